@@ -1,0 +1,62 @@
+# Tests run against their own font set so that results do not depend on the
+# fonts of the machine: a folder of links to the Debian packages' files, with a
+# fonts.conf that lists only that folder and a few of fontconfig's own rules.
+set(GDF_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/testfonts)
+set(GDF_TEST_FONTS
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf
+    /usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf
+    /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
+    /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
+    /usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf
+    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf)
+
+file(MAKE_DIRECTORY ${GDF_TEST_FONT_DIR}/fonts ${GDF_TEST_FONT_DIR}/cache)
+foreach(font ${GDF_TEST_FONTS})
+    if(NOT EXISTS ${font})
+        message(FATAL_ERROR "Test font ${font} is missing: install fonts-dejavu-core and fonts-liberation")
+    endif()
+    get_filename_component(name ${font} NAME)
+    file(CREATE_LINK ${font} ${GDF_TEST_FONT_DIR}/fonts/${name} SYMBOLIC)
+endforeach()
+file(GLOB GDF_TEST_FIXTURE_FONTS ${CMAKE_SOURCE_DIR}/tests/fonts/*.ttf)
+foreach(font ${GDF_TEST_FIXTURE_FONTS})
+    get_filename_component(name ${font} NAME)
+    file(CREATE_LINK ${font} ${GDF_TEST_FONT_DIR}/fonts/${name} SYMBOLIC)
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/tests/fonts.conf.in ${GDF_TEST_FONT_DIR}/fonts.conf @ONLY)
+
+set(GDF_TEST_ENVIRONMENT
+    FONTCONFIG_FILE=${GDF_TEST_FONT_DIR}/fonts.conf
+    QT_QPA_PLATFORM=offscreen
+    LC_ALL=C.UTF-8
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+
+# gdf_add_test(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <VAR=value...>])
+function(gdf_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        GDF_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        GDF_TEST_FONT_DIR="${GDF_TEST_FONT_DIR}/fonts")
+    gdf_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${GDF_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
+        TIMEOUT 300)
+endfunction()
