@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TBitmap.h"
+
+#include <QImage>
+#include <QSet>
+
+#include <string>
+
+// A white RGB32 picture with one string drawn at (x, y) in black.
+inline QImage Drawn(const TFont& font, const std::string& text, int width = 200, int height = 100,
+                    int x = 0, int y = 0) {
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    bitmap.SetSize(width, height);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    canvas.Font.Color = clBlack;
+    canvas.TextOut(x, y, text);
+    return bitmap.Image();
+}
+
+inline TFont FontOf(const QString& name, int height, TFontStyles style = {}) {
+    TFont font;
+    font.Name = name;
+    font.Height = height;
+    font.Style = style;
+    return font;
+}
+
+inline int InkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return count;
+}
+
+inline QSet<QRgb> PixelValues(const QImage& image) {
+    QSet<QRgb> values;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            values.insert(image.pixel(x, y));
+    return values;
+}

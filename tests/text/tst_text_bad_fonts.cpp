@@ -1,0 +1,133 @@
+#include "TextTestSupport.h"
+
+#include "FontFamilies.h"
+#include "TBitmap.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+class TextBadFontsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void familiesAreSortedAndUnique();
+    void unknownFamilyFallsBack();
+    void patternSyntaxIsALiteralName_data();
+    void patternSyntaxIsALiteralName();
+    void truncatedFontInTheFolderDoesNotCrash();
+    void fontCutShortAfterListingDoesNotCrash_data();
+    void fontCutShortAfterListingDoesNotCrash();
+};
+
+namespace {
+
+std::string AllCodes() {
+    std::string text;
+    for (int code = 32; code <= 255; ++code)
+        text += char(code);
+    return text;
+}
+
+// Draws every code; a failure must be a clear error naming the family.
+void DrawAllOrFailClearly(const QString& family) {
+    try {
+        TBitmap bitmap;
+        bitmap.SetSize(400, 60);
+        bitmap.Canvas().Font = FontOf(family, 30);
+        bitmap.Canvas().TextOut(0, 0, AllCodes());
+        bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
+        bitmap.Canvas().TextOut(0, 30, AllCodes());
+    } catch (const std::runtime_error& error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(family), error.what());
+    }
+}
+
+} // namespace
+
+void TextBadFontsTest::familiesAreSortedAndUnique() {
+    const std::vector<FontFamily> families = FontFamilies();
+    QVERIFY(families.size() >= 8);
+    for (size_t i = 1; i < families.size(); ++i)
+        QVERIFY2(QString::compare(families[i - 1].name, families[i].name, Qt::CaseInsensitive) < 0,
+                 qPrintable(families[i].name));
+    auto find = [&](const QString& name) {
+        return std::find_if(families.begin(), families.end(),
+                            [&](const FontFamily& f) { return f.name == name; });
+    };
+    QVERIFY(find("DejaVu Sans") != families.end());
+    QVERIFY(find("DejaVu Sans")->scalable);
+    QVERIFY(find("Liberation Serif") != families.end());
+    QVERIFY(find("Gdf Truncated") != families.end());
+    QVERIFY(!InstalledFontsChanged());
+}
+
+void TextBadFontsTest::unknownFamilyFallsBack() {
+    const QString substitute = ResolvedFamily("No Such Family 7");
+    QCOMPARE(substitute, QString("DejaVu Sans"));
+    const QImage drawn = Drawn(FontOf("No Such Family 7", 30), "Ag");
+    QVERIFY(InkPixels(drawn) > 50);
+    QCOMPARE(drawn, Drawn(FontOf(substitute, 30), "Ag"));
+}
+
+void TextBadFontsTest::patternSyntaxIsALiteralName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parsedFamily");
+    QTest::addColumn<int>("parsedStyle");
+    QTest::newRow("weight") << "DejaVu Serif:weight=200"
+                            << "DejaVu Serif" << 0;
+    QTest::newRow("bold") << "DejaVu Serif:bold"
+                          << "DejaVu Serif" << int(TFontStyle::fsBold);
+    QTest::newRow("file") << "Liberation Mono:file=/etc/passwd"
+                          << "Liberation Mono" << 0;
+}
+
+// Parsed as a pattern the name would pick its family; taken literally it is an
+// unknown family and falls back like any other.
+void TextBadFontsTest::patternSyntaxIsALiteralName() {
+    QFETCH(QString, name);
+    QFETCH(QString, parsedFamily);
+    QFETCH(int, parsedStyle);
+    const QImage drawn = Drawn(FontOf(name, 30), "Ag");
+    QCOMPARE(drawn, Drawn(FontOf("No Such Family 7", 30), "Ag"));
+    QVERIFY(drawn != Drawn(FontOf(parsedFamily, 30, TFontStyle(parsedStyle)), "Ag"));
+}
+
+void TextBadFontsTest::truncatedFontInTheFolderDoesNotCrash() {
+    DrawAllOrFailClearly("Gdf Truncated");
+}
+
+void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("header only") << 12;
+    QTest::newRow("into the tables") << 300;
+    QTest::newRow("last bytes missing") << -40;
+}
+
+// fontconfig saw the whole file; the file on disk is cut short afterwards, as a
+// half-written download or a package upgrade would leave it.
+void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
+    QVERIFY(FcConfigAppFontAddFile(nullptr,
+                                   reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
+    QCOMPARE(ResolvedFamily("Gdf Spare"), QString("Gdf Spare"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(length >= 0 ? length : file.size() + length));
+    file.close();
+    ClearFontCaches();
+    DrawAllOrFailClearly("Gdf Spare");
+    FcConfigAppFontClear(nullptr);
+    ClearFontCaches();
+}
+
+QTEST_GUILESS_MAIN(TextBadFontsTest)
+#include "tst_text_bad_fonts.moc"

@@ -1,0 +1,112 @@
+#include "TextTestSupport.h"
+
+#include "CodePage.h"
+#include "TBitmap.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+class TextCodePagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bytesDrawTheirCodePagesCharacter_data();
+    void bytesDrawTheirCodePagesCharacter();
+    void undefinedBytesAreControlCodes();
+    void systemCodePageFollowsTheLocale_data();
+    void systemCodePageFollowsTheLocale();
+    void textIsEncodedWithQuestionMarks();
+    void symbolFaceIsAddressedByByte();
+};
+
+namespace {
+
+QImage DrawnW(const TFont& font, char32_t ch) {
+    TBitmap bitmap;
+    bitmap.SetSize(200, 100);
+    bitmap.Canvas().Font = font;
+    bitmap.Canvas().Font.Color = clBlack;
+    bitmap.Canvas().TextOutW(0, 0, std::u32string(1, ch));
+    return bitmap.Image();
+}
+
+} // namespace
+
+void TextCodePagesTest::bytesDrawTheirCodePagesCharacter_data() {
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<uint>("character");
+    QTest::newRow("1252 euro") << int(ANSI_CHARSET) << 0x80 << uint(0x20AC);
+    QTest::newRow("1251 capital A") << int(RUSSIAN_CHARSET) << 0xC0 << uint(0x0410);
+    QTest::newRow("1250 L with stroke") << int(EASTEUROPE_CHARSET) << 0xA3 << uint(0x0141);
+    QTest::newRow("1253 capital alpha") << int(GREEK_CHARSET) << 0xC1 << uint(0x0391);
+    QTest::newRow("default is 1252 here") << int(DEFAULT_CHARSET) << 0x80 << uint(0x20AC);
+}
+
+void TextCodePagesTest::bytesDrawTheirCodePagesCharacter() {
+    QFETCH(int, charset);
+    QFETCH(int, byte);
+    QFETCH(uint, character);
+    TFont font = FontOf("DejaVu Sans", 30);
+    font.Charset = TFontCharset(charset);
+    QCOMPARE(uint(CodePage::Get(CharsetToCodePage(font.Charset)).ToUnicode(uchar(byte))),
+             character);
+    const QImage fromByte = Drawn(font, std::string(1, char(byte)));
+    QVERIFY(InkPixels(fromByte) > 20);
+    QCOMPARE(fromByte, DrawnW(font, character));
+    QVERIFY(fromByte != DrawnW(font, U'\U0010FFFD')); // not the missing-glyph box
+}
+
+void TextCodePagesTest::undefinedBytesAreControlCodes() {
+    const CodePage& page = CodePage::Get(1252);
+    for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        QCOMPARE(uint(page.ToUnicode(uchar(byte))), uint(byte));
+    QCOMPARE(uint(page.ToUnicode(0x09)), 9u);
+    QCOMPARE(uint(CodePage::Get(1251).ToUnicode(0x98)), 0x98u);
+}
+
+void TextCodePagesTest::systemCodePageFollowsTheLocale_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("C") << QByteArray("C.UTF-8") << 1252;
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << 1252;
+    QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << 1251;
+    QTest::newRow("Polish") << QByteArray("pl_PL.UTF-8") << 1250;
+    QTest::newRow("Czech") << QByteArray("cs_CZ") << 1250;
+    QTest::newRow("Greek") << QByteArray("el_GR.UTF-8") << 1253;
+    QTest::newRow("Serbian Latin") << QByteArray("sr_RS@latin") << 1250;
+    QTest::newRow("Serbian") << QByteArray("sr_RS.UTF-8") << 1251;
+    QTest::newRow("Traditional Chinese") << QByteArray("zh_TW.UTF-8") << 950;
+}
+
+void TextCodePagesTest::systemCodePageFollowsTheLocale() {
+    QFETCH(QByteArray, locale);
+    QFETCH(int, codePage);
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    QCOMPARE(SystemAnsiCodePage(), codePage);
+    QCOMPARE(CharsetToCodePage(DEFAULT_CHARSET), codePage);
+    qputenv("LC_ALL", saved);
+}
+
+void TextCodePagesTest::textIsEncodedWithQuestionMarks() {
+    QCOMPARE(CodePage::Get(1252).Encode(QString::fromUtf8("A\u00E9\u20AC\u0416")),
+             std::string("A\xE9\x80?"));
+    QCOMPARE(CodePage::Get(1251).Encode(QString::fromUtf8("\u0416\u00E9")), std::string("\xC6?"));
+}
+
+// The fixture "Gdf Symbol" maps U+F041 to a square and U+F042 to a bar.
+void TextCodePagesTest::symbolFaceIsAddressedByByte() {
+    for (TFontCharset charset : {ANSI_CHARSET, RUSSIAN_CHARSET, SYMBOL_CHARSET}) {
+        TFont font = FontOf("Gdf Symbol", 30);
+        font.Charset = charset;
+        const QImage square = Drawn(font, "A");
+        QVERIFY(InkPixels(square) > 50);
+        QCOMPARE(square, DrawnW(font, U'\uF041'));
+        QVERIFY(square != Drawn(font, "B"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TextCodePagesTest)
+#include "tst_text_codepages.moc"

@@ -1,0 +1,217 @@
+#include "TextTestSupport.h"
+
+#include "TBitmap.h"
+
+#include <QTest>
+
+#include <string>
+
+class TextDrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textOutPutsTheCellAtItsTopLeftCorner();
+    void textOutClipsAtTheEdge();
+    void linesRunAcrossTheAdvance_data();
+    void linesRunAcrossTheAdvance();
+    void renderingHasTwoPixelValues();
+    void stretchDrawSamples_data();
+    void stretchDrawSamples();
+    void stretchDrawSamplesRowsAndClips();
+    void resizingKeepsTheTopLeft();
+    void pixelsReadAndWriteColours();
+};
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Yellow = 0xFFFFFF00;
+constexpr QRgb Black = 0xFF000000;
+
+std::string AllCodes() {
+    std::string text;
+    for (int code = 32; code <= 255; ++code)
+        text += char(code);
+    return text;
+}
+
+} // namespace
+
+// DejaVu Sans: winAscent 1901, winDescent 483, so a 24-pixel cell has its
+// baseline 19 rows down; "H" sits on it and has no ink at the cell's edges.
+void TextDrawingTest::textOutPutsTheCellAtItsTopLeftCorner() {
+    TBitmap bitmap;
+    bitmap.SetSize(80, 50);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = FontOf("DejaVu Sans", 24);
+    canvas.Font.Color = clBlack;
+    canvas.Brush.Color = clYellow;
+    const int advance = canvas.TextWidth("H");
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(canvas.ClipRect());
+    canvas.Brush.Color = clYellow;
+    canvas.TextOut(7, 5, "H");
+
+    const QImage& image = bitmap.Image();
+    int lowestInk = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inCell = x >= 7 && x < 7 + advance && y >= 5 && y < 5 + 24;
+            const QRgb pixel = image.pixel(x, y);
+            if (!inCell)
+                QCOMPARE(pixel, White);
+            else
+                QVERIFY(pixel == Yellow || pixel == Black);
+            if (pixel == Black)
+                lowestInk = std::max(lowestInk, y);
+        }
+    QCOMPARE(image.pixel(7, 5), Yellow);
+    QCOMPARE(image.pixel(7 + advance - 1, 5 + 23), Yellow);
+    QCOMPARE(lowestInk, 5 + 19 - 1);
+}
+
+void TextDrawingTest::textOutClipsAtTheEdge() {
+    const TFont font = FontOf("DejaVu Sans", 30);
+    const QImage whole = Drawn(font, "W@", 200, 100, 20, 20);
+    for (const QPoint& at : {QPoint(-9, -7), QPoint(12, 3), QPoint(-25, 10)}) {
+        const QImage clipped = Drawn(font, "W@", 30, 25, at.x(), at.y());
+        for (int y = 0; y < clipped.height(); ++y)
+            for (int x = 0; x < clipped.width(); ++x)
+                QCOMPARE(clipped.pixel(x, y), whole.pixel(x - at.x() + 20, y - at.y() + 20));
+    }
+}
+
+void TextDrawingTest::linesRunAcrossTheAdvance_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("belowBaseline");
+    QTest::newRow("underline") << int(TFontStyle::fsUnderline) << true;
+    QTest::newRow("strikeout") << int(TFontStyle::fsStrikeOut) << false;
+}
+
+// A space has no ink of its own, so what is drawn is the line alone.
+void TextDrawingTest::linesRunAcrossTheAdvance() {
+    QFETCH(int, style);
+    QFETCH(bool, belowBaseline);
+    for (const QString face : {"DejaVu Sans", "Liberation Serif"}) {
+        const TFont font = FontOf(face, 24, TFontStyle(style));
+        TBitmap bitmap;
+        bitmap.Canvas().Font = font;
+        const int styledAdvance = bitmap.Canvas().TextWidth(" ");
+        QVERIFY(styledAdvance > 0);
+        const QImage image = Drawn(font, " ", 60, 40, 10, 5);
+        int inkRows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int inkInRow = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ink = image.pixel(x, y) == Black;
+                if (ink)
+                    QVERIFY(x >= 10 && x < 10 + styledAdvance);
+                inkInRow += ink;
+            }
+            if (inkInRow == 0)
+                continue;
+            QCOMPARE(inkInRow, styledAdvance);
+            ++inkRows;
+            const int baseline =
+                5 + int(std::lround(24 * (face == "DejaVu Sans" ? 1901.0 / 2384 : 1825.0 / 2268)));
+            QVERIFY2(belowBaseline ? y >= baseline : y < baseline, qPrintable(face));
+        }
+        QVERIFY(inkRows >= 1);
+    }
+}
+
+void TextDrawingTest::renderingHasTwoPixelValues() {
+    for (const QString face : {"DejaVu Sans", "Liberation Serif", "DejaVu Sans Mono"}) {
+        TBitmap bitmap(TPixelFormat::pf8bit);
+        bitmap.SetSize(2000, 60);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Font = FontOf(face, 37, TFontStyle::fsBold | TFontStyle::fsItalic);
+        canvas.Font.Color = clBlack;
+        canvas.TextOut(0, 0, AllCodes().substr(0, 112));
+        canvas.TextOut(0, 30, AllCodes().substr(112));
+        QCOMPARE(PixelValues(bitmap.Image()), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
+    }
+}
+
+void TextDrawingTest::stretchDrawSamples_data() {
+    QTest::addColumn<int>("sourceWidth");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QList<int>>("sourceColumns");
+    QTest::newRow("same size") << 4 << 0 << 4 << QList<int>{0, 1, 2, 3};
+    QTest::newRow("grow 4 to 6") << 4 << 0 << 6 << QList<int>{0, 0, 1, 2, 2, 3};
+    QTest::newRow("shrink 6 to 4") << 6 << 0 << 4 << QList<int>{0, 1, 3, 4};
+    QTest::newRow("shrink 5 to 2") << 5 << 0 << 2 << QList<int>{0, 2};
+    QTest::newRow("shifted right") << 3 << 2 << 5 << QList<int>{-1, -1, 0, 1, 2};
+    QTest::newRow("empty rectangle") << 3 << 2 << 2 << QList<int>{-1, -1, -1};
+}
+
+// Each source column has its own grey value; -1 stands for an untouched pixel.
+void TextDrawingTest::stretchDrawSamples() {
+    QFETCH(int, sourceWidth);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(QList<int>, sourceColumns);
+    QImage source(sourceWidth, 1, QImage::Format_Grayscale8);
+    for (int x = 0; x < sourceWidth; ++x)
+        source.scanLine(0)[x] = uchar(10 + 20 * x);
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(int(sourceColumns.size()), 1);
+    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 1), source);
+    for (int x = 0; x < sourceColumns.size(); ++x) {
+        const int expected = sourceColumns[x] < 0 ? 255 : 10 + 20 * sourceColumns[x];
+        QCOMPARE(int(bitmap.ScanLine(0)[x]), expected);
+    }
+}
+
+void TextDrawingTest::stretchDrawSamplesRowsAndClips() {
+    QImage source(2, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            source.scanLine(y)[x] = uchar(100 * y + x);
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(3, 4);
+    // Five destination rows sample source rows 0, 0, 1, 1, 2; the last falls outside.
+    bitmap.Canvas().StretchDraw(Rect(1, -1, 5, 4), source);
+    const int expectedRows[4] = {0, 1, 1, 2};
+    for (int y = 0; y < 4; ++y) {
+        QCOMPARE(int(bitmap.ScanLine(y)[0]), 255);
+        QCOMPARE(int(bitmap.ScanLine(y)[1]), 100 * expectedRows[y]);
+        QCOMPARE(int(bitmap.ScanLine(y)[2]), 100 * expectedRows[y]);
+    }
+}
+
+void TextDrawingTest::resizingKeepsTheTopLeft() {
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(2, 2);
+    bitmap.Canvas().SetPixel(1, 1, clBlack);
+    bitmap.Canvas().Brush.Color = RGBColor(100, 100, 100);
+    bitmap.SetHeight(3);
+    bitmap.SetWidth(4);
+    QCOMPARE(bitmap.Width(), 4);
+    QCOMPARE(bitmap.Height(), 3);
+    const int expected[3][4] = {{255, 255, 100, 100}, {255, 0, 100, 100}, {100, 100, 100, 100}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(int(bitmap.ScanLine(y)[x]), expected[y][x]);
+    bitmap.SetWidth(0);
+    QVERIFY(bitmap.Image().isNull());
+    QCOMPARE(bitmap.Height(), 3);
+}
+
+void TextDrawingTest::pixelsReadAndWriteColours() {
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    bitmap.SetSize(3, 1);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.SetPixel(0, 0, clRed);
+    canvas.SetPixel(1, 0, clBtnFace);
+    canvas.SetPixel(2, 0, clWindowText);
+    QCOMPARE(canvas.Pixel(0, 0), clRed);
+    QCOMPARE(bitmap.Image().pixel(0, 0), QRgb(0xFFFF0000));
+    QCOMPARE(canvas.Pixel(1, 0), ColorToRGB(clBtnFace));
+    QCOMPARE(canvas.Pixel(2, 0), clBlack);
+    QCOMPARE(canvas.Pixel(3, 0), TColor(-1));
+}
+
+QTEST_GUILESS_MAIN(TextDrawingTest)
+#include "tst_text_drawing.moc"

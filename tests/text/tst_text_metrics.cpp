@@ -1,0 +1,148 @@
+#include "TextTestSupport.h"
+
+#include "TBitmap.h"
+#include "TFont.h"
+
+#include <QTest>
+
+class TextMetricsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positiveHeightIsTheCellHeight_data();
+    void positiveHeightIsTheCellHeight();
+    void negativeHeightIsPixelsPerEm();
+    void heightZeroSelectsTheDefaultSize();
+    void absurdHeightIsAClearError();
+    void sizeInPointsAtTheScreenDpi_data();
+    void sizeInPointsAtTheScreenDpi();
+    void syntheticBoldWidensTheAdvance();
+    void syntheticItalicLeansTheGlyph();
+};
+
+void TextMetricsTest::positiveHeightIsTheCellHeight_data() {
+    QTest::addColumn<QString>("face");
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+    QTest::newRow("Liberation Serif") << "Liberation Serif";
+    QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono";
+}
+
+void TextMetricsTest::positiveHeightIsTheCellHeight() {
+    QFETCH(QString, face);
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Name = face;
+    for (int height = 1; height <= 255; ++height) {
+        canvas.Font.Height = height;
+        QCOMPARE(canvas.TextHeight("W"), height);
+        QCOMPARE(canvas.TextHeight(std::string(1, '\xC4')), height);
+    }
+}
+
+// DejaVu Sans Mono has an advance of 1233 and a cell of 1901 + 483 units in a
+// 2048-unit em, so at 2048 pixels per em the pixels are the font units.
+void TextMetricsTest::negativeHeightIsPixelsPerEm() {
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Name = "DejaVu Sans Mono";
+    canvas.Font.Height = -2048;
+    QCOMPARE(canvas.TextWidth("M"), 1233);
+    QCOMPARE(canvas.TextHeight("M"), 1901 + 483);
+    canvas.Font.Height = -1024;
+    QCOMPARE(canvas.TextHeight("M"), 951 + 242);
+}
+
+void TextMetricsTest::heightZeroSelectsTheDefaultSize() {
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Name = "DejaVu Sans";
+    canvas.Font.Height = 0;
+    const int defaultHeight = canvas.TextHeight("A");
+    canvas.Font.SetSize(12);
+    QCOMPARE(defaultHeight, canvas.TextHeight("A"));
+    QVERIFY(defaultHeight > 10);
+}
+
+void TextMetricsTest::absurdHeightIsAClearError() {
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Name = "DejaVu Sans";
+    for (int height : {32768, -40000, INT32_MIN + 1}) {
+        canvas.Font.Height = height;
+        try {
+            canvas.TextHeight("A");
+            QFAIL("an absurd height was accepted");
+        } catch (const std::runtime_error& error) {
+            QVERIFY2(QByteArray(error.what()).contains("out of range"), error.what());
+        }
+    }
+    canvas.Font.Height = 32767;
+    QCOMPARE(canvas.TextHeight("A"), 32767);
+}
+
+void TextMetricsTest::sizeInPointsAtTheScreenDpi_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("height");
+    QTest::newRow("8 pt") << 8 << -11;
+    QTest::newRow("10 pt") << 10 << -13;
+    QTest::newRow("12 pt") << 12 << -16;
+    QTest::newRow("36 pt") << 36 << -48;
+}
+
+void TextMetricsTest::sizeInPointsAtTheScreenDpi() {
+    QFETCH(int, points);
+    QFETCH(int, height);
+    QCOMPARE(ScreenPixelsPerInch(), 96);
+    TFont font;
+    font.SetSize(points);
+    QCOMPARE(font.Height, height);
+    QCOMPARE(font.Size(), points);
+}
+
+namespace {
+
+int InkLeft(const QImage& image, int row) {
+    for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF)
+            return x;
+    return -1;
+}
+
+int InkColumns(const QImage& image) {
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+
+} // namespace
+
+// The fixture "Gdf Symbol" has no bold face, so bold is synthesised: one pixel
+// more of ink and of advance at 24 pixels per em.
+void TextMetricsTest::syntheticBoldWidensTheAdvance() {
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Name = "Gdf Symbol";
+    canvas.Font.Height = 24;
+    const int regular = canvas.TextWidth("A");
+    const QImage regularInk = Drawn(canvas.Font, "A");
+    canvas.Font.Style = TFontStyle::fsBold;
+    QCOMPARE(canvas.TextWidth("A"), regular + 1);
+    QCOMPARE(InkColumns(Drawn(canvas.Font, "A")), InkColumns(regularInk) + 1);
+}
+
+// The test set has no oblique DejaVu Sans: italic leans the upright stem of "l".
+void TextMetricsTest::syntheticItalicLeansTheGlyph() {
+    const TFont regular = FontOf("DejaVu Sans", 40);
+    const QImage upright = Drawn(regular, "l");
+    QCOMPARE(InkLeft(upright, 8), InkLeft(upright, 28));
+    const QImage leaning = Drawn(FontOf("DejaVu Sans", 40, TFontStyle::fsItalic), "l");
+    QVERIFY(InkLeft(leaning, 8) > InkLeft(leaning, 28) + 2);
+}
+
+QTEST_GUILESS_MAIN(TextMetricsTest)
+#include "tst_text_metrics.moc"

@@ -1,0 +1,251 @@
+#include "CodePage.h"
+
+#include <iconv.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct LocaleName {
+    std::string language;  // "ru"
+    std::string territory; // "RU"
+    std::string modifier;  // "latin"
+};
+
+// LC_ALL, then LC_CTYPE, then LANG: the variables that decide the character type
+// category, in the precedence the C library gives them.
+LocaleName UserLocale() {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        value = std::getenv(name);
+        if (value && *value)
+            break;
+    }
+    LocaleName locale;
+    if (!value)
+        return locale;
+    const std::string text = value;
+    const auto languageEnd = text.find_first_of("_.@");
+    locale.language = text.substr(0, languageEnd);
+    if (languageEnd != std::string::npos && text[languageEnd] == '_') {
+        const auto territoryEnd = text.find_first_of(".@", languageEnd);
+        locale.territory = text.substr(languageEnd + 1, territoryEnd - languageEnd - 1);
+    }
+    if (const auto at = text.find('@'); at != std::string::npos)
+        locale.modifier = text.substr(at + 1);
+    return locale;
+}
+
+bool IsOneOf(const std::string& value, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (value == name)
+            return true;
+    return false;
+}
+
+std::string IconvName(int codePage) {
+    switch (codePage) {
+    case 10000:
+        return "MACINTOSH";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 1361:
+        return "JOHAB";
+    default:
+        if (codePage >= 28591 && codePage <= 28605)
+            return "ISO-8859-" + std::to_string(codePage - 28590);
+        return "CP" + std::to_string(codePage);
+    }
+}
+
+} // namespace
+
+int SystemAnsiCodePage() {
+    const LocaleName locale = UserLocale();
+    const std::string& lang = locale.language;
+    const bool latinScript = locale.modifier == "latin";
+    const bool cyrillicScript = locale.modifier == "cyrillic";
+    if (lang == "sr")
+        return latinScript ? 1250 : 1251;
+    if (lang == "az" || lang == "uz")
+        return cyrillicScript ? 1251 : 1254;
+    if (IsOneOf(lang, {"ru", "uk", "be", "bg", "mk", "kk", "ky", "tt", "ba", "mn", "tg", "cv",
+                       "sah", "os"}))
+        return 1251;
+    if (IsOneOf(lang, {"pl", "cs", "sk", "hu", "hr", "sl", "ro", "sq", "bs", "tk", "hsb", "dsb"}))
+        return 1250;
+    if (lang == "el")
+        return 1253;
+    if (lang == "tr")
+        return 1254;
+    if (IsOneOf(lang, {"he", "yi", "iw"}))
+        return 1255;
+    if (IsOneOf(lang, {"ar", "fa", "ur", "ps", "sd", "ug", "ckb"}))
+        return 1256;
+    if (IsOneOf(lang, {"et", "lv", "lt"}))
+        return 1257;
+    if (lang == "vi")
+        return 1258;
+    if (lang == "th")
+        return 874;
+    if (lang == "ja")
+        return 932;
+    if (lang == "ko")
+        return 949;
+    if (lang == "zh")
+        return IsOneOf(locale.territory, {"TW", "HK", "MO"}) ? 950 : 936;
+    return 1252;
+}
+
+int SystemOemCodePage() {
+    switch (SystemAnsiCodePage()) {
+    case 1250:
+        return 852;
+    case 1251:
+        return 866;
+    case 1253:
+        return 737;
+    case 1254:
+        return 857;
+    case 1255:
+        return 862;
+    case 1256:
+        return 720;
+    case 1257:
+        return 775;
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+        return SystemAnsiCodePage();
+    default:
+        return 437;
+    }
+}
+
+int CharsetToCodePage(TFontCharset charset) {
+    switch (charset) {
+    case ANSI_CHARSET:
+        return 1252;
+    case SYMBOL_CHARSET:
+        return CP_SYMBOL;
+    case MAC_CHARSET:
+        return 10000;
+    case SHIFTJIS_CHARSET:
+        return 932;
+    case HANGEUL_CHARSET:
+        return 949;
+    case JOHAB_CHARSET:
+        return 1361;
+    case GB2312_CHARSET:
+        return 936;
+    case CHINESEBIG5_CHARSET:
+        return 950;
+    case GREEK_CHARSET:
+        return 1253;
+    case TURKISH_CHARSET:
+        return 1254;
+    case VIETNAMESE_CHARSET:
+        return 1258;
+    case HEBREW_CHARSET:
+        return 1255;
+    case ARABIC_CHARSET:
+        return 1256;
+    case BALTIC_CHARSET:
+        return 1257;
+    case RUSSIAN_CHARSET:
+        return 1251;
+    case THAI_CHARSET:
+        return 874;
+    case EASTEUROPE_CHARSET:
+        return 1250;
+    case OEM_CHARSET:
+        return SystemOemCodePage();
+    default:
+        return SystemAnsiCodePage();
+    }
+}
+
+const std::vector<CharsetInfo>& Charsets() {
+    static const std::vector<CharsetInfo> charsets = {
+        {DEFAULT_CHARSET, "Default (system)", "DEFAULT_CHARSET"},
+        {ANSI_CHARSET, "Western", "ANSI_CHARSET"},
+        {EASTEUROPE_CHARSET, "Central European", "EASTEUROPE_CHARSET"},
+        {RUSSIAN_CHARSET, "Cyrillic", "RUSSIAN_CHARSET"},
+        {GREEK_CHARSET, "Greek", "GREEK_CHARSET"},
+        {TURKISH_CHARSET, "Turkish", "TURKISH_CHARSET"},
+        {HEBREW_CHARSET, "Hebrew", "HEBREW_CHARSET"},
+        {ARABIC_CHARSET, "Arabic", "ARABIC_CHARSET"},
+        {BALTIC_CHARSET, "Baltic", "BALTIC_CHARSET"},
+        {VIETNAMESE_CHARSET, "Vietnamese", "VIETNAMESE_CHARSET"},
+        {THAI_CHARSET, "Thai", "THAI_CHARSET"},
+        {SHIFTJIS_CHARSET, "Japanese", "SHIFTJIS_CHARSET"},
+        {HANGEUL_CHARSET, "Korean", "HANGEUL_CHARSET"},
+        {GB2312_CHARSET, "Chinese Simplified", "GB2312_CHARSET"},
+        {CHINESEBIG5_CHARSET, "Chinese Traditional", "CHINESEBIG5_CHARSET"},
+        {SYMBOL_CHARSET, "Symbol", "SYMBOL_CHARSET"},
+        {OEM_CHARSET, "OEM/DOS", "OEM_CHARSET"},
+        {MAC_CHARSET, "Mac", "MAC_CHARSET"},
+    };
+    return charsets;
+}
+
+const CodePage& CodePage::Get(int codePage) {
+    static std::map<int, std::unique_ptr<CodePage>> pages;
+    auto& page = pages[codePage];
+    if (!page)
+        page.reset(new CodePage(codePage));
+    return *page;
+}
+
+CodePage::CodePage(int number) : number_(number) {
+    for (unsigned byte = 0; byte < 256; ++byte)
+        toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
+    if (number == CP_SYMBOL)
+        return;
+    iconv_t converter = iconv_open("UTF-32LE", IconvName(number).c_str());
+    if (converter == iconv_t(-1))
+        return; // an unknown code page reads as Latin-1
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        char in = char(byte);
+        unsigned char out[8];
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t inLeft = 1, outLeft = sizeof out;
+        if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1))
+            continue;
+        // Stateful converters (Vietnamese combining marks) hold a character back.
+        iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
+        if (sizeof out - outLeft != 4)
+            continue; // a byte that decodes to several characters stays a control code
+        toUnicode_[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+    iconv_close(converter);
+}
+
+std::u32string CodePage::Decode(std::string_view bytes) const {
+    std::u32string text(bytes.size(), U'\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text[i] = toUnicode_[static_cast<unsigned char>(bytes[i])];
+    return text;
+}
+
+std::string CodePage::Encode(const QString& text) const {
+    std::unordered_map<char32_t, char> fromUnicode;
+    for (int byte = 255; byte >= 0; --byte)
+        fromUnicode[toUnicode_[byte]] = char(byte);
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (char32_t ch : text.toUcs4()) {
+        const auto found = fromUnicode.find(ch);
+        bytes.push_back(found == fromUnicode.end() ? '?' : found->second);
+    }
+    return bytes;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TFont.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Windows code page numbers. CP_SYMBOL maps byte c to U+F000 + c.
+constexpr int CP_SYMBOL = 42;
+
+// The Windows code page of the user's locale language: 1251 for Russian, 1250
+// for Polish or Czech, 1253 for Greek and so on; 1252 where no other applies.
+int SystemAnsiCodePage();
+// The matching OEM (DOS) code page: 866 for Russian, 852 for Polish, 437 else.
+int SystemOemCodePage();
+
+// The code page text in a font of that character set is in.
+int CharsetToCodePage(TFontCharset charset);
+
+// One entry per character set the font dialog offers.
+struct CharsetInfo {
+    TFontCharset charset;
+    const char* name;       // "Western", "Cyrillic", ...
+    const char* identifier; // "ANSI_CHARSET", "RUSSIAN_CHARSET", ...
+};
+const std::vector<CharsetInfo>& Charsets();
+
+// The characters of the 256 byte values in one code page, decoded once through
+// iconv. Bytes the code page leaves undefined map to the control character of
+// the same value, as Windows does.
+class CodePage {
+public:
+    static const CodePage& Get(int codePage);
+
+    int Number() const { return number_; }
+    char32_t ToUnicode(unsigned char byte) const { return toUnicode_[byte]; }
+    std::u32string Decode(std::string_view bytes) const;
+    // Characters the code page cannot hold become '?'.
+    std::string Encode(const QString& text) const;
+
+private:
+    explicit CodePage(int number);
+
+    int number_;
+    std::array<char32_t, 256> toUnicode_{};
+};

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+// The layer's shared state behind TCanvas: one FreeType library, the faces
+// fontconfig matched, their sizes and the glyphs rendered at each size. Every
+// cache here is invisible to callers; ClearCaches() only costs time.
+namespace text_engine {
+
+struct Glyph {
+    int16_t left = 0;    // first bitmap column, relative to the pen position
+    int16_t top = 0;     // first bitmap row, in rows above the baseline
+    uint16_t width = 0;  // bitmap columns
+    uint16_t rows = 0;   // bitmap rows
+    int32_t advance = 0; // whole pixels
+    uint32_t offset = 0; // start of the packed bits in SizedFont's pool
+    uint16_t pitch = 0;  // bytes per packed row
+};
+
+class Face;
+
+// One face at one requested height: the cell metrics of the Windows model and
+// the glyphs rendered so far.
+class SizedFont {
+public:
+    SizedFont(Face& face, int height);
+    ~SizedFont();
+    SizedFont(const SizedFont&) = delete;
+    SizedFont& operator=(const SizedFont&) = delete;
+
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }
+    int CellHeight() const { return ascent_ + descent_; }
+    int UnderlineTop() const { return underlineTop_; } // rows below the baseline
+    int UnderlineThickness() const { return underlineThickness_; }
+    int StrikeoutTop() const { return strikeoutTop_; } // rows below the baseline
+    int StrikeoutThickness() const { return strikeoutThickness_; }
+    bool IsSymbol() const;
+
+    uint32_t GlyphIndex(char32_t ch) const;
+    const Glyph& GlyphFor(uint32_t glyphIndex);
+    const uint8_t* Bits(const Glyph& glyph) const { return pool_.data() + glyph.offset; }
+    size_t MemoryUse() const { return pool_.capacity() + glyphs_.capacity() * sizeof(Glyph); }
+
+private:
+    Glyph Render(uint32_t glyphIndex);
+    void ChooseStrike(int height);
+    void ScaleOutline(int height);
+
+    Face& face_;
+    FT_Size size_ = nullptr;
+    int ascent_ = 0;
+    int descent_ = 0;
+    int emboldenPixels_ = 0;
+    int underlineTop_ = 0;
+    int underlineThickness_ = 1;
+    int strikeoutTop_ = 0;
+    int strikeoutThickness_ = 1;
+    std::vector<int32_t> slotOfGlyph_; // glyph index -> index into glyphs_, -1 if not rendered
+    std::vector<Glyph> glyphs_;
+    std::vector<uint8_t> pool_;
+};
+
+// What fontconfig answered for a family and style: a face file and how to
+// synthesise the style the file lacks.
+struct MatchResult {
+    std::string file;
+    int index = 0;
+    bool embolden = false;
+    bool oblique = false;
+    FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+    bool operator==(const MatchResult&) const;
+};
+
+class Face {
+public:
+    Face(FT_Library library, const MatchResult& match, const QString& family);
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    FT_Face Handle() const { return face_; }
+    const MatchResult& Match() const { return match_; }
+    bool Scalable() const { return FT_IS_SCALABLE(face_); }
+    bool Symbol() const { return symbol_; }
+    int WinAscent() const { return winAscent_; }
+    int WinDescent() const { return winDescent_; }
+    int StrikeoutPosition() const { return strikeoutPosition_; }
+    int StrikeoutSize() const { return strikeoutSize_; }
+
+private:
+    FT_Face face_ = nullptr;
+    MatchResult match_;
+    bool symbol_ = false;
+    int winAscent_ = 0;
+    int winDescent_ = 0;
+    int strikeoutPosition_ = 0;
+    int strikeoutSize_ = 0;
+};
+
+class Engine {
+public:
+    static Engine& Instance();
+
+    // The font for a family, style and Windows height; throws std::runtime_error
+    // with the user's message when no face can be opened or the size is absurd.
+    SizedFont& Resolve(const QString& family, bool bold, bool italic, int height);
+    void ClearCaches();
+    // Changes whenever cached fonts are released, so holders of a SizedFont
+    // know to resolve again.
+    uint64_t Generation() const { return generation_; }
+    FT_Library Library() const { return library_; }
+
+private:
+    Engine();
+    ~Engine();
+    MatchResult MatchFont(const QString& family, bool bold, bool italic);
+    Face& FaceFor(const MatchResult& match, const QString& family);
+    void TrimCaches(const SizedFont* keep);
+
+    struct SizedEntry {
+        std::string key;
+        Face* face;
+        std::unique_ptr<SizedFont> font;
+    };
+
+    FT_Library library_ = nullptr;
+    uint64_t generation_ = 1;
+    std::unordered_map<std::string, MatchResult> matches_;
+    std::vector<std::unique_ptr<Face>> faces_;
+    std::list<SizedEntry> sized_; // most recently used first
+    std::unordered_map<std::string, std::list<SizedEntry>::iterator> sizedByKey_;
+};
+
+std::string FreeTypeErrorText(FT_Error error);
+
+} // namespace text_engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+struct FontFamily {
+    QString name;
+    bool scalable = false; // at least one face of the family has outlines
+    friend bool operator==(const FontFamily&, const FontFamily&) = default;
+};
+
+// Every family fontconfig knows, each name once, sorted without regard to case.
+std::vector<FontFamily> FontFamilies();
+
+// True when the installed fonts changed since the last call (or since start-up):
+// fontconfig is then brought up to date and the layer's caches are dropped. A
+// cheap check of the font folders' modification times otherwise.
+bool InstalledFontsChanged();
+
+// Drops every face, size and glyph the layer keeps; the next drawing opens and
+// renders afresh.
+void ClearFontCaches();
+
+// The family fontconfig chooses for a generic or unknown name ("sans-serif").
+QString ResolvedFamily(const QString& name);

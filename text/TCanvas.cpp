@@ -1,0 +1,276 @@
+#include "TCanvas.h"
+
+#include "CodePage.h"
+#include "FontEngine.h"
+
+#include <algorithm>
+#include <vector>
+
+using text_engine::Engine;
+using text_engine::Glyph;
+using text_engine::SizedFont;
+
+namespace {
+
+uint8_t GrayOf(TColor rgb) {
+    return uint8_t(qGray(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+}
+
+// Source and destination of one pixel copy between the two formats we draw on.
+uint32_t ConvertPixel(const uchar* source, QImage::Format from, QImage::Format to) {
+    if (from == QImage::Format_Grayscale8) {
+        const uint32_t gray = *source;
+        return to == QImage::Format_Grayscale8 ? gray : 0xFF000000u | gray * 0x010101u;
+    }
+    const QRgb rgb = *reinterpret_cast<const QRgb*>(source);
+    return to == QImage::Format_Grayscale8 ? uint32_t(qGray(rgb)) : 0xFF000000u | rgb;
+}
+
+void StorePixel(uchar* line, int x, uint32_t value, int bytesPerPixel) {
+    if (bytesPerPixel == 1)
+        line[x] = uchar(value);
+    else
+        reinterpret_cast<uint32_t*>(line)[x] = value;
+}
+
+QImage ComparableSource(const QImage& image) {
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32 ||
+        image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage& image) : image_(image) {}
+
+TRect TCanvas::ClipRect() const {
+    return Rect(0, 0, image_.width(), image_.height());
+}
+
+uint32_t TCanvas::PixelValue(TColor color) const {
+    const TColor rgb = ColorToRGB(color);
+    if (image_.format() == QImage::Format_Grayscale8)
+        return GrayOf(rgb);
+    return 0xFF000000u | uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 |
+           GetBValue(rgb);
+}
+
+void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min<long long>((long long)x + width, image_.width());
+    const int bottom = std::min<long long>((long long)y + height, image_.height());
+    if (left >= right || top >= bottom)
+        return;
+    const bool gray = image_.format() == QImage::Format_Grayscale8;
+    for (int row = top; row < bottom; ++row) {
+        uchar* line = image_.scanLine(row);
+        if (gray)
+            std::fill(line + left, line + right, uchar(value));
+        else
+            std::fill(reinterpret_cast<uint32_t*>(line) + left,
+                      reinterpret_cast<uint32_t*>(line) + right, value);
+    }
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Brush.Style == TBrushStyle::bsClear || image_.isNull())
+        return;
+    FillSpan(rect.Left, rect.Top, rect.Width(), rect.Height(), PixelValue(Brush.Color));
+}
+
+SizedFont& TCanvas::CurrentFont() {
+    const bool bold = Font.Style.Contains(TFontStyle::fsBold);
+    const bool italic = Font.Style.Contains(TFontStyle::fsItalic);
+    Engine& engine = Engine::Instance();
+    if (font_ && fontGeneration_ == engine.Generation() && fontHeight_ == Font.Height &&
+        fontBold_ == bold && fontItalic_ == italic && fontName_ == Font.Name)
+        return *font_;
+    font_ = nullptr;
+    SizedFont& font = engine.Resolve(Font.Name, bold, italic, Font.Height);
+    font_ = &font;
+    fontGeneration_ = engine.Generation();
+    fontName_ = Font.Name;
+    fontHeight_ = Font.Height;
+    fontBold_ = bold;
+    fontItalic_ = italic;
+    return font;
+}
+
+std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font) const {
+    std::u32string characters(text.size(), U'\0');
+    const int codePage = CharsetToCodePage(Font.Charset);
+    const CodePage& page = CodePage::Get(codePage == CP_SYMBOL ? 1252 : codePage);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // A symbol face is addressed by byte in its private range whatever the code page.
+        characters[i] = font.IsSymbol() ? char32_t(0xF000 + byte) : page.ToUnicode(byte);
+    }
+    return characters;
+}
+
+int TCanvas::TextWidthW(std::u32string_view text) {
+    SizedFont& font = CurrentFont();
+    long long width = 0;
+    for (char32_t ch : text)
+        width += font.GlyphFor(font.GlyphIndex(ch)).advance;
+    return int(std::min<long long>(width, INT32_MAX));
+}
+
+int TCanvas::TextWidth(std::string_view text) {
+    SizedFont& font = CurrentFont();
+    return TextWidthW(Characters(text, font));
+}
+
+int TCanvas::TextHeight(std::string_view) {
+    return CurrentFont().CellHeight();
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+    SizedFont& font = CurrentFont();
+    DrawCharacters(x, y, Characters(text, font));
+}
+
+void TCanvas::TextOutW(int x, int y, std::u32string_view text) {
+    DrawCharacters(x, y, text);
+}
+
+void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
+    SizedFont& font = CurrentFont();
+    // Copies, as rendering a glyph may move the ones rendered before it.
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(text.size());
+    long long advance = 0;
+    for (char32_t ch : text) {
+        glyphs.push_back(font.GlyphFor(font.GlyphIndex(ch)));
+        advance += glyphs.back().advance;
+    }
+    if (image_.isNull())
+        return;
+    const int width = int(std::min<long long>(advance, INT32_MAX / 2));
+    const int cellHeight = font.CellHeight();
+    if (Brush.Style == TBrushStyle::bsSolid)
+        FillSpan(x, y, width, cellHeight, PixelValue(Brush.Color));
+
+    const uint32_t ink = PixelValue(Font.Color);
+    const int bytesPerPixel = image_.format() == QImage::Format_Grayscale8 ? 1 : 4;
+    const int imageWidth = image_.width();
+    const int imageHeight = image_.height();
+    const long long baseline = (long long)y + font.Ascent();
+    long long penX = x;
+    for (const Glyph& glyph : glyphs) {
+        const uint8_t* bits = font.Bits(glyph);
+        const long long left = penX + glyph.left;
+        const long long top = baseline - glyph.top;
+        const int firstColumn = int(std::clamp<long long>(-left, 0, glyph.width));
+        const int lastColumn = int(std::clamp<long long>(imageWidth - left, 0, glyph.width));
+        for (int row = 0; row < glyph.rows; ++row) {
+            const long long py = top + row;
+            if (py < 0 || py >= imageHeight)
+                continue;
+            uchar* line = image_.scanLine(int(py));
+            const uint8_t* rowBits = bits + size_t(row) * glyph.pitch;
+            for (int column = firstColumn; column < lastColumn; ++column)
+                if (rowBits[column >> 3] & (0x80 >> (column & 7)))
+                    StorePixel(line, int(left + column), ink, bytesPerPixel);
+        }
+        penX += glyph.advance;
+    }
+
+    // Lines across the advance, kept inside the cell so they always show.
+    auto drawLine = [&](int rowsBelowBaseline, int thickness) {
+        thickness = std::min(thickness, cellHeight);
+        long long top = baseline + rowsBelowBaseline;
+        top = std::clamp<long long>(top, y, (long long)y + cellHeight - thickness);
+        FillSpan(x, int(top), width, thickness, ink);
+    };
+    if (Font.Style.Contains(TFontStyle::fsUnderline))
+        drawLine(font.UnderlineTop(), font.UnderlineThickness());
+    if (Font.Style.Contains(TFontStyle::fsStrikeOut))
+        drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
+}
+
+void TCanvas::Draw(int x, int y, const QImage& picture) {
+    if (image_.isNull() || picture.isNull())
+        return;
+    const QImage source = ComparableSource(picture);
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = int(std::min<long long>((long long)x + source.width(), image_.width()));
+    const int bottom = int(std::min<long long>((long long)y + source.height(), image_.height()));
+    if (left >= right || top >= bottom)
+        return;
+    const QImage::Format to = image_.format();
+    const QImage::Format from =
+        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
+    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
+    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+    for (int row = top; row < bottom; ++row) {
+        uchar* line = image_.scanLine(row);
+        const uchar* sourceLine = source.constScanLine(row - y);
+        if (from == to) {
+            std::copy(sourceLine + (left - x) * sourceBytes, sourceLine + (right - x) * sourceBytes,
+                      line + left * bytesPerPixel);
+            continue;
+        }
+        for (int column = left; column < right; ++column)
+            StorePixel(line, column,
+                       ConvertPixel(sourceLine + (column - x) * sourceBytes, from, to),
+                       bytesPerPixel);
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
+    const int width = rect.Width();
+    const int height = rect.Height();
+    if (image_.isNull() || picture.isNull() || width <= 0 || height <= 0)
+        return;
+    const QImage source = ComparableSource(picture);
+    const QImage::Format to = image_.format();
+    const QImage::Format from =
+        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
+    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
+    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+
+    const int left = std::max(rect.Left, 0);
+    const int right = std::min(rect.Right, image_.width());
+    const int top = std::max(rect.Top, 0);
+    const int bottom = std::min(rect.Bottom, image_.height());
+    if (left >= right || top >= bottom)
+        return;
+    std::vector<int> sourceColumn(size_t(right - left));
+    for (int column = left; column < right; ++column)
+        sourceColumn[size_t(column - left)] =
+            int((long long)(column - rect.Left) * source.width() / width);
+    for (int row = top; row < bottom; ++row) {
+        const int sourceRow = int((long long)(row - rect.Top) * source.height() / height);
+        const uchar* sourceLine = source.constScanLine(sourceRow);
+        uchar* line = image_.scanLine(row);
+        for (int column = left; column < right; ++column) {
+            const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
+            StorePixel(line, column,
+                       from == to ? (sourceBytes == 1 ? uint32_t(*pixel)
+                                                      : *reinterpret_cast<const uint32_t*>(pixel))
+                                  : ConvertPixel(pixel, from, to),
+                       bytesPerPixel);
+        }
+    }
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return TColor(-1); // CLR_INVALID, as Windows answers outside the picture
+    const uchar* line = image_.constScanLine(y);
+    if (image_.format() == QImage::Format_Grayscale8)
+        return RGBColor(line[x], line[x], line[x]);
+    const QRgb rgb = reinterpret_cast<const QRgb*>(line)[x];
+    return RGBColor(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return;
+    StorePixel(image_.scanLine(y), x, PixelValue(color),
+               image_.format() == QImage::Format_Grayscale8 ? 1 : 4);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "TFont.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string_view>
+
+namespace text_engine {
+class SizedFont;
+}
+
+// A rectangle as the Windows class library has it: right and bottom exclusive.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+constexpr TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+// Drawing on a QImage of Format_Grayscale8 or Format_RGB32 with the Windows
+// text model: TextOut puts the top-left corner of the text cell at (x, y).
+// Strings are bytes in the code page of Font.Charset; the W variants take
+// Unicode characters.
+class TCanvas {
+public:
+    explicit TCanvas(QImage& image);
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TFont Font;
+    TBrush Brush;
+
+    TRect ClipRect() const;
+    void FillRect(const TRect& rect);
+
+    void TextOut(int x, int y, std::string_view text);
+    void TextOutW(int x, int y, std::u32string_view text);
+    int TextWidth(std::string_view text);
+    int TextWidthW(std::u32string_view text);
+    int TextHeight(std::string_view text);
+
+    // Copies the whole image at its own size; what falls outside is clipped.
+    void Draw(int x, int y, const QImage& image);
+    // Scales the whole image into the rectangle by sampling: destination
+    // column x takes source column floor(x * sourceWidth / destinationWidth),
+    // rows alike, so no new pixel values appear.
+    void StretchDraw(const TRect& rect, const QImage& image);
+
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+    // The value a colour takes in this canvas's pixel format.
+    uint32_t PixelValue(TColor color) const;
+
+private:
+    text_engine::SizedFont& CurrentFont();
+    std::u32string Characters(std::string_view text, const text_engine::SizedFont& font) const;
+    void DrawCharacters(int x, int y, std::u32string_view text);
+    void FillSpan(int x, int y, int width, int height, uint32_t value);
+
+    QImage& image_;
+
+    // The resolved font and what it was resolved from.
+    text_engine::SizedFont* font_ = nullptr;
+    uint64_t fontGeneration_ = 0;
+    QString fontName_;
+    int fontHeight_ = 0;
+    bool fontBold_ = false;
+    bool fontItalic_ = false;
+};

@@ -1,0 +1,47 @@
+#include "TFont.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+int ScreenPixelsPerInch() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return int(std::lround(screen->logicalDotsPerInchY()));
+    return 96;
+}
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    const long long product = (long long)a * b;
+    long long quotient = product / c;
+    const long long remainder = product % c;
+    if (std::llabs(remainder) * 2 >= std::llabs((long long)c))
+        quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+    return int(quotient);
+}
+
+int TFont::Size() const {
+    return -MulDiv(Height, 72, ScreenPixelsPerInch());
+}
+
+void TFont::SetSize(int points) {
+    Height = -MulDiv(points, ScreenPixelsPerInch(), 72);
+}
+
+std::ostream& operator<<(std::ostream& out, const TFont& font) {
+    return out << '"' << font.Name.toStdString() << "\" height " << font.Height << " style "
+               << int(font.Style.Bits()) << " color " << font.Color << " charset "
+               << int(font.Charset);
+}
+
+char* toString(const TFont& font) {
+    std::ostringstream text;
+    text << font;
+    return qstrdup(text.str().c_str());
+}

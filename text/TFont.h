@@ -1,0 +1,91 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <iosfwd>
+
+enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// A set of font styles, as the class library's TFontStyles.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(TFontStyle style) : bits_(uint8_t(style)) {}
+
+    constexpr bool Contains(TFontStyle style) const { return bits_ & uint8_t(style); }
+    constexpr TFontStyles& Include(TFontStyle style) {
+        bits_ |= uint8_t(style);
+        return *this;
+    }
+    constexpr TFontStyles& Exclude(TFontStyle style) {
+        bits_ &= uint8_t(~uint8_t(style));
+        return *this;
+    }
+    constexpr TFontStyles& Set(TFontStyle style, bool on) {
+        return on ? Include(style) : Exclude(style);
+    }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr uint8_t Bits() const { return bits_; }
+
+    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+    friend constexpr TFontStyles operator|(TFontStyles a, TFontStyle b) { return a.Include(b); }
+
+private:
+    uint8_t bits_ = 0;
+};
+
+constexpr TFontStyles operator|(TFontStyle a, TFontStyle b) {
+    return TFontStyles(a) | b;
+}
+
+using TFontCharset = uint8_t;
+
+constexpr TFontCharset ANSI_CHARSET = 0;
+constexpr TFontCharset DEFAULT_CHARSET = 1;
+constexpr TFontCharset SYMBOL_CHARSET = 2;
+constexpr TFontCharset MAC_CHARSET = 77;
+constexpr TFontCharset SHIFTJIS_CHARSET = 128;
+constexpr TFontCharset HANGEUL_CHARSET = 129;
+constexpr TFontCharset JOHAB_CHARSET = 130;
+constexpr TFontCharset GB2312_CHARSET = 134;
+constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
+constexpr TFontCharset GREEK_CHARSET = 161;
+constexpr TFontCharset TURKISH_CHARSET = 162;
+constexpr TFontCharset VIETNAMESE_CHARSET = 163;
+constexpr TFontCharset HEBREW_CHARSET = 177;
+constexpr TFontCharset ARABIC_CHARSET = 178;
+constexpr TFontCharset BALTIC_CHARSET = 186;
+constexpr TFontCharset RUSSIAN_CHARSET = 204;
+constexpr TFontCharset THAI_CHARSET = 222;
+constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+constexpr TFontCharset OEM_CHARSET = 255;
+
+// The logical DPI sizes in points are converted at: the primary screen's, or
+// 96 where there is no screen.
+int ScreenPixelsPerInch();
+
+// Rounds a * b / c half away from zero, as the Windows MulDiv does.
+int MulDiv(int a, int b, int c);
+
+// A font description in the Windows model. Height > 0 asks for a character
+// cell (ascent + descent) of that many pixels, Height < 0 for -Height pixels
+// per em, and 0 for the default size.
+class TFont {
+public:
+    QString Name = QStringLiteral("MS Sans Serif");
+    int Height = -11;
+    TFontStyles Style;
+    TColor Color = clWindowText;
+    TFontCharset Charset = DEFAULT_CHARSET;
+
+    int Size() const;
+    void SetSize(int points);
+
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TFont& font);
+char* toString(const TFont& font); // for QCOMPARE
