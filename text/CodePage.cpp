@@ -15,19 +15,8 @@ struct LocaleName {
     std::string modifier;  // "latin"
 };
 
-// LC_ALL, then LC_CTYPE, then LANG: the variables that decide the character type
-// category, in the precedence the C library gives them.
-LocaleName UserLocale() {
-    const char* value = nullptr;
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        value = std::getenv(name);
-        if (value && *value)
-            break;
-    }
+LocaleName ParseLocale(const std::string& text) {
     LocaleName locale;
-    if (!value)
-        return locale;
-    const std::string text = value;
     const auto languageEnd = text.find_first_of("_.@");
     locale.language = text.substr(0, languageEnd);
     if (languageEnd != std::string::npos && text[languageEnd] == '_') {
@@ -65,8 +54,23 @@ std::string IconvName(int codePage) {
 
 } // namespace
 
+// LC_ALL, then LC_CTYPE, then LANG: the variables that decide the character type
+// category, in the precedence the C library gives them.
+std::string UserLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return "C";
+}
+
 int SystemAnsiCodePage() {
-    const LocaleName locale = UserLocale();
+    // Like the Windows setting it stands for, it is fixed for the run.
+    static const int codePage = AnsiCodePageOfLocale(UserLocaleName());
+    return codePage;
+}
+
+int AnsiCodePageOfLocale(const std::string& localeName) {
+    const LocaleName locale = ParseLocale(localeName);
     const std::string& lang = locale.language;
     const bool latinScript = locale.modifier == "latin";
     const bool cyrillicScript = locale.modifier == "cyrillic";

@@ -15,7 +15,10 @@ constexpr int CP_SYMBOL = 42;
 
 // The Windows code page of the user's locale language: 1251 for Russian, 1250
 // for Polish or Czech, 1253 for Greek and so on; 1252 where no other applies.
+// Read once from LC_ALL, LC_CTYPE or LANG.
 int SystemAnsiCodePage();
+// The same rule for a locale name such as "ru_RU.UTF-8" or "sr_RS@latin".
+int AnsiCodePageOfLocale(const std::string& localeName);
 // The matching OEM (DOS) code page: 866 for Russian, 852 for Polish, 437 else.
 int SystemOemCodePage();
 

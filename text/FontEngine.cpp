@@ -35,10 +35,9 @@ std::runtime_error FontError(const QString& family, const std::string& reason) {
 
 // Copies a FreeType bitmap into packed rows of one bit a pixel; grey and colour
 // bitmaps of embedded strikes count as ink from half coverage up.
-void PackBitmap(const FT_Bitmap& bitmap, std::vector<uint8_t>& pool, uint16_t pitch) {
-    for (unsigned y = 0; y < bitmap.rows; ++y) {
+void PackBitmap(const FT_Bitmap& bitmap, uint8_t* out, unsigned pitch) {
+    for (unsigned y = 0; y < bitmap.rows; ++y, out += pitch) {
         const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
-        uint8_t* out = pool.data() + pool.size() - size_t(bitmap.rows - y) * pitch;
         if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
             std::copy(row, row + (bitmap.width + 7) / 8, out);
             continue;
@@ -141,6 +140,8 @@ SizedFont::SizedFont(Face& face, int height) : face_(face) {
     else
         ChooseStrike(height);
     slotOfGlyph_.assign(size_t(std::max<FT_Long>(face_.Handle()->num_glyphs, 1)), -1);
+    glyphs_.reserve(256);
+    spans_.reserve(size_t(256) * 2 * std::min(std::abs(height), 256));
 }
 
 SizedFont::~SizedFont() {
@@ -240,19 +241,36 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
         return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.advance = int32_t((slot->advance.x + 32) >> 6) + emboldenPixels_;
+    glyph.firstSpan = uint32_t(spans_.size());
     if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
         return glyph;
     const unsigned width = bitmap.width + unsigned(emboldenPixels_);
-    glyph.left = int16_t(slot->bitmap_left);
-    glyph.top = int16_t(slot->bitmap_top);
-    glyph.width = uint16_t(width);
-    glyph.rows = uint16_t(bitmap.rows);
-    glyph.pitch = uint16_t((width + 7) / 8);
-    glyph.offset = uint32_t(pool_.size());
-    pool_.resize(pool_.size() + size_t(glyph.pitch) * glyph.rows, 0);
-    PackBitmap(bitmap, pool_, glyph.pitch);
+    const unsigned pitch = (width + 7) / 8;
+    scratch_.assign(size_t(pitch) * bitmap.rows, 0);
+    PackBitmap(bitmap, scratch_.data(), pitch);
     if (emboldenPixels_)
-        Overstrike(pool_.data() + glyph.offset, glyph.rows, glyph.pitch, emboldenPixels_);
+        Overstrike(scratch_.data(), int(bitmap.rows), int(pitch), emboldenPixels_);
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const uint8_t* row = scratch_.data() + size_t(y) * pitch;
+        const int32_t rowBelowBaseline = int32_t(y) - slot->bitmap_top;
+        auto ink = [row](unsigned x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; };
+        unsigned x = 0;
+        while (x < width) {
+            while (x < width && (x & 7) == 0 && row[x >> 3] == 0)
+                x += 8; // whole bytes of background
+            while (x < width && !ink(x))
+                ++x;
+            const unsigned start = x;
+            while (x < width && (x & 7) == 0 && x + 8 <= width && row[x >> 3] == 0xFF)
+                x += 8; // whole bytes of ink
+            while (x < width && ink(x))
+                ++x;
+            if (x > start)
+                spans_.push_back(Span{rowBelowBaseline, slot->bitmap_left + int32_t(start),
+                                      slot->bitmap_left + int32_t(x)});
+        }
+    }
+    glyph.spanCount = uint32_t(spans_.size() - glyph.firstSpan);
     return glyph;
 }
 

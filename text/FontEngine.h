@@ -17,14 +17,20 @@
 // cache here is invisible to callers; ClearCaches() only costs time.
 namespace text_engine {
 
+// One horizontal run of ink: columns [left, right) relative to the pen, on the
+// row that lies `row` rows below the baseline (negative above it).
+struct Span {
+    int32_t row;
+    int32_t left;
+    int32_t right;
+};
+
+// A rendered glyph is its advance and its ink as runs, which blit with a fill
+// per run instead of a test per pixel.
 struct Glyph {
-    int16_t left = 0;    // first bitmap column, relative to the pen position
-    int16_t top = 0;     // first bitmap row, in rows above the baseline
-    uint16_t width = 0;  // bitmap columns
-    uint16_t rows = 0;   // bitmap rows
-    int32_t advance = 0; // whole pixels
-    uint32_t offset = 0; // start of the packed bits in SizedFont's pool
-    uint16_t pitch = 0;  // bytes per packed row
+    int32_t advance = 0;    // whole pixels
+    uint32_t firstSpan = 0; // into SizedFont's span pool
+    uint32_t spanCount = 0;
 };
 
 class Face;
@@ -49,8 +55,10 @@ public:
 
     uint32_t GlyphIndex(char32_t ch) const;
     const Glyph& GlyphFor(uint32_t glyphIndex);
-    const uint8_t* Bits(const Glyph& glyph) const { return pool_.data() + glyph.offset; }
-    size_t MemoryUse() const { return pool_.capacity() + glyphs_.capacity() * sizeof(Glyph); }
+    const Span* Spans(const Glyph& glyph) const { return spans_.data() + glyph.firstSpan; }
+    size_t MemoryUse() const {
+        return spans_.capacity() * sizeof(Span) + glyphs_.capacity() * sizeof(Glyph);
+    }
 
 private:
     Glyph Render(uint32_t glyphIndex);
@@ -68,7 +76,8 @@ private:
     int strikeoutThickness_ = 1;
     std::vector<int32_t> slotOfGlyph_; // glyph index -> index into glyphs_, -1 if not rendered
     std::vector<Glyph> glyphs_;
-    std::vector<uint8_t> pool_;
+    std::vector<Span> spans_;
+    std::vector<uint8_t> scratch_; // packed bits of the glyph being rendered
 };
 
 // What fontconfig answered for a family and style: a face file and how to

@@ -9,6 +9,7 @@
 using text_engine::Engine;
 using text_engine::Glyph;
 using text_engine::SizedFont;
+using text_engine::Span;
 
 namespace {
 
@@ -56,22 +57,45 @@ uint32_t TCanvas::PixelValue(TColor color) const {
            GetBValue(rgb);
 }
 
-void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
-    const int left = std::max(x, 0);
-    const int top = std::max(y, 0);
-    const int right = std::min<long long>((long long)x + width, image_.width());
-    const int bottom = std::min<long long>((long long)y + height, image_.height());
-    if (left >= right || top >= bottom)
-        return;
-    const bool gray = image_.format() == QImage::Format_Grayscale8;
-    for (int row = top; row < bottom; ++row) {
-        uchar* line = image_.scanLine(row);
-        if (gray)
-            std::fill(line + left, line + right, uchar(value));
-        else
-            std::fill(reinterpret_cast<uint32_t*>(line) + left,
-                      reinterpret_cast<uint32_t*>(line) + right, value);
+namespace {
+
+// Direct access to the pixels of one image for the length of one drawing call.
+class Raster {
+public:
+    explicit Raster(QImage& image)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+          height_(image.height()), gray_(image.format() == QImage::Format_Grayscale8) {}
+
+    void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
+        const long long left = std::max(x, 0LL);
+        const long long top = std::max(y, 0LL);
+        const long long right = std::min(x + width, (long long)width_);
+        const long long bottom = std::min(y + height, (long long)height_);
+        if (left >= right || top >= bottom)
+            return;
+        for (long long row = top; row < bottom; ++row) {
+            uchar* line = bits_ + row * stride_;
+            if (gray_)
+                std::fill(line + left, line + right, uchar(value));
+            else
+                std::fill(reinterpret_cast<uint32_t*>(line) + left,
+                          reinterpret_cast<uint32_t*>(line) + right, value);
+        }
     }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    int width_;
+    int height_;
+    bool gray_;
+};
+
+} // namespace
+
+void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
+    if (!image_.isNull())
+        Raster(image_).Fill(x, y, width, height, value);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -150,40 +174,27 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         return;
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
+    Raster raster(image_);
     if (Brush.Style == TBrushStyle::bsSolid)
-        FillSpan(x, y, width, cellHeight, PixelValue(Brush.Color));
+        raster.Fill(x, y, width, cellHeight, PixelValue(Brush.Color));
 
     const uint32_t ink = PixelValue(Font.Color);
-    const int bytesPerPixel = image_.format() == QImage::Format_Grayscale8 ? 1 : 4;
-    const int imageWidth = image_.width();
-    const int imageHeight = image_.height();
     const long long baseline = (long long)y + font.Ascent();
     long long penX = x;
     for (const Glyph& glyph : glyphs) {
-        const uint8_t* bits = font.Bits(glyph);
-        const long long left = penX + glyph.left;
-        const long long top = baseline - glyph.top;
-        const int firstColumn = int(std::clamp<long long>(-left, 0, glyph.width));
-        const int lastColumn = int(std::clamp<long long>(imageWidth - left, 0, glyph.width));
-        for (int row = 0; row < glyph.rows; ++row) {
-            const long long py = top + row;
-            if (py < 0 || py >= imageHeight)
-                continue;
-            uchar* line = image_.scanLine(int(py));
-            const uint8_t* rowBits = bits + size_t(row) * glyph.pitch;
-            for (int column = firstColumn; column < lastColumn; ++column)
-                if (rowBits[column >> 3] & (0x80 >> (column & 7)))
-                    StorePixel(line, int(left + column), ink, bytesPerPixel);
-        }
+        const Span* spans = font.Spans(glyph);
+        for (uint32_t i = 0; i < glyph.spanCount; ++i)
+            raster.Fill(penX + spans[i].left, baseline + spans[i].row,
+                        spans[i].right - spans[i].left, 1, ink);
         penX += glyph.advance;
     }
 
     // Lines across the advance, kept inside the cell so they always show.
     auto drawLine = [&](int rowsBelowBaseline, int thickness) {
         thickness = std::min(thickness, cellHeight);
-        long long top = baseline + rowsBelowBaseline;
-        top = std::clamp<long long>(top, y, (long long)y + cellHeight - thickness);
-        FillSpan(x, int(top), width, thickness, ink);
+        const long long top = std::clamp<long long>(baseline + rowsBelowBaseline, y,
+                                                    (long long)y + cellHeight - thickness);
+        raster.Fill(x, top, width, thickness, ink);
     };
     if (Font.Style.Contains(TFontStyle::fsUnderline))
         drawLine(font.UnderlineTop(), font.UnderlineThickness());

@@ -16,6 +16,7 @@ private slots:
     void undefinedBytesAreControlCodes();
     void systemCodePageFollowsTheLocale_data();
     void systemCodePageFollowsTheLocale();
+    void systemCodePageIsTheRunsLocale();
     void textIsEncodedWithQuestionMarks();
     void symbolFaceIsAddressedByByte();
 };
@@ -83,11 +84,14 @@ void TextCodePagesTest::systemCodePageFollowsTheLocale_data() {
 void TextCodePagesTest::systemCodePageFollowsTheLocale() {
     QFETCH(QByteArray, locale);
     QFETCH(int, codePage);
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", locale);
-    QCOMPARE(SystemAnsiCodePage(), codePage);
-    QCOMPARE(CharsetToCodePage(DEFAULT_CHARSET), codePage);
-    qputenv("LC_ALL", saved);
+    QCOMPARE(AnsiCodePageOfLocale(locale.toStdString()), codePage);
+}
+
+// The tests run under LC_ALL=C.UTF-8.
+void TextCodePagesTest::systemCodePageIsTheRunsLocale() {
+    QCOMPARE(SystemAnsiCodePage(), 1252);
+    QCOMPARE(CharsetToCodePage(DEFAULT_CHARSET), 1252);
+    QCOMPARE(CharsetToCodePage(RUSSIAN_CHARSET), 1251);
 }
 
 void TextCodePagesTest::textIsEncodedWithQuestionMarks() {

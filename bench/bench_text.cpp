@@ -1,0 +1,85 @@
+#include "BenchFonts.h"
+
+#include "CodePage.h"
+#include "FontFamilies.h"
+#include "TBitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// DejaVu Sans: a 2048-unit em and a Windows cell of 1901 + 483 units.
+constexpr double DejaVuCellUnits = 1901 + 483;
+
+// Plain FreeType, nothing kept between iterations: open the face, size it to
+// the cell height, load and render the 224 glyphs in monochrome.
+void BM_RawFreeType(benchmark::State& state) {
+    const int cellHeight = int(state.range(0));
+    const CodePage& page = CodePage::Get(1252);
+    FT_Library library;
+    if (FT_Init_FreeType(&library))
+        throw std::runtime_error("FreeType");
+    for (auto _ : state) {
+        FT_Face face;
+        if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face))
+            throw std::runtime_error("DejaVu Sans is not installed");
+        FT_Set_Char_Size(face, 0, std::lround(cellHeight * 2048 / DejaVuCellUnits * 64), 72, 72);
+        for (int code = 32; code <= 255; ++code) {
+            FT_Load_Glyph(face, FT_Get_Char_Index(face, page.ToUnicode(uint8_t(code))),
+                          FT_LOAD_TARGET_MONO);
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}
+
+void DrawCells(TBitmap& cell) {
+    TCanvas& canvas = cell.Canvas();
+    for (int code = 32; code <= 255; ++code) {
+        const char ch = char(code);
+        canvas.TextOut(0, 0, std::string_view(&ch, 1));
+    }
+    benchmark::DoNotOptimize(cell.ScanLine(0));
+}
+
+TBitmap& CellCanvas(int cellHeight) {
+    static TBitmap cell(TPixelFormat::pf8bit);
+    cell.SetSize(cellHeight, cellHeight);
+    TCanvas& canvas = cell.Canvas();
+    canvas.Font.Name = "DejaVu Sans";
+    canvas.Font.Height = cellHeight;
+    canvas.Font.Color = clBlack;
+    return cell;
+}
+
+// The same 224 glyphs through TCanvas::TextOut, every cache of the layer
+// emptied before each pass.
+void BM_TextCellsCold(benchmark::State& state) {
+    TBitmap& cell = CellCanvas(int(state.range(0)));
+    for (auto _ : state) {
+        ClearFontCaches();
+        DrawCells(cell);
+    }
+}
+
+void BM_TextCellsWarm(benchmark::State& state) {
+    TBitmap& cell = CellCanvas(int(state.range(0)));
+    DrawCells(cell);
+    for (auto _ : state)
+        DrawCells(cell);
+}
+
+} // namespace
+
+BENCHMARK(BM_RawFreeType)->Arg(24)->Arg(72)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextCellsCold)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextCellsWarm)->Arg(24)->Arg(72)->Unit(benchmark::kMicrosecond);
