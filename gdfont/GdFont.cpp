@@ -69,7 +69,6 @@ GdFontReport Check(std::span<const uint8_t> bytes) {
         report.reason = std::to_string(bytes.size()) + " bytes, shorter than the 16-byte header";
         return report;
     }
-    report.hasHeader = true;
     report.header = ReadHeader(bytes, false);
     report.swappedHeader = ReadHeader(bytes, true);
 

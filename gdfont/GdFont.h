@@ -22,7 +22,6 @@ public:
 
 // What a look at the bytes of a would-be GD font file finds; never fails.
 struct GdFontReport {
-    bool hasHeader = false;     // at least the 16 header bytes are there
     GdFontHeader header;        // read little-endian, as PHP reads it
     GdFontHeader swappedHeader; // the same bytes read big-endian
     bool looksByteSwapped = false;
@@ -32,6 +31,7 @@ struct GdFontReport {
     bool loadableByPhp = false;
     std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
+    bool hasHeader() const { return actualLength >= 16; }
     bool onlyZeroAndOne() const;
 };
 

@@ -135,7 +135,7 @@ void GdFontTest::check() {
     const GdFontReport report = Check(Bytes(bytes));
     QCOMPARE(QString::fromStdString(report.reason), reason);
     QCOMPARE(report.loadableByPhp, reason.isEmpty());
-    QCOMPARE(report.hasHeader, bytes.size() >= 16);
+    QCOMPARE(report.hasHeader(), bytes.size() >= 16);
     const GdFontHeader& read = report.header;
     QCOMPARE((QList<int>{read.nchars, read.offset, read.w, read.h}), header);
     const GdFontHeader& back = report.swappedHeader;
