@@ -22,6 +22,7 @@ enum Scenario {
     MissingFolder,
     UnwritableFolder,
     TargetIsFolder,
+    TargetIsPipe,
     ReadOnlyTarget,
     RelativeName,
     TooLarge,
@@ -64,6 +65,13 @@ QByteArray ReadFile(const QString& path) {
 mode_t PermissionBits(const QString& path) {
     struct stat st;
     return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QString Owner(const QString& path) {
+    struct stat st;
+    return stat(QFile::encodeName(path).constData(), &st) == 0
+               ? QString("%1:%2").arg(st.st_uid).arg(st.st_gid)
+               : QString("missing");
 }
 
 // Every entry below folder, temporaries included.
@@ -151,8 +159,13 @@ void TGdFontWriterTest::writes() {
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("font.gdf");
     QStringList entries{"font.gdf"};
+    // Root can give a replaced file back to its owner, so the replacement keeps it too.
+    const bool checkOwner = oldSize >= 0 && geteuid() == 0;
     if (oldSize >= 0) {
         QVERIFY(WriteFile(target, OldContent(oldSize), static_cast<mode_t>(oldMode)));
+    }
+    if (checkOwner) {
+        QCOMPARE(chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
     }
     QString name = target;
     if (viaSymlink) {
@@ -179,6 +192,9 @@ void TGdFontWriterTest::writes() {
     QCOMPARE(written, expected);
     QCOMPARE(PermissionBits(target), static_cast<mode_t>(mode));
     QCOMPARE(Entries(dir.path()), entries);
+    if (checkOwner) {
+        QCOMPARE(Owner(target), "65534:65534");
+    }
     if (viaSymlink) {
         QVERIFY(QFileInfo(name).isSymLink());
     }
@@ -203,6 +219,9 @@ void TGdFontWriterTest::failures_data() {
     QTest::newRow("target is a folder")
         << int(TargetIsFolder) << 12 << 24 << false
         << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Is a directory";
+    QTest::newRow("target is a pipe: no plain file put in its place")
+        << int(TargetIsPipe) << 12 << 24 << false
+        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Invalid argument";
     QTest::newRow("read-only target in a writable folder")
         << int(ReadOnlyTarget) << 12 << 24 << true
         << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Permission denied";
@@ -248,6 +267,8 @@ void TGdFontWriterTest::failures() {
         QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0555), 0);
     } else if (scenario == TargetIsFolder) {
         QVERIFY(QDir().mkdir(target));
+    } else if (scenario == TargetIsPipe) {
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
     }
     const QStringList entries = Entries(base);
 
