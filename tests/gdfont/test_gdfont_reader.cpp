@@ -1,5 +1,6 @@
 #include "GdFont.h"
 #include "RunInChild.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,6 @@ std::span<const uint8_t> Bytes(const QByteArray& bytes) {
 QByteArray FromSpan(std::span<const uint8_t> bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-           chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 const QByteArray kOneCell = Hex("01000000 41000000 02000000 03000000");

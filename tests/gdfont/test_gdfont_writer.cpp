@@ -1,5 +1,6 @@
 #include "RunInChild.h"
 #include "TGdFontWriter.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,12 +50,6 @@ QByteArray OldContent(qsizetype size) {
         bytes[i] = static_cast<char>(0xA0 + i % 7);
     }
     return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes, mode_t mode) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-           chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 QByteArray ReadFile(const QString& path) {
