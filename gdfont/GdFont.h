@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct GdFontHeader {
+    int32_t nchars = 0;
+    int32_t offset = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+
+    bool operator==(const GdFontHeader&) const = default;
+};
+
+class EGdFontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a look at the bytes of a would-be GD font file finds; never fails.
+struct GdFontReport {
+    GdFontHeader header;        // read little-endian, as PHP reads it
+    GdFontHeader swappedHeader; // the same bytes read big-endian
+    bool looksByteSwapped = false;
+    int64_t expectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
+    int64_t actualLength = 0;
+    std::vector<uint8_t> cellByteValues; // the distinct byte values of the cell data, ascending
+    bool loadableByPhp = false;
+    std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
+
+    bool hasHeader() const { return actualLength >= 16; }
+    bool onlyZeroAndOne() const;
+};
+
+GdFontReport Check(std::span<const uint8_t> bytes);
+
+// A GD font file read back, for tests and tools. It accepts exactly the files that PHP's
+// imageloadfont() accepts.
+class GdFont {
+public:
+    static GdFont Load(const std::string& path);
+    static GdFont Parse(std::span<const uint8_t> bytes);
+
+    const GdFontHeader& header() const { return FHeader; }
+    int cellCount() const { return FHeader.nchars; }
+    std::span<const uint8_t> cell(int i) const;
+    uint8_t pixel(int i, int x, int y) const;
+    bool hasCode(int c) const;
+    std::span<const uint8_t> cellForCode(int c) const;
+
+private:
+    GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);
+
+    GdFontHeader FHeader;
+    std::vector<uint8_t> FCells;
+};

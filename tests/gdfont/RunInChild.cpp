@@ -1,0 +1,81 @@
+#include "RunInChild.h"
+
+#include <cerrno>
+#include <exception>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void WriteAll(int handle, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = write(handle, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<size_t>(written);
+    }
+}
+
+std::string RunJob(const std::function<std::string()>& job) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        return "child: cannot become nobody";
+    }
+    try {
+        return job();
+    } catch (const std::exception& error) {
+        return std::string("child: unexpected exception: ") + error.what();
+    } catch (...) {
+        return "child: unexpected exception";
+    }
+}
+
+} // namespace
+
+std::string RunInChild(const std::function<std::string()>& job) {
+    int pipe_[2];
+    if (pipe(pipe_) != 0) {
+        return "parent: cannot create a pipe";
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        close(pipe_[0]);
+        close(pipe_[1]);
+        return "parent: cannot fork";
+    }
+    if (child == 0) {
+        close(pipe_[0]);
+        WriteAll(pipe_[1], RunJob(job));
+        _exit(0);
+    }
+    close(pipe_[1]);
+    std::string output;
+    char chunk[4096];
+    for (;;) {
+        ssize_t got = read(pipe_[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        output.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipe_[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) {
+        return "child killed by signal " + std::to_string(WTERMSIG(status)) + " after: " + output;
+    }
+    return output;
+}

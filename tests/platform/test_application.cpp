@@ -1,0 +1,142 @@
+#include "TApplication.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+enum Source { ButtonClick, TimerSlot, QueuedCall };
+
+struct SeenBox {
+    bool seen = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttonCount = 0;
+    QMessageBox::StandardButtons standardButtons;
+};
+
+} // namespace
+
+class TApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void title();
+    void exeName();
+    void processMessages();
+    void errorBox_data();
+    void errorBox();
+};
+
+void TApplicationTest::title() {
+    QCOMPARE(Application, qobject_cast<TApplication*>(QCoreApplication::instance()));
+    QCOMPARE(Application->Title(), "test_application");
+    Application->SetTitle("GD font test");
+    QCOMPARE(Application->Title(), "GD font test");
+    QCOMPARE(QGuiApplication::applicationDisplayName(), "GD font test");
+}
+
+void TApplicationTest::exeName() {
+    const QFileInfo exe(Application->ExeName());
+    QVERIFY(exe.isAbsolute());
+    QCOMPARE(exe.fileName(), "test_application");
+    QVERIFY(exe.isExecutable());
+}
+
+void TApplicationTest::processMessages() {
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        this, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QVERIFY(!ran);
+    Application->ProcessMessages();
+    QVERIFY(ran);
+}
+
+void TApplicationTest::errorBox_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("standard"); // a std::exception, or something else
+    QTest::addColumn<QString>("text");
+
+    const QString message = "Cannot create file \"/x/y.gdf\". Permission denied";
+    QTest::newRow("from a button's clicked handler") << int(ButtonClick) << true << message;
+    QTest::newRow("from a timer slot") << int(TimerSlot) << true << message;
+    QTest::newRow("from a queued call") << int(QueuedCall) << true << message;
+    QTest::newRow("not a std::exception") << int(TimerSlot) << false << "Unknown error";
+}
+
+void TApplicationTest::errorBox() {
+    QFETCH(int, source);
+    QFETCH(bool, standard);
+    QFETCH(QString, text);
+
+    Application->SetTitle("Error box test");
+    const std::function<void()> fail = [standard, text] {
+        if (!standard) {
+            throw 42;
+        }
+        throw std::runtime_error(text.toStdString());
+    };
+
+    // Runs inside the box's modal loop: note what the box shows, then press OK.
+    SeenBox box;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, this, [&box] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr || box.seen) {
+            return;
+        }
+        box = {true,          shown->windowTitle(),    shown->text(),
+               shown->icon(), shown->buttons().size(), shown->standardButtons()};
+        if (QAbstractButton* ok = shown->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            shown->reject();
+        }
+    });
+    watcher.start();
+
+    QPushButton button("Throw");
+    QTimer timer;
+    if (source == ButtonClick) {
+        connect(&button, &QPushButton::clicked, this, fail);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QTest::mouseClick(&button, Qt::LeftButton);
+    } else if (source == TimerSlot) {
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, fail);
+        timer.start(0);
+    } else {
+        QMetaObject::invokeMethod(this, fail, Qt::QueuedConnection);
+    }
+    QTRY_VERIFY(box.seen);
+    watcher.stop();
+
+    QCOMPARE(box.caption, "Error box test");
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.standardButtons, QMessageBox::Ok);
+
+    // The event loop goes on: a later event still runs, and no box is left open.
+    bool later = false;
+    QTimer::singleShot(0, this, [&later] { later = true; });
+    QTRY_VERIFY(later);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_application.moc"
