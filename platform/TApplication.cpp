@@ -6,7 +6,8 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(applicationName()) {
     Application = this;
 }
 
@@ -14,13 +15,14 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-// Until a title is set, Qt's display name is the executable's name.
+// Until a title is set, it is the executable's name. It is not Qt's display
+// name, which Qt would append to every window caption.
 QString TApplication::Title() const {
-    return applicationDisplayName();
+    return title_;
 }
 
 void TApplication::SetTitle(const QString& title) {
-    setApplicationDisplayName(title);
+    title_ = title;
 }
 
 QString TApplication::ExeName() const {

@@ -21,6 +21,9 @@ public:
     void ShowException(const std::exception& error);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString title_;
 };
 
 extern TApplication* Application;

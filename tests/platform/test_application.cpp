@@ -40,7 +40,6 @@ void TApplicationTest::title() {
     QCOMPARE(Application->Title(), "test_application");
     Application->SetTitle("GD font test");
     QCOMPARE(Application->Title(), "GD font test");
-    QCOMPARE(QGuiApplication::applicationDisplayName(), "GD font test");
 }
 
 void TApplicationTest::exeName() {

@@ -113,4 +113,4 @@ void TextCodePagesTest::symbolFaceIsAddressedByByte() {
 }
 
 QTEST_GUILESS_MAIN(TextCodePagesTest)
-#include "tst_text_codepages.moc"
+#include "test_text_codepages.moc"

@@ -214,4 +214,4 @@ void TextDrawingTest::pixelsReadAndWriteColours() {
 }
 
 QTEST_GUILESS_MAIN(TextDrawingTest)
-#include "tst_text_drawing.moc"
+#include "test_text_drawing.moc"

@@ -145,4 +145,4 @@ void TextMetricsTest::syntheticItalicLeansTheGlyph() {
 }
 
 QTEST_GUILESS_MAIN(TextMetricsTest)
-#include "tst_text_metrics.moc"
+#include "test_text_metrics.moc"

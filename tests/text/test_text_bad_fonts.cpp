@@ -130,4 +130,4 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
 }
 
 QTEST_GUILESS_MAIN(TextBadFontsTest)
-#include "tst_text_bad_fonts.moc"
+#include "test_text_bad_fonts.moc"

@@ -1,0 +1,18 @@
+#include "TImage.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QImage& picture) {
+    picture_ = picture.copy();
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The save dialog of the Windows class library on Qt's own file dialog. The
+// filter is in that library's form, "description|pattern|description|pattern".
+class TSaveDialog {
+public:
+    QString Title;
+    QString DefaultExt; // appended, with a dot, to a name typed without an extension
+    QString Filter;
+    QString FileName; // the proposed name before Execute, the chosen full path after it
+    bool OverwritePrompt = false;
+
+    // Shows the dialog modally; true with FileName set when the user confirms.
+    bool Execute(QWidget* parent = nullptr);
+
+    // Filter turned into Qt's name filters: "Font Files (*.gdf)", "All Files (*.*)".
+    QStringList NameFilters() const;
+};

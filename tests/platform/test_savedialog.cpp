@@ -1,0 +1,128 @@
+#include "TSaveDialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class TSaveDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterBecomesNameFilters_data();
+    void filterBecomesNameFilters();
+    void typedNameGetsTheDefaultExtension();
+    void cancelKeepsTheName();
+    void overwriteIsAskedOnlyWhenWanted_data();
+    void overwriteIsAskedOnlyWhenWanted();
+};
+
+namespace {
+
+// Runs `act` on the modal widget of type T once it is up, from inside its modal loop.
+template <typename T = QDialog> void WhenModal(std::function<void(T*)> act) {
+    QTimer::singleShot(0, [act] {
+        T* modal = nullptr;
+        for (int i = 0; i < 200 && !(modal = qobject_cast<T*>(QApplication::activeModalWidget()));
+             ++i)
+            QTest::qWait(10);
+        QVERIFY(modal);
+        act(modal);
+    });
+}
+
+void TypeAndAccept(QDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit);
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+void TSaveDialogTest::filterBecomesNameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("described patterns") << "Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*"
+                                        << QStringList{"Font Files (*.gdf)", "All Files (*.*)"};
+    QTest::newRow("bare description") << "GD Font|*.gdf" << QStringList{"GD Font (*.gdf)"};
+    QTest::newRow("several patterns")
+        << "Pictures|*.png;*.gif" << QStringList{"Pictures (*.png *.gif)"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TSaveDialogTest::filterBecomesNameFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    TSaveDialog dialog;
+    dialog.Filter = filter;
+    QCOMPARE(dialog.NameFilters(), nameFilters);
+}
+
+void TSaveDialogTest::typedNameGetsTheDefaultExtension() {
+    QTemporaryDir dir;
+    TSaveDialog save;
+    save.Title = "Save Font To";
+    save.DefaultExt = "gdf";
+    save.Filter = "Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*";
+    save.FileName = dir.filePath("proposed.gdf");
+    QString shownTitle, shownName;
+    WhenModal<QDialog>([&](QDialog* modal) {
+        shownTitle = modal->windowTitle();
+        shownName = modal->findChild<QLineEdit*>("fileNameEdit")->text();
+        TypeAndAccept(modal, "typed");
+    });
+    QVERIFY(save.Execute());
+    QCOMPARE(shownTitle, "Save Font To");
+    QCOMPARE(shownName, "proposed.gdf");
+    QCOMPARE(save.FileName, dir.filePath("typed.gdf"));
+}
+
+void TSaveDialogTest::cancelKeepsTheName() {
+    TSaveDialog save;
+    save.FileName = "/tmp/kept.gdf";
+    WhenModal<QDialog>([](QDialog* modal) { modal->reject(); });
+    QVERIFY(!save.Execute());
+    QCOMPARE(save.FileName, "/tmp/kept.gdf");
+}
+
+void TSaveDialogTest::overwriteIsAskedOnlyWhenWanted_data() {
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("asks") << true;
+    QTest::newRow("replaces silently") << false;
+}
+
+void TSaveDialogTest::overwriteIsAskedOnlyWhenWanted() {
+    QFETCH(bool, prompt);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("old.gdf"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    TSaveDialog save;
+    save.DefaultExt = "gdf";
+    save.OverwritePrompt = prompt;
+    save.FileName = dir.filePath("x.gdf");
+    bool asked = false;
+    WhenModal<QFileDialog>([&](QFileDialog* modal) {
+        if (prompt)
+            WhenModal<QMessageBox>([&](QMessageBox* question) {
+                asked = true;
+                question->button(QMessageBox::Yes)->click();
+            });
+        TypeAndAccept(modal, "old.gdf");
+    });
+    QVERIFY(save.Execute());
+    QCOMPARE(asked, prompt);
+    QCOMPARE(save.FileName, dir.filePath("old.gdf"));
+}
+
+QTEST_MAIN(TSaveDialogTest)
+#include "test_savedialog.moc"
