@@ -4,6 +4,7 @@
 #include "FontEngine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using text_engine::Engine;
@@ -254,18 +255,41 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
     for (int column = left; column < right; ++column)
         sourceColumn[size_t(column - left)] =
             int((long long)(column - rect.Left) * source.width() / width);
+    const bool sameColumns = from == to && width == source.width();
+    const qsizetype sourceStride = source.bytesPerLine();
+    const uchar* sourceBits = source.constBits();
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const size_t rowBytes = size_t(right - left) * size_t(bytesPerPixel);
+    const uchar* previousSource = nullptr;
+    const uchar* previousLine = nullptr;
     for (int row = top; row < bottom; ++row) {
         const int sourceRow = int((long long)(row - rect.Top) * source.height() / height);
-        const uchar* sourceLine = source.constScanLine(sourceRow);
-        uchar* line = image_.scanLine(row);
-        for (int column = left; column < right; ++column) {
-            const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
-            StorePixel(line, column,
-                       from == to ? (sourceBytes == 1 ? uint32_t(*pixel)
-                                                      : *reinterpret_cast<const uint32_t*>(pixel))
-                                  : ConvertPixel(pixel, from, to),
-                       bytesPerPixel);
+        const uchar* sourceLine = sourceBits + sourceRow * sourceStride;
+        uchar* line = bits + row * stride;
+        // Glyph rows repeat (stems, blank rows): a row sampled from a source row
+        // equal to the last one is the last destination row again.
+        if (previousSource &&
+            (previousSource == sourceLine ||
+             std::memcmp(previousSource, sourceLine, size_t(source.width() * sourceBytes)) == 0)) {
+            std::memcpy(line + left * bytesPerPixel, previousLine + left * bytesPerPixel, rowBytes);
+        } else if (sameColumns) {
+            std::memcpy(line + left * bytesPerPixel, sourceLine + (left - rect.Left) * sourceBytes,
+                        rowBytes);
+        } else if (from == to && bytesPerPixel == 1) {
+            for (int column = left; column < right; ++column)
+                line[column] = sourceLine[sourceColumn[size_t(column - left)]];
+        } else {
+            for (int column = left; column < right; ++column) {
+                const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
+                StorePixel(line, column,
+                           from == to ? *reinterpret_cast<const uint32_t*>(pixel)
+                                      : ConvertPixel(pixel, from, to),
+                           bytesPerPixel);
+            }
         }
+        previousSource = sourceLine;
+        previousLine = line;
     }
 }
 
