@@ -152,7 +152,7 @@ void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
     if (name.empty()) {
         return;
     }
-    std::string_view value = Trimmed(Text(equals + 1, end - equals - 1));
+    const std::string_view value = Trimmed(Text(equals + 1, end - equals - 1));
     // An empty value starts where the line's text ends, so that a new value goes there.
     const size_t valueBegin = value.empty() ? end : size_t(value.data() - FText.data());
     FKeys.push_back(
