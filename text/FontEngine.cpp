@@ -128,7 +128,7 @@ Face::~Face() {
 SizedFont::SizedFont(Face& face, int height) : face_(face) {
     if (height == 0)
         height = DefaultFontHeight;
-    if (std::abs(height) > MaxFontHeight)
+    if (height < -MaxFontHeight || height > MaxFontHeight)
         throw std::runtime_error("A font height of " + std::to_string(height) +
                                  " pixels is out of range (at most " +
                                  std::to_string(MaxFontHeight) + ").");

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -23,15 +24,27 @@ int MulDiv(int a, int b, int c) {
     const long long remainder = product % c;
     if (std::llabs(remainder) * 2 >= std::llabs((long long)c))
         quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+    if (quotient < INT_MIN || quotient > INT_MAX)
+        return -1;
     return int(quotient);
 }
 
+namespace {
+
+// Negation as the class library's unchecked arithmetic does it: the negative of the
+// smallest int is itself.
+int Negated(int value) {
+    return int(-(long long)value);
+}
+
+} // namespace
+
 int TFont::Size() const {
-    return -MulDiv(Height, 72, ScreenPixelsPerInch());
+    return Negated(MulDiv(Height, 72, ScreenPixelsPerInch()));
 }
 
 void TFont::SetSize(int points) {
-    Height = -MulDiv(points, ScreenPixelsPerInch(), 72);
+    Height = Negated(MulDiv(points, ScreenPixelsPerInch(), 72));
 }
 
 std::ostream& operator<<(std::ostream& out, const TFont& font) {

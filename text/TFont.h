@@ -67,7 +67,8 @@ constexpr TFontCharset OEM_CHARSET = 255;
 // 96 where there is no screen.
 int ScreenPixelsPerInch();
 
-// Rounds a * b / c half away from zero, as the Windows MulDiv does.
+// Rounds a * b / c half away from zero, as the Windows MulDiv does; -1 when c is 0 or the
+// result does not fit an int.
 int MulDiv(int a, int b, int c);
 
 // A font description in the Windows model. Height > 0 asks for a character

@@ -16,6 +16,8 @@ private slots:
     void absurdHeightIsAClearError();
     void sizeInPointsAtTheScreenDpi_data();
     void sizeInPointsAtTheScreenDpi();
+    void absurdSizesGiveDefinedHeights_data();
+    void absurdSizesGiveDefinedHeights();
     void syntheticBoldWidensTheAdvance();
     void syntheticItalicLeansTheGlyph();
 };
@@ -67,7 +69,7 @@ void TextMetricsTest::absurdHeightIsAClearError() {
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font.Name = "DejaVu Sans";
-    for (int height : {32768, -40000, INT32_MIN + 1}) {
+    for (int height : {32768, -40000, INT32_MIN + 1, INT32_MIN}) {
         canvas.Font.Height = height;
         try {
             canvas.TextHeight("A");
@@ -97,6 +99,30 @@ void TextMetricsTest::sizeInPointsAtTheScreenDpi() {
     font.SetSize(points);
     QCOMPARE(font.Height, height);
     QCOMPARE(font.Size(), points);
+}
+
+// Sizes read from outside: MulDiv answers an overflow with -1, as on Windows, and the
+// negation wraps; the heights that result are refused when drawing.
+void TextMetricsTest::absurdSizesGiveDefinedHeights_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("size");
+    QTest::newRow("100000 pt") << 100000 << -133333 << 100000;
+    QTest::newRow("-12 pt: a cell height") << -12 << 16 << -12;
+    QTest::newRow("MulDiv overflows") << INT32_MAX << 1 << -1;
+    QTest::newRow("MulDiv overflows below") << INT32_MIN << 1 << -1;
+    QTest::newRow("MulDiv gives the smallest int") << -1610612736 << INT32_MIN << 1610612736;
+}
+
+void TextMetricsTest::absurdSizesGiveDefinedHeights() {
+    QFETCH(int, points);
+    QFETCH(int, height);
+    QFETCH(int, size);
+    QCOMPARE(ScreenPixelsPerInch(), 96);
+    TFont font;
+    font.SetSize(points);
+    QCOMPARE(font.Height, height);
+    QCOMPARE(font.Size(), size);
 }
 
 namespace {

@@ -1,0 +1,311 @@
+#include "../gdfont/RunInChild.h"
+#include "../gdfont/TestFiles.h"
+#include "Settings.h"
+#include "TBitmap.h"
+#include "TIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+#include <functional>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(TFont)
+Q_DECLARE_METATYPE(WindowPlacement)
+
+char* toString(const WindowPlacement& p) {
+    return qstrdup(QString("%1,%2 %3x%4 state %5")
+                       .arg(p.Left)
+                       .arg(p.Top)
+                       .arg(p.Width)
+                       .arg(p.Height)
+                       .arg(int(p.State))
+                       .toUtf8()
+                       .constData());
+}
+
+namespace {
+
+const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+
+// The form's design: bold "MS Sans Serif" of 10 points at 96 DPI in the window-text colour,
+// centred at 479 x 312.
+TFont DesignFont() {
+    TFont font;
+    font.Name = "MS Sans Serif";
+    font.Height = -13;
+    font.Style = TFontStyle::fsBold;
+    font.Color = clWindowText;
+    return font;
+}
+
+const WindowPlacement kDesignPlacement{400, 300, 479, 312, TWindowState::wsNormal};
+
+TFont Font(const std::function<void(TFont&)>& change) {
+    TFont font = DesignFont();
+    change(font);
+    return font;
+}
+
+WindowPlacement Placement(const std::function<void(WindowPlacement&)>& change) {
+    WindowPlacement placement = kDesignPlacement;
+    change(placement);
+    return placement;
+}
+
+template <size_t N> QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCOMPARE(ScreenPixelsPerInch(), 96); }
+    void loads_data();
+    void loads();
+    void saves_data();
+    void saves();
+    void faceNameStaysLiteral_data();
+    void faceNameStaysLiteral();
+    void absurdSizeIsRefusedWhenDrawing();
+    void failedSaveKeepsTheOldFile();
+};
+
+// A file (none: no file) applied over the design font and placement, the minimum size
+// clamped afterwards as the form does.
+void SettingsTest::loads_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("startState");
+    QTest::addColumn<TFont>("font");
+    QTest::addColumn<WindowPlacement>("placement");
+
+    const int normal = int(TWindowState::wsNormal);
+    QTest::newRow("no file") << QByteArray() << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("what a first run writes")
+        << ReadFile(kFixtures + "first-run.ini") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("Bold 0 restores a font that is not bold")
+        << QByteArray("[Font]\nBold=0\n") << normal
+        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << kDesignPlacement;
+    QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Sans\n") << normal
+                               << Font([](TFont& f) { f.Name = "DejaVu Sans"; })
+                               << kDesignPlacement;
+    QTest::newRow("empty Name leaves the face")
+        << QByteArray("[Font]\nName=\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("Bold true leaves bold")
+        << QByteArray("[Font]\nBold=true\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("Size 0xC gives 12 points")
+        << QByteArray("[Font]\nSize=0xC\n") << normal << Font([](TFont& f) { f.Height = -16; })
+        << kDesignPlacement;
+    QTest::newRow("Size letters leave it")
+        << QByteArray("[Font]\nSize=ten\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("all styles, colour, other-case names")
+        << QByteArray("[FONT]\nitalic=1\nUNDERLINE=2\nStrikeOut=-1\nBold=0\ncolor=0xFF\n") << normal
+        << Font([](TFont& f) {
+               f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
+               f.Color = clRed;
+           })
+        << kDesignPlacement;
+    QTest::newRow("the maximised run")
+        << ReadFile(kFixtures + "maximized.ini") << normal << Font([](TFont& f) {
+               f.Name = "DejaVu Sans";
+               f.Height = -16;
+               f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
+               f.Color = clRed;
+           })
+        << WindowPlacement{-8, -8, 1936, 1056, TWindowState::wsMaximized};
+    QTest::newRow("WindowState maximized in lower case leaves it normal")
+        << QByteArray("[Window]\nWindowState=maximized\n") << normal << DesignFont()
+        << kDesignPlacement;
+    QTest::newRow("WindowState Minimized")
+        << QByteArray("[Window]\nWindowState=Minimized\n") << normal << DesignFont()
+        << Placement([](WindowPlacement& p) { p.State = TWindowState::wsMinimized; });
+    QTest::newRow("WindowState Normal restores")
+        << QByteArray("[Window]\nWindowState=Normal\n") << int(TWindowState::wsMaximized)
+        << DesignFont() << kDesignPlacement;
+    QTest::newRow("an unknown WindowState keeps the current one")
+        << QByteArray("[Window]\nWindowState=Hidden\n") << int(TWindowState::wsMaximized)
+        << DesignFont()
+        << Placement([](WindowPlacement& p) { p.State = TWindowState::wsMaximized; });
+    QTest::newRow("Width 100 gives 479, Height 100 gives 256")
+        << QByteArray("[Window]\nWidth=100\nHeight=100\n") << normal << DesignFont()
+        << Placement([](WindowPlacement& p) { p.Height = 256; });
+    QTest::newRow("only Left and Top") << QByteArray("[Window]\nLeft=-5\nTop=7\n") << normal
+                                       << DesignFont() << Placement([](WindowPlacement& p) {
+                                              p.Left = -5;
+                                              p.Top = 7;
+                                          });
+    QTest::newRow("absurd numbers")
+        << QByteArray("[Font]\nSize=100000\n[Window]\nLeft=-2147483648\nTop=2147483647\n"
+                      "Width=2000000000\nHeight=-2147483648\n")
+        << normal << Font([](TFont& f) { f.Height = -133333; })
+        << WindowPlacement{INT_MIN, INT_MAX, 2000000000, 256, TWindowState::wsNormal};
+    QTest::newRow("a size the arithmetic cannot hold")
+        << QByteArray("[Font]\nSize=-2147483648\n") << normal
+        << Font([](TFont& f) { f.Height = 1; }) << kDesignPlacement;
+    QTest::newRow("random bytes") << Bytes("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=") << normal
+                                  << DesignFont() << kDesignPlacement;
+}
+
+void SettingsTest::loads() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, startState);
+    QFETCH(TFont, font);
+    QFETCH(WindowPlacement, placement);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    if (!content.isNull()) {
+        QVERIFY(WriteFile(path, content));
+    }
+    const TIniFile ini(path);
+    TFont loaded = DesignFont();
+    LoadFontSettings(ini, loaded);
+    WindowPlacement start = kDesignPlacement;
+    start.State = TWindowState(startState);
+    QCOMPARE(loaded, font);
+    QCOMPARE(ClampToMinimumSize(LoadWindowSettings(ini, start)), placement);
+}
+
+// SaveSettings over a file (none: no file) gives the reference file byte for byte.
+void SettingsTest::saves_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TFont>("font");
+    QTest::addColumn<WindowPlacement>("placement");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("first run: Font first, keys in table order, then Window")
+        << QString() << DesignFont() << kDesignPlacement << "first-run.ini";
+    QTest::newRow("maximised, every style but bold") << QString() << Font([](TFont& f) {
+        f.Name = "DejaVu Sans";
+        f.SetSize(12);
+        f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
+        f.Color = clRed;
+    }) << WindowPlacement{-8, -8, 1936, 1056, TWindowState::wsMaximized}
+                                                     << "maximized.ini";
+    QTest::newRow("minimised: the bounds as the form reports them")
+        << QString() << DesignFont()
+        << WindowPlacement{-32000, -32000, 160, 28, TWindowState::wsMinimized} << "minimized.ini";
+    QTest::newRow("over the first run's file")
+        << "first-run.ini" << DesignFont() << kDesignPlacement << "first-run.ini";
+    QTest::newRow("hand-written sections, keys and comments survive")
+        << "hand-written.before.ini" << DesignFont() << kDesignPlacement
+        << "hand-written.after.ini";
+}
+
+void SettingsTest::saves() {
+    QFETCH(QString, before);
+    QFETCH(TFont, font);
+    QFETCH(WindowPlacement, placement);
+    QFETCH(QString, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    if (!before.isEmpty()) {
+        QVERIFY(QFile::copy(kFixtures + before, path));
+    }
+    TIniFile ini(path);
+    SaveSettings(ini, font, placement);
+    QCOMPARE(ReadFile(path), ReadFile(kFixtures + after));
+
+    // What was saved comes back.
+    const TIniFile reread(path);
+    TFont loaded;
+    LoadFontSettings(reread, loaded);
+    QCOMPARE(loaded, font);
+    QCOMPARE(LoadWindowSettings(reread, WindowPlacement{}), placement);
+}
+
+// The name goes to the file and comes back as it is; nothing on the way reads pattern
+// syntax into it.
+void SettingsTest::faceNameStaysLiteral_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("weight") << "DejaVu Sans:weight=200"
+                            << QByteArray("Name=DejaVu Sans:weight=200");
+    QTest::newRow("file") << "Liberation Mono:file=/etc/passwd"
+                          << QByteArray("Name=Liberation Mono:file=/etc/passwd");
+    QTest::newRow("key syntax") << "A=B;C [Window]" << QByteArray("Name=A=B;C [Window]");
+    QTest::newRow("code page") << QString::fromUtf8("Café") << QByteArray("Name=Caf\xe9");
+}
+
+void SettingsTest::faceNameStaysLiteral() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, line);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    TFont font = DesignFont();
+    font.Name = name;
+    TIniFile ini(path);
+    SaveSettings(ini, font, kDesignPlacement);
+    QVERIFY(ReadFile(path).startsWith("[Font]\n" + line + "\n"));
+
+    TFont loaded = DesignFont();
+    LoadFontSettings(TIniFile(path), loaded);
+    QCOMPARE(loaded.Name, name);
+}
+
+// A size read from the file that no font can have: drawing refuses it with the error the
+// form shows in its error box.
+void SettingsTest::absurdSizeIsRefusedWhenDrawing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    QVERIFY(WriteFile(path, "[Font]\nName=DejaVu Sans\nSize=100000\n"));
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    LoadFontSettings(TIniFile(path), bitmap.Canvas().Font);
+    try {
+        bitmap.Canvas().TextOut(0, 0, "A");
+        QFAIL("a font of 100000 points was drawn");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString(error.what()),
+                 "A font height of -133333 pixels is out of range (at most 32767).");
+    }
+}
+
+// The error names the file; nothing of the old file is lost. Run as nobody when the tests
+// run as root, so that the folder's permissions apply.
+void SettingsTest::failedSaveKeepsTheOldFile() {
+    QTemporaryDir tempDir;
+    QVERIFY(tempDir.isValid());
+    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
+    const QString path = base + "/settings.ini";
+    const QByteArray old = ReadFile(kFixtures + "hand-written.before.ini");
+    QVERIFY(WriteFile(path, old, 0666));
+    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0555), 0);
+
+    const std::string result = RunInChild([&]() -> std::string {
+        TIniFile ini(path);
+        try {
+            SaveSettings(ini, DesignFont(), kDesignPlacement);
+            return "saved";
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    });
+    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
+    QCOMPARE(QString::fromStdString(result),
+             "Cannot create file \"" + path + "\". Permission denied");
+    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"settings.ini"});
+}
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "test_settings.moc"
