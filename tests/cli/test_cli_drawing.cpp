@@ -66,6 +66,9 @@ void CliDrawingTest::renderIsImagestring_data() {
     QTest::newRow("--raw draws the bytes as given")
         << QString::fromUtf8("é") << QStringList{"--raw"} << QByteArray("\xC3\xA9") << "000000"
         << "ffffff" << QByteArray();
+    QTest::newRow("a text that looks like an option")
+        << "-h" << QStringList() << QByteArray("-h") << "000000"
+        << "ffffff" << QByteArray();
     QTest::newRow("a character the code page lacks is a '?'")
         << QString::fromUtf8("A日B") << QStringList{"--codepage", "1252"} << QByteArray("A?B")
         << "000000"
