@@ -23,8 +23,13 @@ std::string HelpText(const TCommand& command) {
         width = std::max(width, Label(option).size());
     }
 
+    // The summary is written for the tool's list of commands; here it is a sentence.
+    std::string summary = command.summary;
+    if (!summary.empty() && summary[0] >= 'a' && summary[0] <= 'z') {
+        summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    }
     std::string text =
-        "Usage: gdfont " + command.name + " " + command.synopsis + "\n\n" + command.summary + "\n";
+        "Usage: gdfont " + command.name + " " + command.synopsis + "\n\n" + summary + ".\n";
     if (!command.details.empty()) {
         text += "\n" + command.details;
         if (text.back() != '\n') {
