@@ -6,29 +6,29 @@
 
 namespace {
 
-const TOptionSpec* FindLong(const std::vector<TOptionSpec>& specs, std::string_view name) {
-    auto found = std::find_if(specs.begin(), specs.end(),
-                              [&](const TOptionSpec& spec) { return spec.name == name; });
-    return found == specs.end() ? nullptr : &*found;
+const TOption* FindLong(const std::vector<TOption>& options, std::string_view name) {
+    auto found = std::find_if(options.begin(), options.end(),
+                              [&](const TOption& option) { return option.name == name; });
+    return found == options.end() ? nullptr : &*found;
 }
 
-const TOptionSpec* FindShort(const std::vector<TOptionSpec>& specs, std::string_view name) {
-    auto found = std::find_if(specs.begin(), specs.end(), [&](const TOptionSpec& spec) {
-        return !spec.shortName.empty() && spec.shortName == name;
+const TOption* FindShort(const std::vector<TOption>& options, std::string_view name) {
+    auto found = std::find_if(options.begin(), options.end(), [&](const TOption& option) {
+        return !option.shortName.empty() && option.shortName == name;
     });
-    return found == specs.end() ? nullptr : &*found;
+    return found == options.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-TArguments TArguments::Parse(const std::vector<TOptionSpec>& specs,
+TArguments TArguments::Parse(const std::vector<TOption>& options,
                              const std::vector<std::string>& arguments) {
     TArguments result;
-    auto add = [&](const TOptionSpec& spec, std::string value) {
-        if (result.Has(spec.name)) {
-            throw EUsageError(spec.name + " is given twice");
+    auto add = [&](const TOption& option, std::string value) {
+        if (result.Has(option.name)) {
+            throw EUsageError(option.name + " is given twice");
         }
-        result.FOptions.emplace_back(spec.name, std::move(value));
+        result.FOptions.emplace_back(option.name, std::move(value));
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -47,35 +47,35 @@ TArguments TArguments::Parse(const std::vector<TOptionSpec>& specs,
             continue;
         }
 
-        const TOptionSpec* spec = nullptr;
+        const TOption* option = nullptr;
         std::optional<std::string> attached; // a value in the same argument
         if (argument[1] == '-') {
             size_t equals = argument.find('=');
-            spec = FindLong(specs, std::string_view(argument).substr(0, equals));
+            option = FindLong(options, std::string_view(argument).substr(0, equals));
             if (equals != std::string::npos) {
                 attached = argument.substr(equals + 1);
             }
         } else {
-            spec = FindShort(specs, std::string_view(argument).substr(0, 2));
-            if (spec != nullptr && argument.size() > 2) {
+            option = FindShort(options, std::string_view(argument).substr(0, 2));
+            if (option != nullptr && argument.size() > 2) {
                 attached = argument.substr(2);
             }
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             throw EUsageError("unknown option " + argument.substr(0, argument.find('=')));
         }
 
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (attached) {
-                throw EUsageError(spec->name + " takes no value");
+                throw EUsageError(option->name + " takes no value");
             }
-            add(*spec, std::string());
+            add(*option, std::string());
         } else if (attached) {
-            add(*spec, *attached);
+            add(*option, *attached);
         } else if (i + 1 < arguments.size()) {
-            add(*spec, arguments[++i]);
+            add(*option, arguments[++i]);
         } else {
-            throw EUsageError(spec->name + " needs a value (" + spec->valueName + ")");
+            throw EUsageError(option->name + " needs a value (" + option->valueName + ")");
         }
     }
     return result;

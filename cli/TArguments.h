@@ -6,7 +6,7 @@
 #include <vector>
 
 // An option a command accepts. A value name makes it take a value ("--scale N").
-struct TOptionSpec {
+struct TOption {
     std::string name;      // "--scale"
     std::string shortName; // "-o", or empty
     std::string valueName; // "N", or empty for a flag
@@ -20,7 +20,7 @@ struct TOptionSpec {
 // without one are usage errors (EUsageError).
 class TArguments {
 public:
-    static TArguments Parse(const std::vector<TOptionSpec>& specs,
+    static TArguments Parse(const std::vector<TOption>& options,
                             const std::vector<std::string>& arguments);
 
     bool HelpRequested() const { return FHelp; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Label(const TOptionSpec& option) {
+std::string Label(const TOption& option) {
     std::string label = option.shortName.empty() ? "    " : option.shortName + ", ";
     label += option.name;
     if (!option.valueName.empty()) {
@@ -16,10 +16,10 @@ std::string Label(const TOptionSpec& option) {
 } // namespace
 
 std::string HelpText(const TCommand& command) {
-    std::vector<TOptionSpec> options = command.options;
+    std::vector<TOption> options = command.options;
     options.push_back({"--help", "-h", "", "show this help and exit"});
     size_t width = 0;
-    for (const TOptionSpec& option : options) {
+    for (const TOption& option : options) {
         width = std::max(width, Label(option).size());
     }
 
@@ -37,7 +37,7 @@ std::string HelpText(const TCommand& command) {
         }
     }
     text += "\nOptions:\n";
-    for (const TOptionSpec& option : options) {
+    for (const TOption& option : options) {
         std::string label = Label(option);
         text += "  " + label + std::string(width - label.size() + 2, ' ') + option.help + "\n";
     }

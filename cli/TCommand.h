@@ -21,7 +21,7 @@ struct TCommand {
     std::string synopsis; // after "gdfont NAME", e.g. "FILE -o OUT.png [options]"
     std::string summary;  // one line for the tool's own --help
     std::string details;  // paragraphs for the command's --help; may be empty
-    std::vector<TOptionSpec> options;
+    std::vector<TOption> options;
     int minPositionals = 0;
     int maxPositionals = 0; // -1: no limit
     int (*run)(const TArguments& arguments, TConsole& console) = nullptr;
