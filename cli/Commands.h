@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// Each subcommand lives in its own file (InspectCommand.cpp, ...) and is listed once in
-// Commands(); a new one needs nothing else.
+// Each subcommand lives in its own file (InspectCommand.cpp, ...): a new one is declared
+// here, listed in Commands() and added to the sources in cli/CMakeLists.txt.
 const TCommand& InspectCommand();
 const TCommand& RenderCommand();
 const TCommand& SheetCommand();
