@@ -101,9 +101,8 @@ void CliInspectTest::verdictIsPhps() {
     QCOMPARE(text.exitCode, loads ? 0 : 1);
     QCOMPARE(text.err, QByteArray());
     const QByteArray firstLine = text.out.left(text.out.indexOf('\n'));
-    QCOMPARE(firstLine.startsWith(
-                 (path + (loads ? ": loads in PHP" : ": does not load in PHP")).toUtf8()),
-             true);
+    const QString verdict = path + (loads ? ": loads in PHP" : ": does not load in PHP");
+    QVERIFY2(firstLine.startsWith(verdict.toUtf8()), firstLine.constData());
     QCOMPARE(firstLine.contains("big-endian"), byteOrder == "big-endian");
 
     const GdfontRun json = RunGdfont({"inspect", "--json", path});
