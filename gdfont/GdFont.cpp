@@ -14,8 +14,9 @@ namespace {
 
 constexpr int64_t kHeaderSize = 16;
 constexpr int64_t kMaxBodySize = 2147483647;
+constexpr int64_t kMaxReadLength = kHeaderSize + kMaxBodySize + 1;
 
-GdFontHeader ReadHeader(std::span<const uint8_t> bytes, bool bigEndian) {
+GdFontHeader ReadHeader(std::span<const uint8_t, kHeaderSize> bytes, bool bigEndian) {
     auto field = [&](int index) {
         uint32_t value = 0;
         for (int b = 0; b < 4; ++b) {
@@ -55,75 +56,105 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-} // namespace
+// Check fed piece by piece: keeps the header, counts the bytes and notes the byte values of the
+// cell data; given a vector, it also keeps the cell data a valid header promises.
+class Scanner {
+public:
+    explicit Scanner(std::vector<uint8_t>* cells = nullptr) : FCells(cells) {}
 
-bool GdFontReport::onlyZeroAndOne() const {
-    return std::all_of(cellByteValues.begin(), cellByteValues.end(),
-                       [](uint8_t value) { return value <= 1; });
+    void Add(std::span<const uint8_t> bytes);
+    GdFontReport Report(int64_t length) const;
+    int64_t Count() const { return FCount; }
+    bool HeaderRejected() const { return FCount >= kHeaderSize && FBodySize < 0; }
+
+private:
+    std::array<uint8_t, kHeaderSize> FHead{};
+    int64_t FCount = 0;
+    int64_t FBodySize = -1;
+    std::string FProblem;
+    std::array<bool, 256> FSeen{};
+    std::vector<uint8_t>* FCells;
+};
+
+void Scanner::Add(std::span<const uint8_t> bytes) {
+    if (FCount < kHeaderSize) {
+        size_t take = std::min(bytes.size(), static_cast<size_t>(kHeaderSize - FCount));
+        std::copy_n(bytes.begin(), take, FHead.begin() + FCount);
+        FCount += static_cast<int64_t>(take);
+        bytes = bytes.subspan(take);
+        if (FCount == kHeaderSize) {
+            FBodySize = BodySize(ReadHeader(FHead, false), FProblem);
+        }
+    }
+    auto cells = bytes;
+    if (FBodySize >= 0) {
+        // Bytes past the promised cell data are not cells.
+        int64_t left = std::max<int64_t>(0, kHeaderSize + FBodySize - FCount);
+        cells = bytes.first(static_cast<size_t>(std::min<int64_t>(left, std::ssize(bytes))));
+        if (FCells != nullptr) {
+            FCells->insert(FCells->end(), cells.begin(), cells.end());
+        }
+    }
+    for (uint8_t value : cells) {
+        FSeen[value] = true;
+    }
+    FCount += std::ssize(bytes);
 }
 
-GdFontReport Check(std::span<const uint8_t> bytes) {
+GdFontReport Scanner::Report(int64_t length) const {
     GdFontReport report;
-    report.actualLength = static_cast<int64_t>(bytes.size());
-    if (report.actualLength < kHeaderSize) {
-        report.reason = std::to_string(bytes.size()) + " bytes, shorter than the 16-byte header";
+    report.actualLength = length;
+    if (length < kHeaderSize) {
+        report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
     }
-    report.header = ReadHeader(bytes, false);
-    report.swappedHeader = ReadHeader(bytes, true);
-
-    int64_t bodySize = BodySize(report.header, report.reason);
-    if (bodySize < 0) {
+    report.header = ReadHeader(FHead, false);
+    report.swappedHeader = ReadHeader(FHead, true);
+    if (FBodySize < 0) {
+        report.reason = FProblem;
         std::string unused;
         report.looksByteSwapped = BodySize(report.swappedHeader, unused) >= 0;
     } else {
-        report.expectedLength = kHeaderSize + bodySize;
-        int64_t actualBody = report.actualLength - kHeaderSize;
+        report.expectedLength = kHeaderSize + FBodySize;
+        int64_t actualBody = length - kHeaderSize;
         // PHP also retries with nchars, w and h byte-swapped when the length does not match,
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
-        if (actualBody != bodySize) {
+        if (actualBody != FBodySize) {
             report.reason = std::to_string(actualBody) + " bytes of cell data, header promises " +
-                            std::to_string(bodySize);
+                            std::to_string(FBodySize);
         }
     }
-
-    auto cells = bytes.subspan(kHeaderSize);
-    if (report.expectedLength >= 0) {
-        cells = cells.first(static_cast<size_t>(std::min<int64_t>(
-            report.expectedLength - kHeaderSize, static_cast<int64_t>(cells.size()))));
-    }
-    std::array<bool, 256> seen{};
-    for (uint8_t value : cells) {
-        seen[value] = true;
-    }
     for (int value = 0; value < 256; ++value) {
-        if (seen[value]) {
+        if (FSeen[value]) {
             report.cellByteValues.push_back(static_cast<uint8_t>(value));
         }
     }
-
     report.loadableByPhp = report.reason.empty();
     return report;
 }
 
-GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells)
-    : FHeader(header), FCells(std::move(cells)) {}
+[[noreturn]] void FailOpen(const std::string& path, int error) {
+    throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(error));
+}
 
-GdFont GdFont::Load(const std::string& path) {
+// Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
+// loads, or, with stopWhenRejected, up to a header PHP refuses. Returns the file's length.
+int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected) {
     int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (handle < 0) {
-        throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(errno));
+        FailOpen(path, errno);
     }
     struct stat st;
     if (fstat(handle, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(handle);
-        throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(EISDIR));
+        FailOpen(path, EISDIR);
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[64 * 1024];
-    for (;;) {
-        ssize_t got = read(handle, chunk, sizeof chunk);
+    std::vector<uint8_t> chunk(64 * 1024);
+    while (scanner.Count() < kMaxReadLength && !(stopWhenRejected && scanner.HeaderRejected())) {
+        size_t want = static_cast<size_t>(
+            std::min<int64_t>(std::ssize(chunk), kMaxReadLength - scanner.Count()));
+        ssize_t got = read(handle, chunk.data(), want);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -135,14 +166,47 @@ GdFont GdFont::Load(const std::string& path) {
         if (got == 0) {
             break;
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        scanner.Add(std::span<const uint8_t>(chunk).first(static_cast<size_t>(got)));
+    }
+    int64_t length = scanner.Count();
+    // A regular file that was not read to its end still has a known length.
+    if (length == kMaxReadLength && fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) {
+        length = std::max<int64_t>(length, st.st_size);
     }
     close(handle);
-    try {
-        return Parse(bytes);
-    } catch (const EGdFontError& error) {
-        throw EGdFontError("GD font file \"" + path + "\": " + error.what());
+    return length;
+}
+
+} // namespace
+
+bool GdFontReport::onlyZeroAndOne() const {
+    return std::all_of(cellByteValues.begin(), cellByteValues.end(),
+                       [](uint8_t value) { return value <= 1; });
+}
+
+GdFontReport Check(std::span<const uint8_t> bytes) {
+    Scanner scanner;
+    scanner.Add(bytes);
+    return scanner.Report(std::ssize(bytes));
+}
+
+GdFontReport CheckFile(const std::string& path) {
+    Scanner scanner;
+    int64_t length = Scan(path, scanner, false);
+    return scanner.Report(length);
+}
+
+GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells)
+    : FHeader(header), FCells(std::move(cells)) {}
+
+GdFont GdFont::Load(const std::string& path) {
+    std::vector<uint8_t> cells;
+    Scanner scanner(&cells);
+    GdFontReport report = scanner.Report(Scan(path, scanner, true));
+    if (!report.loadableByPhp) {
+        throw EGdFontError("GD font file \"" + path + "\": " + report.reason);
     }
+    return GdFont(report.header, std::move(cells));
 }
 
 GdFont GdFont::Parse(std::span<const uint8_t> bytes) {

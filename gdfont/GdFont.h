@@ -33,12 +33,19 @@ struct GdFontReport {
 
     bool hasHeader() const { return actualLength >= 16; }
     bool onlyZeroAndOne() const;
+
+    bool operator==(const GdFontReport&) const = default;
 };
 
 GdFontReport Check(std::span<const uint8_t> bytes);
 
+// Check on a file, read in pieces so that its size does not matter; a stream is read no
+// further than one byte past the longest file PHP loads. Throws EGdFontError, with Load's
+// message, when the file cannot be opened or read.
+GdFontReport CheckFile(const std::string& path);
+
 // A GD font file read back, for tests and tools. It accepts exactly the files that PHP's
-// imageloadfont() accepts.
+// imageloadfont() accepts, and holds no more memory than a file's header promises.
 class GdFont {
 public:
     static GdFont Load(const std::string& path);

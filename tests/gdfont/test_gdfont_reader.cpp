@@ -49,6 +49,8 @@ private slots:
     void parse();
     void php_data() { samples(); }
     void php();
+    void checkFile_data() { samples(); }
+    void checkFile();
     void accessors();
     void load_data();
     void load();
@@ -109,6 +111,10 @@ void GdFontTest::samples() {
     QTest::newRow("trailing byte, not counted as cell data")
         << kOneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
         << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
+    QTest::newRow("trailing byte after cell data longer than one read")
+        << Hex("01000000 20000000 2C010000 2C010000") + Cells(90000) + Hex("07")
+        << "90001 bytes of cell data, header promises 90000" << QList<int>{1, 32, 300, 300} << false
+        << qint64(90016) << zeroOne;
     QTest::newRow("big-endian header of 224 cells of 12 x 24")
         << Hex("000000E0 00000020 0000000C 00000018") + Cells(64512)
         << "nchars is -536870912, must be positive"
@@ -184,6 +190,16 @@ void GdFontTest::php() {
     const QString expected =
         reason.isEmpty() ? QString("%1x%2").arg(header[2]).arg(header[3]) : "rejected";
     QCOMPARE(QString::fromUtf8(php.readAllStandardOutput()), expected);
+}
+
+void GdFontTest::checkFile() {
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("sample.gdf");
+    QVERIFY(WriteFile(path, bytes));
+    QVERIFY(CheckFile(path.toStdString()) == Check(Bytes(bytes)));
 }
 
 void GdFontTest::accessors() {

@@ -1,0 +1,107 @@
+#include "BatchOptions.h"
+
+#include "EUsageError.h"
+
+#include <set>
+
+std::vector<std::string> SplitList(std::string_view option, std::string_view text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string_view item = text.substr(start, comma - start);
+        if (item.empty()) {
+            throw EUsageError(std::string(option) + ": '" + std::string(text) +
+                              "' has an empty item; give sizes as a comma list such as 12,16,24");
+        }
+        items.emplace_back(item);
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields) {
+    auto fail = [&](const std::string& problem) -> EUsageError {
+        return EUsageError("-o: '" + std::string(pattern) + "': " + problem);
+    };
+    auto number = [&](const char* placeholder, const std::optional<int>& value) {
+        if (!value) {
+            throw fail(std::string(placeholder) + " has no value here");
+        }
+        return std::to_string(*value);
+    };
+
+    std::string name;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '}') {
+            if (pattern.substr(i, 2) != "}}") {
+                throw fail("a '}' without its '{' (write '}}' for a brace)");
+            }
+            name += '}';
+            ++i;
+            continue;
+        }
+        if (c != '{') {
+            name += c;
+            continue;
+        }
+        if (pattern.substr(i, 2) == "{{") {
+            name += '{';
+            ++i;
+            continue;
+        }
+        const size_t close = pattern.find('}', i);
+        if (close == std::string_view::npos) {
+            throw fail("a '{' without its '}' (write '{{' for a brace)");
+        }
+        const std::string placeholder(pattern.substr(i, close - i + 1));
+        if (placeholder == "{face}") {
+            if (!fields.face) {
+                throw fail("{face} has no value here");
+            }
+            name += SafeFileNamePart(*fields.face);
+        } else if (placeholder == "{w}") {
+            name += number("{w}", fields.w);
+        } else if (placeholder == "{h}") {
+            name += number("{h}", fields.h);
+        } else if (placeholder == "{size}") {
+            name += number("{size}", fields.size);
+        } else if (placeholder == "{cp}") {
+            name += number("{cp}", fields.cp);
+        } else {
+            throw fail("unknown placeholder " + placeholder +
+                       "; there are {face}, {w}, {h}, {size} and {cp}");
+        }
+        i = close;
+    }
+    return name;
+}
+
+std::string SafeFileNamePart(std::string_view name) {
+    std::string safe(name);
+    for (char& c : safe) {
+        if (c == '/' || c == '\0') {
+            c = '_';
+        }
+    }
+    if (safe.empty()) {
+        return "_";
+    }
+    if (safe[0] == '-' || safe[0] == '.') {
+        safe[0] = '_';
+    }
+    return safe;
+}
+
+void RequireDistinctOutputs(const std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (!seen.insert(name).second) {
+            throw EUsageError("-o: two files would be named '" + name +
+                              "'; put {h}, {w} or {size} into the pattern");
+        }
+    }
+}

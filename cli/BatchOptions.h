@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Helpers for the commands that write one file per size: a comma list of sizes and an -o
+// pattern that names each file.
+
+// The items of a comma list ("12,16,24"), in order and as given; each item is read by the
+// command's own rule. An empty item is a usage error that names the option.
+std::vector<std::string> SplitList(std::string_view option, std::string_view text);
+
+// The values a pattern can put into a file name; an empty field has no value in the command.
+struct TOutputFields {
+    std::optional<std::string> face;
+    std::optional<int> w;
+    std::optional<int> h;
+    std::optional<int> size;
+    std::optional<int> cp;
+};
+
+// The pattern of -o with {face}, {w}, {h}, {size} and {cp} replaced by their values and
+// "{{" and "}}" by single braces. An unknown placeholder, a lone brace and a placeholder
+// with no value are usage errors. The face goes through SafeFileNamePart.
+std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields);
+
+// A face name fit to be part of a file name: "/" and NUL become "_", and so does a "-" or
+// "." at its start, so that it can add no folder, climb to no parent folder and read as
+// no option; an empty name becomes "_".
+std::string SafeFileNamePart(std::string_view name);
+
+// A usage error when two of the names are the same, since the later file would replace
+// the earlier one.
+void RequireDistinctOutputs(const std::vector<std::string>& names);

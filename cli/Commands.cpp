@@ -1,0 +1,8 @@
+#include "Commands.h"
+
+const std::vector<const TCommand*>& Commands() {
+    static const std::vector<const TCommand*> commands = {
+        &InspectCommand(), &RenderCommand(), &SheetCommand(), &ExportCCommand(), &FacesCommand(),
+    };
+    return commands;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// What one run of the gdfont program gave. exitCode is -1 when it crashed or did not finish.
+struct GdfontRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
+// and no platform plugin to be found.
+GdfontRun RunGdfont(const QStringList& arguments);
+
+// A font file written with TGdFontWriter: the header as given, then cells made by
+// pixel(code, x, y) for the codes offset .. offset + cells - 1.
+using PixelRule = std::function<uint8_t(int code, int x, int y)>;
+void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
+               const PixelRule& pixel);
+
+// The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
+uint8_t Pattern(int code, int x, int y);
+
+// What PHP draws with imagestring($image, imageloadfont(font), 0, 0, bytes, fg) on a
+// truecolor picture of width x height filled with bg; a null image, and a failed check,
+// when PHP fails. Colours are "rrggbb".
+QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, int height,
+                      const QString& fg, const QString& bg);
+
+// The PNG at path as RGB32; a null image when it cannot be read.
+QImage ReadPng(const QString& path);
+
+// Every entry of the folder, hidden ones too, sorted.
+QStringList Entries(const QString& folder);

@@ -1,0 +1,273 @@
+#include "CliTestSupport.h"
+
+#include "FontFamilies.h"
+#include "TGdFontWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The command names the tool's --help lists under "Commands:".
+QStringList ListedCommands(const QByteArray& help) {
+    QStringList names;
+    const QList<QByteArray> lines = help.split('\n');
+    const qsizetype start = lines.indexOf("Commands:");
+    for (qsizetype i = start + 1; start >= 0 && i < lines.size() && lines[i].startsWith("  ");
+         ++i) {
+        names << QString::fromUtf8(lines[i].trimmed().split(' ').first());
+    }
+    return names;
+}
+
+} // namespace
+
+class CliCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toolHelpListsEveryCommand();
+    void everyCommandHasHelp();
+    void usageErrors_data();
+    void usageErrors();
+    void badInput_data();
+    void badInput();
+    void outputFailures_data();
+    void outputFailures();
+    void facesAreTheTextLayersFamilies();
+};
+
+void CliCommandsTest::toolHelpListsEveryCommand() {
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"help"}}) {
+        const GdfontRun run = RunGdfont(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith("Usage: gdfont COMMAND"));
+        QCOMPARE(ListedCommands(run.out),
+                 (QStringList{"inspect", "render", "sheet", "export-c", "faces"}));
+    }
+}
+
+void CliCommandsTest::everyCommandHasHelp() {
+    for (const QString& command : ListedCommands(RunGdfont({"--help"}).out)) {
+        const GdfontRun run = RunGdfont({command, "--help"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY2(run.out.startsWith(("Usage: gdfont " + command + " ").toUtf8()),
+                 run.out.constData());
+        QVERIFY(run.out.contains("-h, --help"));
+        QCOMPARE(RunGdfont({"help", command}).out, run.out);
+        QCOMPARE(RunGdfont({command, "-h"}).out, run.out);
+    }
+}
+
+// The font file does not exist: usage is checked before any file is read.
+void CliCommandsTest::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    const QString font = "missing.gdf";
+    const QStringList render{"render", font, "--text", "Hi", "-o", "OUT"};
+    QTest::newRow("no command") << QStringList() << QByteArray("Usage: gdfont COMMAND");
+    QTest::newRow("unknown command")
+        << QStringList{"frobnicate"} << QByteArray("gdfont: unknown command 'frobnicate'");
+    QTest::newRow("unknown tool option")
+        << QStringList{"--frob"} << QByteArray("gdfont: unknown option '--frob'");
+    QTest::newRow("help for an unknown command")
+        << QStringList{"help", "nope"} << QByteArray("gdfont: unknown command 'nope'");
+    QTest::newRow("no file") << QStringList{"inspect"}
+                             << QByteArray("gdfont inspect: a file name is missing");
+    QTest::newRow("unknown option") << QStringList{"inspect", "--bogus", font}
+                                    << QByteArray("gdfont inspect: unknown option --bogus");
+    QTest::newRow("a flag with a value")
+        << QStringList{"inspect", "--json=yes", font} << QByteArray("--json takes no value");
+    QTest::newRow("extra argument")
+        << QStringList{"render", font, "other.gdf", "--text", "Hi", "-o", "OUT"}
+        << QByteArray("unexpected argument 'other.gdf'");
+    QTest::newRow("faces takes no file")
+        << QStringList{"faces", "x"} << QByteArray("unexpected argument 'x'");
+    QTest::newRow("missing --text")
+        << QStringList{"render", font, "-o", "OUT"} << QByteArray("--text is required");
+    QTest::newRow("missing -o") << QStringList{"sheet", font} << QByteArray("--output is required");
+    QTest::newRow("-o without its value") << QStringList{"render", font, "--text", "Hi", "-o"}
+                                          << QByteArray("--output needs a value (OUT.png)");
+    QTest::newRow("option given twice")
+        << render + QStringList{"--text", "Ho"} << QByteArray("--text is given twice");
+    QTest::newRow("empty text") << QStringList{"render", font, "--text", "", "-o", "OUT"}
+                                << QByteArray("--text is empty");
+    QTest::newRow("scale 0") << render + QStringList{"--scale", "0"}
+                             << QByteArray("--scale: '0' is not a whole number from 1 to 64");
+    QTest::newRow("scale with a sign")
+        << render + QStringList{"--scale=+2"} << QByteArray("--scale: '+2' is not a whole number");
+    QTest::newRow("colour by name")
+        << render + QStringList{"--fg", "red"} << QByteArray("--fg: 'red' is not a colour #rrggbb");
+    QTest::newRow("short colour") << QStringList{"sheet", font, "-oOUT", "--bg", "#fff"}
+                                  << QByteArray("--bg: '#fff' is not a colour #rrggbb");
+    QTest::newRow("--raw with --codepage") << render + QStringList{"--raw", "--codepage", "1251"}
+                                           << QByteArray("--raw and --codepage exclude each other");
+    QTest::newRow("code page 0") << render + QStringList{"--codepage", "0"}
+                                 << QByteArray("--codepage: '0' is not a whole number");
+    QTest::newRow("no name") << QStringList{"export-c", font, "-o", "OUT.c"}
+                             << QByteArray("--name is required");
+}
+
+void CliCommandsTest::usageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    arguments.replaceInStrings("OUT", dir.filePath("out"));
+    const GdfontRun run = RunGdfont(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    if (!arguments.isEmpty()) {
+        QVERIFY2(run.err.contains("Try 'gdfont"), run.err.constData());
+    }
+    QCOMPARE(Entries(dir.path()), QStringList());
+}
+
+void CliCommandsTest::badInput_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("input");
+
+    const std::pair<const char*, BadInput> inputs[] = {
+        {"random bytes", RandomBytes},
+        {"empty file", EmptyFile},
+        {"directory", Folder},
+        {"missing file", Missing},
+        {"2 GB header claim", TwoGigabyteClaim},
+    };
+    for (const char* command : {"inspect", "render", "sheet", "export-c"}) {
+        for (const auto& [name, input] : inputs) {
+            QTest::addRow("%s, %s", command, name) << command << int(input);
+        }
+    }
+}
+
+// Exit 1 with a message that names the file; an old output file stays as it was, and no
+// temporary is left behind.
+void CliCommandsTest::badInput() {
+    QFETCH(QString, command);
+    QFETCH(int, input);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString font = dir.filePath("input.gdf");
+    switch (BadInput(input)) {
+    case RandomBytes: {
+        QByteArray bytes(1000, '\0');
+        QRandomGenerator random(8);
+        for (char& byte : bytes) {
+            byte = char(random.bounded(256));
+        }
+        QVERIFY(WriteBytes(font, bytes));
+        break;
+    }
+    case EmptyFile:
+        QVERIFY(WriteBytes(font, QByteArray()));
+        break;
+    case Folder:
+        QVERIFY(QDir(dir.path()).mkdir("input.gdf"));
+        break;
+    case Missing:
+        break;
+    case TwoGigabyteClaim: {
+        TGdFontWriter writer(font.toStdString());
+        writer.WriteHeader(2147483647, 0, 1, 1);
+        writer.AppendCell(std::vector<uint8_t>(64, 1));
+        writer.Close();
+        break;
+    }
+    }
+
+    const QString output = dir.filePath(command == "export-c" ? "old.c" : "old.png");
+    QVERIFY(WriteBytes(output, "old content"));
+    const QStringList before = Entries(dir.path());
+    QStringList arguments{command, font};
+    if (command == "render") {
+        arguments << "--text"
+                  << "Hi";
+    } else if (command == "export-c") {
+        arguments << "--name"
+                  << "font";
+    }
+    if (command != "inspect") {
+        arguments << "-o" << output;
+    }
+
+    const GdfontRun run = RunGdfont(arguments);
+    QCOMPARE(run.exitCode, 1);
+    const QByteArray said = run.out + run.err;
+    QVERIFY2(said.contains(font.toUtf8()), said.constData());
+    QCOMPARE(ReadAll(output), QByteArray("old content"));
+    QCOMPARE(Entries(dir.path()), before);
+}
+
+void CliCommandsTest::outputFailures_data() {
+    QTest::addColumn<QStringList>("arguments"); // DIR is the test's folder
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("entries"); // what the folder holds afterwards
+
+    QTest::newRow("render into a missing folder")
+        << QStringList{"render", "DIR/font.gdf", "--text", "A", "-o", "DIR/none/out.png"}
+        << QByteArray("Cannot create file \"DIR/none/out.png\". No such file or directory")
+        << QStringList{"folder", "font.gdf"};
+    QTest::newRow("sheet over a folder")
+        << QStringList{"sheet", "DIR/font.gdf", "-o", "DIR/folder"}
+        << QByteArray("Cannot create file \"DIR/folder\". Is a directory")
+        << QStringList{"folder", "font.gdf"};
+    QTest::newRow("export-c: OUT.c a folder, so no OUT.h either")
+        << QStringList{"export-c", "DIR/font.gdf", "--name", "f", "-o", "DIR/folder"}
+        << QByteArray("Cannot create file \"DIR/folder\". Is a directory")
+        << QStringList{"folder", "font.gdf"};
+}
+
+void CliCommandsTest::outputFailures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, entries);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString dir = QFileInfo(temp.path()).canonicalFilePath();
+    WriteFont(dir + "/font.gdf", 3, 64, 2, 2, 3, Pattern);
+    QVERIFY(QDir(dir).mkdir("folder"));
+    arguments.replaceInStrings("DIR", dir);
+
+    const GdfontRun run = RunGdfont(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message.replace("DIR", dir.toUtf8())), run.err.constData());
+    QCOMPARE(Entries(dir), entries);
+    QCOMPARE(Entries(dir + "/folder"), QStringList());
+}
+
+void CliCommandsTest::facesAreTheTextLayersFamilies() {
+    const GdfontRun run = RunGdfont({"faces"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QByteArray expected;
+    for (const FontFamily& family : FontFamilies()) {
+        expected += family.name.toUtf8() + "\n";
+    }
+    QCOMPARE(run.out, expected);
+    QVERIFY(run.out.split('\n').contains("DejaVu Sans"));
+}
+
+QTEST_GUILESS_MAIN(CliCommandsTest)
+#include "test_cli_commands.moc"

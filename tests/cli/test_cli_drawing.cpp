@@ -1,0 +1,189 @@
+#include "CliTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// Codes 65 to 234: the space, punctuation and the last codes fall outside.
+constexpr int kOffset = 65;
+constexpr int kCells = 170;
+constexpr int kW = 5;
+constexpr int kH = 7;
+
+// A cell that shows the bits of its code, so that no two cells of a font look alike.
+uint8_t CodeBits(int code, int x, int y) {
+    return (code >> ((x + y * kW) % 8)) & 1;
+}
+
+} // namespace
+
+class CliDrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void renderIsImagestring_data();
+    void renderIsImagestring();
+    void renderScales();
+    void sheetShowsEveryCellInItsPlace();
+
+private:
+    QTemporaryDir FDir;
+    QString FFont;
+};
+
+void CliDrawingTest::initTestCase() {
+    QVERIFY(FDir.isValid());
+    FFont = FDir.filePath("font.gdf");
+    WriteFont(FFont, kCells, kOffset, kW, kH, kCells, Pattern);
+}
+
+void CliDrawingTest::renderIsImagestring_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("bytes"); // what PHP is given
+    QTest::addColumn<QString>("fg");
+    QTest::addColumn<QString>("bg");
+    QTest::addColumn<QByteArray>("warning"); // empty: nothing on stderr
+
+    QTest::newRow("blank steps for codes outside the font")
+        << "Hello, World!" << QStringList() << QByteArray("Hello, World!") << "000000"
+        << "ffffff" << QByteArray();
+    QTest::newRow("the system code page, 1252 here")
+        << QString::fromUtf8("Grüße é") << QStringList()
+        << QByteArray("Gr\xFC\xDF"
+                      "e \xE9")
+        << "000000"
+        << "ffffff" << QByteArray();
+    QTest::newRow("--codepage 1251, colours")
+        << QString::fromUtf8("Ёжик")
+        << QStringList{"--codepage", "1251", "--fg", "#1A2b3c", "--bg", "#f0e0d0"}
+        << QByteArray("\xA8\xE6\xE8\xEA") << "1a2b3c"
+        << "f0e0d0" << QByteArray();
+    QTest::newRow("--raw draws the bytes as given")
+        << QString::fromUtf8("é") << QStringList{"--raw"} << QByteArray("\xC3\xA9") << "000000"
+        << "ffffff" << QByteArray();
+    QTest::newRow("a text that looks like an option")
+        << "-h" << QStringList() << QByteArray("-h") << "000000"
+        << "ffffff" << QByteArray();
+    QTest::newRow("a character the code page lacks is a '?'")
+        << QString::fromUtf8("A日B") << QStringList{"--codepage", "1252"} << QByteArray("A?B")
+        << "000000"
+        << "ffffff" << QByteArray("1 character(s) of --text are not in code page 1252");
+}
+
+void CliDrawingTest::renderIsImagestring() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fg);
+    QFETCH(QString, bg);
+    QFETCH(QByteArray, warning);
+
+    const QString output = FDir.filePath("render.png");
+    const GdfontRun run =
+        RunGdfont(QStringList{"render", FFont, "--text", text, "-o", output} + options);
+    QCOMPARE(run.exitCode, 0);
+    if (warning.isEmpty()) {
+        QCOMPARE(run.err, QByteArray());
+    } else {
+        QVERIFY2(run.err.contains(warning), run.err.constData());
+    }
+
+    const QImage drawn = ReadPng(output);
+    QCOMPARE(drawn.size(), QSize(kW * int(bytes.size()), kH));
+    const QImage php = PhpImageString(FFont, bytes, drawn.width(), drawn.height(), fg, bg);
+    QVERIFY(!php.isNull());
+    QCOMPARE(drawn, php);
+}
+
+void CliDrawingTest::renderScales() {
+    const QString output = FDir.filePath("scaled.png");
+    const GdfontRun run =
+        RunGdfont({"render", FFont, "--text", "Ab c", "--scale", "3", "-o", output});
+    QCOMPARE(run.exitCode, 0);
+    const QImage drawn = ReadPng(output);
+    QCOMPARE(drawn.size(), QSize(3 * 4 * kW, 3 * kH));
+    const QImage php = PhpImageString(FFont, "Ab c", 4 * kW, kH, "000000", "ffffff");
+    QVERIFY(!php.isNull());
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            QCOMPARE(drawn.pixel(x, y), php.pixel(x / 3, y / 3));
+        }
+    }
+}
+
+// Looks for each cell, scaled, as a block of exactly its ink and background pixels, and
+// holds the places found to a grid of 16 columns in code order.
+void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
+    const int offset = 40, cells = 30, scale = 2;
+    const QString font = FDir.filePath("sheet.gdf");
+    WriteFont(font, cells, offset, kW, kH, cells, CodeBits);
+    const QString output = FDir.filePath("sheet.png");
+    const GdfontRun run = RunGdfont({"sheet", font, "--scale", "2", "-o", output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QImage sheet = ReadPng(output);
+    QVERIFY(!sheet.isNull());
+
+    const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
+    const int bw = kW * scale, bh = kH * scale;
+    std::map<int, QPoint> places;
+    for (int code = offset; code < offset + cells; ++code) {
+        int found = 0;
+        for (int top = 0; top + bh <= sheet.height(); ++top) {
+            for (int left = 0; left + bw <= sheet.width(); ++left) {
+                bool match = true;
+                for (int y = 0; match && y < bh; ++y) {
+                    for (int x = 0; match && x < bw; ++x) {
+                        const bool inked = CodeBits(code, x / scale, y / scale) != 0;
+                        match = sheet.pixel(left + x, top + y) == (inked ? ink : paper);
+                    }
+                }
+                if (match) {
+                    ++found;
+                    places[code] = QPoint(left, top);
+                }
+            }
+        }
+        QVERIFY2(found == 1, qPrintable(QString("code %1 found %2 times").arg(code).arg(found)));
+    }
+
+    // Columns by the code's last hex digit, rows by the rest; both in code order.
+    std::map<int, int> columnX, rowY;
+    for (const auto& [code, place] : places) {
+        columnX.try_emplace(code % 16, place.x());
+        rowY.try_emplace(code / 16, place.y());
+        QCOMPARE(place.x(), columnX[code % 16]);
+        QCOMPARE(place.y(), rowY[code / 16]);
+    }
+    QCOMPARE(columnX.size(), size_t(16));
+    QCOMPARE(rowY.size(), size_t(3));
+    for (auto it = std::next(columnX.begin()); it != columnX.end(); ++it) {
+        QVERIFY(it->second >= std::prev(it)->second + bw);
+    }
+    for (auto it = std::next(rowY.begin()); it != rowY.end(); ++it) {
+        QVERIFY(it->second >= std::prev(it)->second + bh);
+    }
+
+    // Labels: ink above the first row of cells and left of the first column.
+    auto hasInk = [&](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (sheet.pixel(x, y) == ink) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const int firstX = columnX.begin()->second, firstY = rowY.begin()->second;
+    QVERIFY(hasInk(QRect(firstX, 0, sheet.width() - firstX, firstY)));
+    QVERIFY(hasInk(QRect(0, firstY, firstX, sheet.height() - firstY)));
+}
+
+QTEST_GUILESS_MAIN(CliDrawingTest)
+#include "test_cli_drawing.moc"
