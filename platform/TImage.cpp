@@ -8,6 +8,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture.copy();
     update();
+    emit PictureChanged();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

@@ -16,6 +16,10 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
 
+signals:
+    // Emitted by every SetPicture, as the class library's picture reports a change.
+    void PictureChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
