@@ -103,20 +103,20 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     FillColors(initialColor_);
     FillScripts(font.Charset);
 
-    auto* effects = new QGroupBox(tr("Effects"), this);
-    auto* effectsLayout = new QGridLayout(effects);
-    effectsLayout->addWidget(underlineBox_, 0, 0, 1, 2);
-    effectsLayout->addWidget(strikeoutBox_, 1, 0, 1, 2);
-    effectsLayout->addWidget(new QLabel(tr("&Color:"), effects), 2, 0, 1, 2);
-    effectsLayout->addWidget(colorBox_, 3, 0);
-    effectsLayout->addWidget(customColorButton_, 3, 1);
-
-    auto* layout = new QGridLayout(this);
     auto labelFor = [this](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
         label->setBuddy(buddy);
         return label;
     };
+    auto* effects = new QGroupBox(tr("Effects"), this);
+    auto* effectsLayout = new QGridLayout(effects);
+    effectsLayout->addWidget(underlineBox_, 0, 0, 1, 2);
+    effectsLayout->addWidget(strikeoutBox_, 1, 0, 1, 2);
+    effectsLayout->addWidget(labelFor(tr("&Color:"), colorBox_), 2, 0, 1, 2);
+    effectsLayout->addWidget(colorBox_, 3, 0);
+    effectsLayout->addWidget(customColorButton_, 3, 1);
+
+    auto* layout = new QGridLayout(this);
     layout->addWidget(labelFor(tr("&Font:"), faceBox_), 0, 0);
     layout->addWidget(labelFor(tr("Font st&yle:"), styleBox_), 0, 1);
     layout->addWidget(labelFor(tr("&Size:"), sizeBox_), 0, 2);
