@@ -20,6 +20,7 @@ class TForm1Test : public QObject {
 private slots:
     void charsAndAppDir();
     void designWindow();
+    void onlyTheFirstActivationPaints();
     void tabOrder();
     void controlsFollowTheWindow_data();
     void controlsFollowTheWindow();
@@ -65,6 +66,28 @@ void TForm1Test::designWindow() {
     QCOMPARE(form.SaveDialog1.DefaultExt, "gdf");
     QVERIFY(!form.SaveDialog1.OverwritePrompt);
     QVERIFY(form.Image1->Picture().isNull());
+}
+
+void TForm1Test::onlyTheFirstActivationPaints() {
+    TForm1 form;
+    QSignalSpy renders(form.Image1, &TImage::PictureChanged);
+    form.show();
+    QVERIFY(form.Image1->Picture().isNull());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.FActivated);
+    QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
+    QTest::qWait(150); // the tick of the resize that showing the window makes
+    renders.clear();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(20);
+    QCOMPARE(renders.count(), 0);
 }
 
 void TForm1Test::tabOrder() {
