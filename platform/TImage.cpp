@@ -6,8 +6,13 @@
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const QImage& picture) {
-    picture_ = picture.copy();
+    SetPicture(picture.copy());
+}
+
+void TImage::SetPicture(QImage&& picture) {
+    picture_ = std::move(picture);
     update();
+    emit PictureChanged();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

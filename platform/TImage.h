@@ -13,8 +13,15 @@ public:
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
+    // Takes over a picture no one else holds, such as a freshly made one,
+    // without copying its pixels.
+    void SetPicture(QImage&& picture);
     int Width() const { return width(); }
     int Height() const { return height(); }
+
+signals:
+    // Emitted by every SetPicture, as the class library's picture reports a change.
+    void PictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

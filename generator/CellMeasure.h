@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TCanvas.h"
+
+#include <string_view>
+
+struct TCellSize {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TCellSize&, const TCellSize&) = default;
+};
+
+// The cell that fits every character of the canvas's font: the largest
+// TextWidth and, separately, the largest TextHeight among the one-character
+// strings of code 0 and of each character of chars.
+TCellSize MeasureCell(TCanvas& canvas, std::string_view chars);

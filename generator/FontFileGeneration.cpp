@@ -1,0 +1,52 @@
+#include "FontFileGeneration.h"
+
+#include "TBitmap.h"
+#include "TGdFontWriter.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int32_t CharCount = 224;
+constexpr int32_t FirstCode = 32;
+
+void StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
+    const int width = bitmap.Width();
+    uint8_t* out = cell.data();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(bitmap.ScanLine(y));
+        for (int x = 0; x < width; ++x)
+            *out++ = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
+    }
+}
+
+} // namespace
+
+TCellSize GenerateFontFile(const std::string& fileName, const TFont& font, std::string_view chars,
+                           const std::function<void()>& afterEachCell) {
+    // The header's count is fixed; any other number of cells would make a file no reader loads.
+    if (chars.size() != size_t(CharCount))
+        throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
+    TGdFontWriter writer(fileName);
+
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    const TCellSize cell = MeasureCell(canvas, chars);
+    writer.WriteHeader(CharCount, FirstCode, cell.Width, cell.Height);
+
+    bitmap.SetSize(cell.Width, cell.Height);
+    std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));
+    for (size_t i = 0; i < chars.size(); ++i) {
+        canvas.FillRect(canvas.ClipRect());
+        canvas.TextOut(0, 0, chars.substr(i, 1));
+        StoreInk(bitmap, bytes);
+        writer.AppendCell(bytes);
+        if (afterEachCell)
+            afterEachCell();
+    }
+    writer.Close();
+    return cell;
+}

@@ -1,0 +1,15 @@
+#include "TApplication.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->SetTitle("Ondrix");
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    // Windows activates a program's main window when it first appears.
+    form.activateWindow();
+    const int result = application.exec();
+    Form1 = nullptr;
+    return result;
+}

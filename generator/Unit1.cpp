@@ -1,0 +1,182 @@
+#include "Unit1.h"
+
+#include "FontFileGeneration.h"
+#include "GdfFileName.h"
+#include "PreviewPicture.h"
+#include "ShowMessage.h"
+#include "TApplication.h"
+#include "TImage.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The design sizes are those of a Windows frame 8 pixels wider and 27 pixels
+// taller than the client area; Qt sizes a window by its client area.
+constexpr QSize DesignOuterSize(479, 312);
+constexpr QSize DesignClientSize(471, 285);
+constexpr QSize MinimumOuterSize(479, 256);
+constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), Button1(new QPushButton(this)), Button2(new QPushButton(this)),
+      Label1(new QLabel(this)), Image1(new TImage(this)), Button3(new QPushButton(this)),
+      TimerResize(new QTimer(this)) {
+    setWindowTitle("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org");
+    QFont formFont("MS Sans Serif");
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    QPalette palette = this->palette();
+    const TColor face = ColorToRGB(clBtnFace);
+    palette.setColor(QPalette::Window, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    Button1->setObjectName("Button1");
+    Button1->setText("Generate fontfile");
+    Button2->setObjectName("Button2");
+    Button2->setText("Choose font");
+    Label1->setObjectName("Label1");
+    Label1->setText("Preview (The font-color is not stored inside the GD-fontfile):");
+    Image1->setObjectName("Image1");
+    Button3->setObjectName("Button3");
+    Button3->setText("Reset all settings to default");
+    setTabOrder(Button2, Button1);
+    setTabOrder(Button1, Button3);
+
+    FontDialog1.Font.Name = "MS Sans Serif";
+    FontDialog1.Font.Height = -13;
+    FontDialog1.Font.Style = TFontStyle::fsBold;
+    FontDialog1.Font.Color = clWindowText;
+    FontDialog1.Font.Charset = DEFAULT_CHARSET;
+
+    SaveDialog1.DefaultExt = "gdf";
+    SaveDialog1.Filter = "GD Font|*.gdf";
+    SaveDialog1.Title = "Save GD-Font";
+    SaveDialog1.OverwritePrompt = false;
+
+    TimerResize->setObjectName("TimerResize");
+    TimerResize->setInterval(100);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
+
+    setMinimumSize(MinimumOuterSize - FrameSize);
+    resize(DesignClientSize);
+    AnchorControls();
+    // Centred on the screen on its design size, whatever place it was designed at.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() -
+             QPoint(DesignOuterSize.width() / 2, DesignOuterSize.height() / 2));
+
+    FormCreate();
+}
+
+void TForm1::FormCreate() {
+    // A one-byte counter: the loop ends when it wraps from 255 to 0.
+    uint8_t code = 32;
+    do
+        FChars += char(code);
+    while (++code != 0);
+    FAppDir = QFileInfo(Application->ExeName()).absolutePath() + u'/';
+    FActivated = false;
+    FSaveSettings = true;
+}
+
+void TForm1::FormActivate() {
+    if (FActivated)
+        return;
+    FActivated = true;
+    RenderPreview();
+}
+
+void TForm1::FormResize() {
+    // A pending tick is not postponed, so a long drag still repaints every 100 ms.
+    if (!TimerResize->isActive())
+        TimerResize->start();
+}
+
+void TForm1::TimerResizeTimer() {
+    TimerResize->stop();
+    RenderPreview();
+}
+
+void TForm1::Button2Click() {
+    if (FontDialog1.Execute(this))
+        RenderPreview();
+}
+
+void TForm1::Button1Click() {
+    SaveDialog1.FileName = FontDialog1.Font.Name + ".gdf";
+    if (!SaveDialog1.Execute(this))
+        return;
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    FGenerating = true;
+    // Also when the generation fails: the error then leaves the handler for the
+    // application's error box with the window usable again.
+    const auto restore = qScopeGuard([this] {
+        FGenerating = false;
+        Button1->setEnabled(true);
+        Button2->setEnabled(true);
+        if (FCloseRequested)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    const QString fileName = ForceGdfExtension(SaveDialog1.FileName);
+    GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
+                     [] { Application->ProcessMessages(); });
+    ShowMessage("Fontfile generated!");
+}
+
+void TForm1::RenderPreview() {
+    Image1->SetPicture(
+        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->Width(), Image1->Height()));
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    AnchorControls();
+    FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FGenerating) {
+        FCloseRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// Places the controls as their anchors keep them: "Choose font" at the top,
+// the two lower buttons at the bottom, all three one pixel narrower than
+// Image1, which takes all the growth.
+void TForm1::AnchorControls() {
+    const int grownWidth = width() - DesignClientSize.width();
+    const int grownHeight = height() - DesignClientSize.height();
+    Button2->setGeometry(0, 2, 470 + grownWidth, 25);
+    Label1->setGeometry(0, 32, std::max(277, Label1->sizeHint().width()), 13);
+    Image1->setGeometry(0, 48, 471 + grownWidth, 180 + grownHeight);
+    Button1->setGeometry(0, 232 + grownHeight, 470 + grownWidth, 25);
+    Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A modal box with the message, an information icon and OK, captioned with the
+// application's title; returns once the user has dismissed it.
+void ShowMessage(const QString& message);

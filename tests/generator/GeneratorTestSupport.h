@@ -1,0 +1,59 @@
+#pragma once
+
+#include "GdFont.h"
+#include "TBitmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The 224 characters of codes 32 to 255, as the main window holds them.
+inline std::string AllChars() {
+    std::string chars;
+    for (int code = 32; code <= 255; ++code)
+        chars += char(code);
+    return chars;
+}
+
+inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
+                    TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
+    TFont font;
+    font.Name = name;
+    font.Height = height;
+    font.Style = style;
+    font.Charset = charset;
+    font.Color = color;
+    return font;
+}
+
+// The ink of one string drawn alone at (0, 0) on a white picture of w x h:
+// 1 where a pixel is not pure white, row by row.
+inline std::vector<uint8_t> InkOf(const TFont& font, int w, int h, std::string_view text) {
+    TBitmap bitmap;
+    bitmap.SetSize(w, h);
+    bitmap.Canvas().Font = font;
+    bitmap.Canvas().TextOut(0, 0, text);
+    std::vector<uint8_t> ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink.push_back(bitmap.Canvas().Pixel(x, y) != clWhite);
+    return ink;
+}
+
+inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
+    const auto cell = font.cellForCode(code);
+    return {cell.begin(), cell.end()};
+}
+
+inline QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}

@@ -1,0 +1,325 @@
+#include "GeneratorTestSupport.h"
+
+#include "CellMeasure.h"
+#include "FontFileGeneration.h"
+#include "GdfFileName.h"
+#include "PreviewPicture.h"
+#include "TestFiles.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+// Runs without a GUI application: the command-line tool uses the same code.
+class GeneratorCoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void extensionIsForced_data();
+    void extensionIsForced();
+    void cellFitsTheWidestCharacter_data();
+    void cellFitsTheWidestCharacter();
+    void cellsAreTheGlyphsAtTheTopLeft_data();
+    void cellsAreTheGlyphsAtTheTopLeft();
+    void cellsAreDrawnInTheFontsCharacterSet_data();
+    void cellsAreDrawnInTheFontsCharacterSet();
+    void failedGenerationLeavesTheOldFile_data();
+    void failedGenerationLeavesTheOldFile();
+    void previewBackgroundComplementsTheStoredColour_data();
+    void previewBackgroundComplementsTheStoredColour();
+    void previewColumns_data();
+    void previewColumns();
+    void previewHasExactlyTwoColours_data();
+    void previewHasExactlyTwoColours();
+    void previewLaysTheCharactersOutRowByRow_data();
+    void previewLaysTheCharactersOutRowByRow();
+};
+
+namespace {
+
+std::string One(int code) {
+    return std::string(1, char(code));
+}
+
+} // namespace
+
+void GeneratorCoreTest::extensionIsForced_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("forced");
+    QTest::newRow("gdf") << "/f/font.gdf"
+                         << "/f/font.gdf";
+    QTest::newRow("upper case") << "/f/FONT.GDF"
+                                << "/f/FONT.GDF";
+    QTest::newRow("mixed case") << "/f/font.GdF"
+                                << "/f/font.GdF";
+    QTest::newRow("other extension") << "/f/font.txt"
+                                     << "/f/font.txt.gdf";
+    QTest::newRow("no extension") << "/f/font"
+                                  << "/f/font.gdf";
+    QTest::newRow("dot only in a folder") << "/f/my.fonts/font"
+                                          << "/f/my.fonts/font.gdf";
+    QTest::newRow("backslash is part of the name") << "/f/my.fonts\\font"
+                                                   << "/f/my.fonts\\font.gdf";
+    QTest::newRow("colon is part of the name") << "/f/c:font.gdf"
+                                               << "/f/c:font.gdf";
+    QTest::newRow("colon after the dot") << "/f/font.gdf:x"
+                                         << "/f/font.gdf:x.gdf";
+    QTest::newRow("trailing dot") << "/f/font."
+                                  << "/f/font..gdf";
+    QTest::newRow("last of two extensions") << "/f/font.gdf.txt"
+                                            << "/f/font.gdf.txt.gdf";
+    QTest::newRow("only A to Z are lowered")
+        << QString::fromUtf8("/f/font.gdḞ") << QString::fromUtf8("/f/font.gdḞ.gdf");
+    QTest::newRow("hidden file named .gdf") << "/f/.gdf"
+                                            << "/f/.gdf";
+}
+
+void GeneratorCoreTest::extensionIsForced() {
+    QFETCH(QString, name);
+    QFETCH(QString, forced);
+    QCOMPARE(ForceGdfExtension(name), forced);
+}
+
+// Mac Roman puts the per mille sign, the widest glyph of the DejaVu faces, at
+// code 228, after every code a 224-character string of Western text reaches.
+void GeneratorCoreTest::cellFitsTheWidestCharacter_data() {
+    QTest::addColumn<TFont>("font");
+    QTest::addColumn<int>("widestCode");
+    QTest::newRow("Western, per mille at 137")
+        << FontOf("DejaVu Sans", -16, {}, ANSI_CHARSET) << 137;
+    QTest::newRow("Mac Roman, per mille at 228")
+        << FontOf("DejaVu Sans", -24, {}, MAC_CHARSET) << 228;
+    QTest::newRow("Mac Roman, bold serif, per mille at 228")
+        << FontOf("DejaVu Serif", -16, TFontStyle::fsBold, MAC_CHARSET) << 228;
+}
+
+void GeneratorCoreTest::cellFitsTheWidestCharacter() {
+    QFETCH(TFont, font);
+    QFETCH(int, widestCode);
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    const int widest = canvas.TextWidth(One(widestCode));
+    for (int code = 0; code <= 255; ++code)
+        if ((code == 0 || code >= 32) && code != widestCode)
+            QVERIFY2(canvas.TextWidth(One(code)) < widest, qPrintable(QString::number(code)));
+
+    const TCellSize cell = MeasureCell(canvas, AllChars());
+    QCOMPARE(cell.Width, widest);
+    QCOMPARE(cell.Height, canvas.TextHeight(One(widestCode)));
+}
+
+void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft_data() {
+    QTest::addColumn<TFont>("font");
+    QTest::newRow("design face, bold")
+        << FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, clWindowText);
+    QTest::newRow("italic, red, overhang cut off")
+        << FontOf("Liberation Serif", -20, TFontStyle::fsItalic, ANSI_CHARSET, clRed);
+    QTest::newRow("underline and strikeout")
+        << FontOf("DejaVu Sans Mono", -15, TFontStyle::fsUnderline | TFontStyle::fsStrikeOut);
+    QTest::newRow("symbol face") << FontOf("Gdf Symbol", -20, {}, SYMBOL_CHARSET);
+}
+
+void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
+    QFETCH(TFont, font);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    int cellsDone = 0;
+    const TCellSize cell =
+        GenerateFontFile(name.toStdString(), font, AllChars(), [&cellsDone] { ++cellsDone; });
+    QCOMPARE(cellsDone, 224);
+
+    TBitmap measuring;
+    measuring.Canvas().Font = font;
+    QCOMPARE(cell, MeasureCell(measuring.Canvas(), AllChars()));
+    const GdFont file = GdFont::Load(name.toStdString());
+    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    QCOMPARE(QFileInfo(name).size(), 16 + 224 * cell.Width * cell.Height);
+    bool anyInk = false;
+    for (int code = 32; code <= 255; ++code) {
+        const std::vector<uint8_t> expected = InkOf(font, cell.Width, cell.Height, One(code));
+        QVERIFY2(CellOf(file, code) == expected, qPrintable(QString::number(code)));
+        anyInk = anyInk || std::find(expected.begin(), expected.end(), 1) != expected.end();
+    }
+    QVERIFY(anyInk);
+    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+}
+
+void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet_data() {
+    QTest::addColumn<TFontCharset>("charset");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<uint>("character");
+    QTest::newRow("Western euro") << ANSI_CHARSET << 0x80 << 0x20ACu;
+    QTest::newRow("Cyrillic A") << RUSSIAN_CHARSET << 0xC0 << 0x0410u;
+    QTest::newRow("Central European L with stroke") << EASTEUROPE_CHARSET << 0xA3 << 0x0141u;
+    QTest::newRow("Greek Alpha") << GREEK_CHARSET << 0xC1 << 0x0391u;
+}
+
+void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
+    QFETCH(TFontCharset, charset);
+    QFETCH(int, code);
+    QFETCH(uint, character);
+    const TFont font = FontOf("DejaVu Sans", -20, {}, charset);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+
+    TBitmap bitmap;
+    bitmap.SetSize(cell.Width, cell.Height);
+    bitmap.Canvas().Font = font;
+    bitmap.Canvas().TextOutW(0, 0, std::u32string(1, char32_t(character)));
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < cell.Height; ++y)
+        for (int x = 0; x < cell.Width; ++x)
+            expected.push_back(bitmap.Canvas().Pixel(x, y) != clWhite);
+    QVERIFY(std::find(expected.begin(), expected.end(), 1) != expected.end());
+    QVERIFY(CellOf(GdFont::Load(name.toStdString()), code) == expected);
+}
+
+void GeneratorCoreTest::failedGenerationLeavesTheOldFile_data() {
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<int>("failingCell"); // the cell after which the callback fails; 0 for none
+    QTest::newRow("failure after cell 100") << QString::fromLatin1(AllChars()) << 100;
+    QTest::newRow("failure after the last cell") << QString::fromLatin1(AllChars()) << 224;
+    QTest::newRow("not 224 characters") << "ABC" << 0;
+}
+
+void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
+    QFETCH(QString, chars);
+    QFETCH(int, failingCell);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    const QByteArray old(70000, '\x5A');
+    QVERIFY(WriteFile(name, old));
+    int cellsDone = 0;
+    const auto afterEachCell = [&] {
+        if (++cellsDone == failingCell)
+            throw std::runtime_error("stopped");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             GenerateFontFile(name.toStdString(), FontOf("DejaVu Sans", -16),
+                                              chars.toLatin1().toStdString(), afterEachCell));
+    QCOMPARE(ReadAll(name), old);
+    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+}
+
+void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<TColor>("background");
+    QTest::newRow("clWindowText") << clWindowText << RGBColor(247, 255, 255);
+    QTest::newRow("clBtnFace") << clBtnFace << RGBColor(240, 255, 255);
+    QTest::newRow("black") << clBlack << clWhite;
+    QTest::newRow("white") << clWhite << clBlack;
+    QTest::newRow("mid grey") << RGBColor(128, 128, 128) << RGBColor(127, 127, 127);
+    QTest::newRow("each byte alone") << RGBColor(1, 2, 3) << RGBColor(254, 253, 252);
+}
+
+void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour() {
+    QFETCH(TColor, color);
+    QFETCH(TColor, background);
+    QCOMPARE(PreviewBackground(color), background);
+}
+
+void GeneratorCoreTest::previewColumns_data() {
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<int>("cellWidth");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("design picture") << 471 << 17 << 27;
+    QTest::newRow("exactly ten cells") << 100 << 10 << 10;
+    QTest::newRow("a strip left over") << 109 << 10 << 10;
+    QTest::newRow("one cell") << 10 << 10 << 1;
+    QTest::newRow("narrower than a cell") << 9 << 10 << 1;
+    QTest::newRow("cells without width") << 471 << 0 << 1;
+}
+
+void GeneratorCoreTest::previewColumns() {
+    QFETCH(int, pictureWidth);
+    QFETCH(int, cellWidth);
+    QFETCH(int, columns);
+    QCOMPARE(PreviewColumns(pictureWidth, cellWidth), columns);
+}
+
+void GeneratorCoreTest::previewHasExactlyTwoColours_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<QRgb>("ink");
+    QTest::newRow("clWindowText") << clWindowText << qRgb(247, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("black") << clBlack << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("white") << clWhite << qRgb(0, 0, 0) << qRgb(255, 255, 255);
+    QTest::newRow("mid grey") << RGBColor(128, 128, 128) << qRgb(127, 127, 127)
+                              << qRgb(128, 128, 128);
+}
+
+void GeneratorCoreTest::previewHasExactlyTwoColours() {
+    QFETCH(TColor, color);
+    QFETCH(QRgb, background);
+    QFETCH(QRgb, ink);
+    const TFont font = FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, color);
+    const QImage picture = RenderPreviewPicture(font, AllChars(), 471, 180);
+    QCOMPARE(picture.size(), QSize(471, 180));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    QCOMPARE(colours, (QSet<QRgb>{background, ink}));
+}
+
+// DejaVu Sans Mono at 16 pixels per em: cells of 10 x 19 and no glyph that
+// reaches outside its cell, so each cell of the sheet is its glyph alone.
+void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("ten cells wide, every row") << 100 << 23 * 19 << 10;
+    QTest::newRow("ten cells wide, five high") << 100 << 5 * 19 << 10;
+    QTest::newRow("a strip right of the last column") << 107 << 23 * 19 + 4 << 10;
+    QTest::newRow("narrower than a cell") << 6 << 300 << 1;
+}
+
+void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, columns);
+    const TFont font = FontOf("DejaVu Sans Mono", -16);
+    const int cw = 10, ch = 19;
+    {
+        TBitmap bitmap;
+        bitmap.Canvas().Font = font;
+        QCOMPARE(MeasureCell(bitmap.Canvas(), AllChars()), (TCellSize{cw, ch}));
+        bitmap.SetSize(3 * cw, 3 * ch);
+        for (int code = 32; code <= 255; ++code) {
+            bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
+            bitmap.Canvas().TextOut(cw, ch, One(code));
+            for (int y = 0; y < 3 * ch; ++y)
+                for (int x = 0; x < 3 * cw; ++x)
+                    if (x < cw || x >= 2 * cw || y < ch || y >= 2 * ch)
+                        QVERIFY2(bitmap.Canvas().Pixel(x, y) == clWhite, "premise: no overhang");
+        }
+    }
+
+    const QImage picture = RenderPreviewPicture(font, AllChars(), width, height);
+    QCOMPARE(picture.size(), QSize(width, height));
+    QImage expected(width, height, QImage::Format_RGB32);
+    expected.fill(qRgb(255, 255, 255));
+    for (int k = 0; k < 224; ++k) {
+        const std::vector<uint8_t> ink = InkOf(font, cw, ch, One(32 + k));
+        const int left = k % columns * cw, top = k / columns * ch;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                if (ink[size_t(y * cw + x)] && left + x < width && top + y < height)
+                    expected.setPixel(left + x, top + y, qRgb(0, 0, 0));
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (picture.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 (cell of code %3)")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(32 + y / ch * columns + x / cw)));
+}
+
+QTEST_GUILESS_MAIN(GeneratorCoreTest)
+#include "test_generator_core.moc"

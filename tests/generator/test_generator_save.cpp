@@ -1,0 +1,274 @@
+#include "FormTestSupport.h"
+#include "GeneratorTestSupport.h"
+#include "ModalDriver.h"
+
+#include "CellMeasure.h"
+#include "TApplication.h"
+#include "TestFiles.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class GenerateFontFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fileGetsTheHeaderAndTheForcedName_data();
+    void fileGetsTheHeaderAndTheForcedName();
+    void cancelWritesNothing();
+    void existingFileIsReplacedWithoutAQuestion();
+    void whiteInkGivesEmptyCells_data();
+    void whiteInkGivesEmptyCells();
+    void underlineIsPartOfEveryCell();
+    void unwritableFolderShowsTheError();
+    void closeDuringGenerationWaitsForTheEnd();
+};
+
+namespace {
+
+// What one click on "Generate fontfile" showed.
+struct Run {
+    QString dialogTitle;
+    QStringList nameFilters;
+    QString proposedName;
+    ShownBox box;
+    bool buttonsEnabledAtBox = false;
+    bool formVisibleAtBox = false;
+    QStringList unexpected;
+};
+
+// Clicks "Generate fontfile", types path into the save dialog and presses OK on
+// the one message box that follows.
+Run Generate(TForm1& form, const QString& path) {
+    Run run;
+    ModalDriver driver;
+    driver
+        .Then<QFileDialog>([&run, path](QFileDialog* dialog) {
+            run.dialogTitle = dialog->windowTitle();
+            run.nameFilters = dialog->nameFilters();
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            run.proposedName = edit->text();
+            edit->setText(path);
+            QTest::keyClick(edit, Qt::Key_Return);
+        })
+        .Then<QMessageBox>([&run, &form](QMessageBox* box) {
+            run.buttonsEnabledAtBox = form.Button1->isEnabled() && form.Button2->isEnabled();
+            run.formVisibleAtBox = form.isVisible();
+            NoteAndPressOk(run.box)(box);
+        });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    if (!driver.Done())
+        run.unexpected << "not every dialog was shown";
+    QTest::qWait(20); // a box that comes late still counts
+    run.unexpected << driver.Unexpected;
+    return run;
+}
+
+GdFontHeader HeaderOf(const TFont& font) {
+    TBitmap bitmap;
+    bitmap.Canvas().Font = font;
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
+    return {224, 32, cell.Width, cell.Height};
+}
+
+void VerifySuccess(const Run& run, const TForm1& form) {
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.text, "Fontfile generated!");
+    QCOMPARE(run.box.caption, "Ondrix");
+    QCOMPARE(run.box.icon, QMessageBox::Information);
+    QCOMPARE(run.box.buttons, QMessageBox::Ok);
+    QVERIFY(!run.buttonsEnabledAtBox);
+    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.Button2->isEnabled());
+}
+
+} // namespace
+
+void GenerateFontFileTest::initTestCase() {
+    Application->SetTitle("Ondrix");
+}
+
+void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("font.gdf") << "font.gdf"
+                              << "font.gdf";
+    QTest::newRow("FONT.GDF") << "FONT.GDF"
+                              << "FONT.GDF";
+    QTest::newRow("font.txt") << "font.txt"
+                              << "font.txt.gdf";
+    QTest::newRow("a folder my.fonts, a file font") << "my.fonts/font"
+                                                    << "my.fonts/font.gdf";
+}
+
+void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("my.fonts"));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const Run run = Generate(*form, dir.filePath(typed));
+    VerifySuccess(run, *form);
+    QCOMPARE(run.dialogTitle, "Save GD-Font");
+    QCOMPARE(run.nameFilters, QStringList{"GD Font (*.gdf)"});
+    QCOMPARE(run.proposedName, "MS Sans Serif.gdf");
+
+    const QString file = dir.filePath(written);
+    const GdFontHeader header = HeaderOf(form->FontDialog1.Font);
+    QCOMPARE(GdFont::Load(file.toStdString()).header(), header);
+    QCOMPARE(QFileInfo(file).size(), 16 + 224 * header.w * header.h);
+    QCOMPARE(ReadAll(file).left(8), QByteArray::fromHex("e000000020000000"));
+    QStringList files = FilesIn(dir.path()) + FilesIn(dir.filePath("my.fonts"));
+    QCOMPARE(files.size(), 2);
+}
+
+void GenerateFontFileTest::cancelWritesNothing() {
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    ModalDriver driver;
+    driver.Then<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QVERIFY(driver.Done());
+    QTest::qWait(20);
+    QCOMPARE(driver.Unexpected, QStringList());
+    QVERIFY(form->Button1->isEnabled());
+    QVERIFY(form->Button2->isEnabled());
+    QCOMPARE(FilesIn(dir.path()), QStringList());
+}
+
+void GenerateFontFileTest::existingFileIsReplacedWithoutAQuestion() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("font.gdf");
+    QVERIFY(WriteFile(file, QByteArray(300000, '\x07')));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const Run run = Generate(*form, file);
+    VerifySuccess(run, *form);
+    const GdFont font = GdFont::Load(file.toStdString());
+    QCOMPARE(font.header(), HeaderOf(form->FontDialog1.Font));
+    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+}
+
+void GenerateFontFileTest::whiteInkGivesEmptyCells_data() {
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("white") << clWhite;
+    QTest::newRow("a system colour that is white") << clWindow;
+}
+
+void GenerateFontFileTest::whiteInkGivesEmptyCells() {
+    QFETCH(TColor, color);
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    VerifySuccess(Generate(*form, dir.filePath("black.gdf")), *form);
+    form->FontDialog1.Font.Color = color;
+    VerifySuccess(Generate(*form, dir.filePath("white.gdf")), *form);
+
+    const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
+    const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
+    QCOMPARE(white.header(), black.header());
+    int blackInk = 0;
+    for (int i = 0; i < 224; ++i) {
+        for (uint8_t byte : black.cell(i))
+            blackInk += byte;
+        for (uint8_t byte : white.cell(i))
+            QCOMPARE(byte, uint8_t(0));
+    }
+    QVERIFY(blackInk > 0);
+}
+
+// The line runs across each character's advance, the space's included.
+void GenerateFontFileTest::underlineIsPartOfEveryCell() {
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    form->FontDialog1.Font.Style = {};
+    VerifySuccess(Generate(*form, dir.filePath("plain.gdf")), *form);
+    form->FontDialog1.Font.Style = TFontStyle::fsUnderline;
+    VerifySuccess(Generate(*form, dir.filePath("underlined.gdf")), *form);
+
+    const GdFont plain = GdFont::Load(dir.filePath("plain.gdf").toStdString());
+    const GdFont underlined = GdFont::Load(dir.filePath("underlined.gdf").toStdString());
+    QCOMPARE(underlined.header(), plain.header());
+    const int w = plain.header().w, h = plain.header().h;
+    QList<int> lineRows;
+    for (int y = 0; y < h; ++y) {
+        QCOMPARE(plain.pixel(0, 0, y), uint8_t(0));
+        if (underlined.pixel(0, 0, y))
+            lineRows << y;
+    }
+    QVERIFY(!lineRows.isEmpty());
+    QVERIFY(lineRows.last() < h);
+
+    TBitmap bitmap;
+    bitmap.Canvas().Font = form->FontDialog1.Font;
+    for (int i = 0; i < 224; ++i) {
+        const int advance = std::min(w, bitmap.Canvas().TextWidth(std::string(1, char(32 + i))));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (plain.pixel(i, x, y))
+                    QVERIFY(underlined.pixel(i, x, y));
+                if (lineRows.contains(y) && x < advance)
+                    QVERIFY2(underlined.pixel(i, x, y), qPrintable(QString::number(32 + i)));
+            }
+    }
+}
+
+// Below a regular file no one can create a file, root included.
+void GenerateFontFileTest::unwritableFolderShowsTheError() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("plain"), "not a folder"));
+    const QString target = dir.filePath("plain/font.gdf");
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const Run run = Generate(*form, target);
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.icon, QMessageBox::Critical);
+    QCOMPARE(run.box.caption, "Ondrix");
+    QVERIFY2(run.box.text.contains('"' + target + '"'), qPrintable(run.box.text));
+    QVERIFY2(run.box.text.contains("Not a directory"), qPrintable(run.box.text));
+    QVERIFY(run.buttonsEnabledAtBox);
+    QVERIFY(form->Button1->isEnabled());
+    QVERIFY(form->Button2->isEnabled());
+    QCOMPARE(FilesIn(dir.path()), QStringList{"plain"});
+}
+
+// The window's close button during generation: the file is finished and
+// reported before the window closes.
+void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    struct CloseOnDisable : QObject {
+        QWidget* form;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::EnabledChange &&
+                !static_cast<QWidget*>(watched)->isEnabled())
+                QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+            return false;
+        }
+    } closer;
+    closer.form = form.get();
+    form->Button1->installEventFilter(&closer);
+
+    const Run run = Generate(*form, dir.filePath("font.gdf"));
+    QVERIFY(run.formVisibleAtBox);
+    VerifySuccess(run, *form);
+    QCOMPARE(GdFont::Load(dir.filePath("font.gdf").toStdString()).header(),
+             HeaderOf(form->FontDialog1.Font));
+    QTRY_VERIFY(!form->isVisible());
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    GenerateFontFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_generator_save.moc"

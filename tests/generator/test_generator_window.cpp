@@ -1,0 +1,301 @@
+#include "FormTestSupport.h"
+#include "ModalDriver.h"
+
+#include "TApplication.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void charsAndAppDir();
+    void designWindow();
+    void onlyTheFirstActivationPaints();
+    void tabOrder();
+    void controlsFollowTheWindow_data();
+    void controlsFollowTheWindow();
+    void fontDialogShowsTheFontAndCancelChangesNothing();
+    void fontDialogConfirmWritesTheChoice_data();
+    void fontDialogConfirmWritesTheChoice();
+    void burstOfResizesRendersOnce();
+    void dragRendersAboutEveryTick();
+};
+
+void TForm1Test::charsAndAppDir() {
+    TForm1 form;
+    QCOMPARE(form.FChars.size(), size_t(224));
+    for (size_t i = 0; i < form.FChars.size(); ++i)
+        QCOMPARE(uint8_t(form.FChars[i]), uint8_t(32 + i));
+    QCOMPARE(form.FAppDir, QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + '/');
+    QVERIFY(QFileInfo(form.FAppDir + "test_generator_window").isExecutable());
+    QVERIFY(!form.FActivated);
+    QVERIFY(form.FSaveSettings);
+}
+
+void TForm1Test::designWindow() {
+    TForm1 form;
+    QVERIFY(form.windowTitle().startsWith("Ondrix 1.1 "));
+    QVERIFY(form.windowTitle().contains("example.org"));
+    QCOMPARE(form.size(), QSize(471, 285));
+    QCOMPARE(form.minimumSize(), QSize(471, 229));
+    QCOMPARE(form.Button2->text(), "Choose font");
+    QCOMPARE(form.Label1->text(), "Preview (The font-color is not stored inside the GD-fontfile):");
+    QCOMPARE(form.Button1->text(), "Generate fontfile");
+    QCOMPARE(form.Button3->text(), "Reset all settings to default");
+    QCOMPARE(form.Label1->pos(), QPoint(0, 32));
+    QCOMPARE(form.TimerResize->interval(), 100);
+    QVERIFY(!form.TimerResize->isActive());
+    QCOMPARE(form.FontDialog1.Font.Name, "MS Sans Serif");
+    QCOMPARE(form.FontDialog1.Font.Height, -13);
+    QCOMPARE(form.FontDialog1.Font.Size(), 10);
+    QCOMPARE(form.FontDialog1.Font.Style, TFontStyles(TFontStyle::fsBold));
+    QCOMPARE(form.FontDialog1.Font.Color, clWindowText);
+    QCOMPARE(form.FontDialog1.Font.Charset, DEFAULT_CHARSET);
+    QCOMPARE(form.SaveDialog1.Title, "Save GD-Font");
+    QCOMPARE(form.SaveDialog1.Filter, "GD Font|*.gdf");
+    QCOMPARE(form.SaveDialog1.DefaultExt, "gdf");
+    QVERIFY(!form.SaveDialog1.OverwritePrompt);
+    QVERIFY(form.Image1->Picture().isNull());
+}
+
+void TForm1Test::onlyTheFirstActivationPaints() {
+    TForm1 form;
+    QSignalSpy renders(form.Image1, &TImage::PictureChanged);
+    form.show();
+    QVERIFY(form.Image1->Picture().isNull());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.FActivated);
+    QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
+    QTest::qWait(150); // the tick of the resize that showing the window makes
+    renders.clear();
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(20);
+    QCOMPARE(renders.count(), 0);
+}
+
+void TForm1Test::tabOrder() {
+    const auto form = ShownForm();
+    QVERIFY(form);
+    QCOMPARE(QApplication::focusWidget(), form->Button2);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button3);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button2);
+}
+
+void TForm1Test::controlsFollowTheWindow_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("design size") << QSize(471, 285) << QSize(471, 285);
+    QTest::newRow("grown") << QSize(900, 600) << QSize(900, 600);
+    QTest::newRow("below the minimum") << QSize(100, 100) << QSize(471, 229);
+}
+
+void TForm1Test::controlsFollowTheWindow() {
+    QFETCH(QSize, asked);
+    QFETCH(QSize, client);
+    const auto form = ShownForm();
+    QVERIFY(form);
+    form->resize(asked);
+    QTRY_COMPARE(form->size(), client);
+    const int w = client.width(), h = client.height();
+    QCOMPARE(form->Button2->geometry(), QRect(0, 2, w - 1, 25));
+    QCOMPARE(form->Image1->geometry(), QRect(0, 48, w, h - 105));
+    QCOMPARE(form->Button1->geometry(), QRect(0, h - 53, w - 1, 25));
+    QCOMPARE(form->Button3->geometry(), QRect(0, h - 25, w - 1, 25));
+    QTRY_COMPARE(form->Image1->Picture().size(), form->Image1->size());
+}
+
+void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const TFont before = form->FontDialog1.Font;
+    const QImage picture = form->Image1->Picture();
+    QVERIFY(!picture.isNull());
+    QSignalSpy renders(form->Image1, &TImage::PictureChanged);
+    QStringList shown;
+    ModalDriver driver;
+    driver.Then<QDialog>([&shown](QDialog* dialog) {
+        for (const char* name : {"faceBox", "styleBox", "sizeBox", "colorBox", "scriptBox"})
+            shown << dialog->findChild<QComboBox*>(name)->currentText();
+        shown << QString::number(dialog->findChild<QCheckBox*>("underlineBox")->isChecked());
+        dialog->findChild<QComboBox*>("faceBox")->setCurrentText("DejaVu Serif");
+        dialog->findChild<QComboBox*>("colorBox")->setCurrentIndex(9);
+        dialog->findChild<QCheckBox*>("underlineBox")->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")
+            ->button(QDialogButtonBox::Cancel)
+            ->click();
+    });
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(driver.Done());
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(shown, (QStringList{"MS Sans Serif", "Bold", "10", "Black", "Default (system)", "0"}));
+    QCOMPARE(form->FontDialog1.Font, before);
+    QCOMPARE(renders.count(), 0);
+    QCOMPARE(form->Image1->Picture(), picture);
+}
+
+struct DialogChoice {
+    QString face;
+    QString style;
+    QString size;
+    bool underline = false;
+    bool strikeout = false;
+    QString color;      // a name of the list, or empty to leave it
+    QColor customColor; // chosen through the colour dialog when valid
+    QString script;     // empty to leave it
+};
+Q_DECLARE_METATYPE(DialogChoice)
+
+void TForm1Test::fontDialogConfirmWritesTheChoice_data() {
+    QTest::addColumn<DialogChoice>("choice");
+    QTest::addColumn<TFont>("font");
+    TFont unchanged;
+    unchanged.Name = "MS Sans Serif";
+    unchanged.Height = -13;
+    unchanged.Style = TFontStyle::fsBold;
+    QTest::newRow("nothing changed keeps the system colour and default script")
+        << DialogChoice{"MS Sans Serif", "Bold", "10", false, false, {}, {}, {}} << unchanged;
+
+    TFont italic = unchanged;
+    italic.Name = "DejaVu Serif";
+    italic.Height = -48;
+    italic.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
+    QTest::newRow("face, size, style and effects")
+        << DialogChoice{"DejaVu Serif", "Italic", "36", true, true, {}, {}, {}} << italic;
+
+    TFont red = unchanged;
+    red.Name = "Liberation Sans";
+    red.Height = -16;
+    red.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
+    red.Color = clRed;
+    red.Charset = RUSSIAN_CHARSET;
+    QTest::newRow("standard colour and script")
+        << DialogChoice{"Liberation Sans", "Bold Italic", "12", false, false, "Red", {}, "Cyrillic"}
+        << red;
+
+    TFont custom = unchanged;
+    custom.Style = {};
+    custom.Color = RGBColor(10, 200, 30);
+    QTest::newRow("custom colour")
+        << DialogChoice{"MS Sans Serif", "Regular", "10", false, false, {}, QColor(10, 200, 30), {}}
+        << custom;
+}
+
+void TForm1Test::fontDialogConfirmWritesTheChoice() {
+    QFETCH(DialogChoice, choice);
+    QFETCH(TFont, font);
+    const auto form = ShownForm();
+    QVERIFY(form);
+    QSignalSpy renders(form->Image1, &TImage::PictureChanged);
+    ModalDriver driver;
+    driver.Then<QDialog>([choice](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("faceBox")->setCurrentText(choice.face);
+        dialog->findChild<QComboBox*>("styleBox")->setCurrentText(choice.style);
+        dialog->findChild<QComboBox*>("sizeBox")->setCurrentText(choice.size);
+        dialog->findChild<QCheckBox*>("underlineBox")->setChecked(choice.underline);
+        dialog->findChild<QCheckBox*>("strikeoutBox")->setChecked(choice.strikeout);
+        if (!choice.color.isEmpty())
+            dialog->findChild<QComboBox*>("colorBox")->setCurrentText(choice.color);
+        if (choice.customColor.isValid())
+            dialog->findChild<QPushButton*>("customColorButton")->click();
+        if (!choice.script.isEmpty())
+            dialog->findChild<QComboBox*>("scriptBox")->setCurrentText(choice.script);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    if (choice.customColor.isValid())
+        driver.Then<QColorDialog>([choice](QColorDialog* colors) {
+            colors->setCurrentColor(choice.customColor);
+            colors->accept();
+        });
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(driver.Done());
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form->FontDialog1.Font, font);
+    // Painted before the handler returned, not by a later tick.
+    QCOMPARE(renders.count(), 1);
+    QVERIFY(!form->TimerResize->isActive());
+}
+
+void TForm1Test::burstOfResizesRendersOnce() {
+    const auto form = ShownForm();
+    QVERIFY(form);
+    QElapsedTimer clock;
+    QList<qint64> renderTimes;
+    connect(form->Image1, &TImage::PictureChanged, this, [&] { renderTimes << clock.elapsed(); });
+
+    clock.start();
+    form->resize(500, 300);
+    QTRY_VERIFY(form->TimerResize->isActive());
+    const int firstRemaining = form->TimerResize->remainingTime();
+    for (int i = 1; i < 10; ++i) {
+        QTest::qWait(4);
+        form->resize(500 + i, 300 + i);
+    }
+    QTRY_COMPARE(form->size(), QSize(509, 309));
+    const qint64 burst = clock.elapsed();
+    QVERIFY2(burst < 100, "the burst took longer than one tick");
+    // The tick keeps its time: a restarted timer would have about 100 ms left.
+    QVERIFY(form->TimerResize->remainingTime() <= firstRemaining - burst + 20);
+
+    QTRY_COMPARE(renderTimes.size(), 1);
+    QTest::qWait(250);
+    QCOMPARE(renderTimes.size(), 1);
+    QVERIFY2(renderTimes[0] >= 90, qPrintable(QString::number(renderTimes[0])));
+    QCOMPARE(form->Image1->Picture().size(), form->Image1->size());
+}
+
+void TForm1Test::dragRendersAboutEveryTick() {
+    const auto form = ShownForm();
+    QVERIFY(form);
+    QList<QSize> rendered;
+    connect(form->Image1, &TImage::PictureChanged, this,
+            [&] { rendered << form->Image1->Picture().size(); });
+
+    int step = 0;
+    QTimer drag;
+    drag.setInterval(25);
+    connect(&drag, &QTimer::timeout, this, [&] {
+        ++step;
+        form->resize(471 + 3 * step, 285 + 2 * step);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    drag.start();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 1000, 3000);
+    drag.stop();
+    const QSize final = form->size();
+    QTest::qWait(250);
+    QVERIFY2(rendered.size() >= 7 && rendered.size() <= 12,
+             qPrintable(QString::number(rendered.size())));
+    QCOMPARE(final, QSize(471 + 3 * step, 285 + 2 * step));
+    QCOMPARE(rendered.last(), form->Image1->size());
+    QVERIFY(!form->TimerResize->isActive());
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    TForm1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_generator_window.moc"
