@@ -257,8 +257,8 @@ void VersionInfoTest::tableErrors_data() {
     const QByteArray numbers = "FileVersion=1.2.3.4\nProductVersion=1.2.3.4\nFileFlagsMask=0\n"
                                "FileFlags=0\nFileOS=4\nFileType=1\n";
     QTest::newRow("field missing") << numbers << QByteArray("missing field FileSubtype");
-    QTest::newRow("version of three parts") << QByteArray("FileVersion=1.2.3\n")
-                                            << QByteArray("line 1: bad value for FileVersion");
+    QTest::newRow("version of three parts")
+        << QByteArray("FileVersion=1.2.3\n") << QByteArray("line 1: bad value for FileVersion");
     QTest::newRow("version part too large") << QByteArray("FileVersion=1.2.3.65536\n")
                                             << QByteArray("line 1: bad value for FileVersion");
     QTest::newRow("odd translation") << numbers + "FileSubtype=0\nTranslation=0x0409\n"
