@@ -181,6 +181,8 @@ std::size_t Utf8Offset(std::size_t blockLength, std::size_t valueBegin) {
     return Align4(blockLength) + valueBegin / 2 * 3;
 }
 
+// The UTF-8 of the last value ends at most one byte past 3/2 of the block; the rest of the
+// four bytes added stays zero and ends any value read as text.
 std::size_t BufferSizeFor(std::size_t blockLength) {
     return Align4(blockLength) + Align4(blockLength) / 2 * 3 + 4;
 }

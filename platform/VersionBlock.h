@@ -77,6 +77,7 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
 // are compared without regard to the case of ASCII letters; empty components are skipped, so
 // a leading backslash is optional and "\" is the root. A text value comes back as
 // zero-terminated UTF-8 with its length in bytes, the zero included; a binary value as its
-// bytes and their count. The pointer points into the buffer.
+// bytes and their count. The pointer points into the buffer, whose last bytes are always
+// zero, so that any value read as zero-terminated text ends inside it.
 bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** value,
                         std::uint32_t* length);
