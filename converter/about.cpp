@@ -78,6 +78,8 @@ void TAboutForm::FormCreate() {
         Memo1->appendPlainText(name + ": " + ListValue(list, name));
         list.removeFirst();
     }
+    // Appending leaves the view at the last line; the box opens at the first.
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TAboutForm::Label1Click() {

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -18,11 +19,11 @@ namespace {
 // The six lines of the converter's own version strings, in the box's order.
 const QStringList kOwnLines = {
     "FileVersion: 2.1.1.1",
-    "CompanyName: The Tavrel project <tavrel@example.org>",
+    "CompanyName: Tavrel project <tavrel@example.org>",
     "FileDescription: Tavrel Converter",
     "LegalCopyright: Copyright \u00a9 2024 the Tavrel project",
     "ProductVersion: 2",
-    "Comments: Turns an installed font into a GD font file (.gdf) for PHP's image functions.",
+    "Comments: Makes GD font files from installed fonts.",
 };
 
 // Runs `act` on the About box once it is up, from inside its modal loop.
@@ -119,30 +120,39 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
         // What the box shows is noted inside its modal loop and checked once it has closed,
         // so that a failed check cannot leave the loop running.
         struct Seen {
-            bool active = false;
+            bool settled = false;
             QString label;
             QStringList lines;
             QWidget* focus = nullptr;
             QPoint centre;
+            int scrollRange = -1;
         } seen;
         WhenModal([&seen](TAboutForm* about) {
-            // The focus follows activation; wait for it, but note what there is in any case.
-            const bool active = QTest::qWaitForWindowActive(about) && QTest::qWaitFor([about] {
-                                    return QApplication::focusWidget() == about->Memo1;
-                                });
-            seen = {active, about->Label2->text(), about->Memo1->toPlainText().split('\n'),
-                    QApplication::focusWidget(), about->geometry().center()};
+            // The focus follows activation and the memo's scroll range its layout; wait for
+            // both, but note what there is in any case.
+            const auto* scroll = about->Memo1->verticalScrollBar();
+            const bool settled =
+                QTest::qWaitForWindowActive(about) &&
+                QTest::qWaitFor([about] { return QApplication::focusWidget() == about->Memo1; }) &&
+                QTest::qWaitFor([scroll] { return scroll->maximum() == 0; });
+            seen = {settled,
+                    about->Label2->text(),
+                    about->Memo1->toPlainText().split('\n'),
+                    QApplication::focusWidget(),
+                    about->geometry().center(),
+                    scroll->maximum()};
             QTest::mouseClick(about->SpeedButton1, Qt::LeftButton);
         });
         auto about = std::make_unique<TAboutForm>(&owner);
         about->ShowModal();
         QVERIFY2(!about->isVisible(), qPrintable(QString("opening %1").arg(opening)));
-        QVERIFY(seen.active);
         QCOMPARE(seen.label, "Tavrel Converter");
         QCOMPARE(seen.lines, kOwnLines);
+        QCOMPARE(seen.scrollRange, 0); // all six lines in view, none wrapped away
         QCOMPARE(seen.focus, about->Memo1);
         // Centred over the owner, to a pixel where the difference of the sizes is odd.
         QVERIFY((seen.centre - owner.geometry().center()).manhattanLength() <= 1);
+        QVERIFY(seen.settled);
     }
 }
 

@@ -11,11 +11,11 @@ namespace {
 // The converter's own strings, as the About box lists them.
 const QStringList kOwnStrings = {
     "FileVersion=2.1.1.1",
-    "CompanyName=The Tavrel project <tavrel@example.org>",
+    "CompanyName=Tavrel project <tavrel@example.org>",
     "FileDescription=Tavrel Converter",
     "LegalCopyright=Copyright \u00a9 2024 the Tavrel project",
     "ProductVersion=2",
-    "Comments=Turns an installed font into a GD font file (.gdf) for PHP's image functions.",
+    "Comments=Makes GD font files from installed fonts.",
 };
 
 // The paths ReadVersionStrings should ask for under a translation text.
