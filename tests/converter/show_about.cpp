@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     owner.setWindowTitle("Tavrel");
     owner.setGeometry(40, 40, 750, 329);
     owner.show();
-    QTimer::singleShot(0, &owner, [&owner] {
+    // As a click would, some time after the window is up, so that a window manager has framed
+    // it and the box is centred over the frame.
+    QTimer::singleShot(500, &owner, [&owner] {
         auto about = std::make_unique<TAboutForm>(&owner);
         about->ShowModal();
         QCoreApplication::quit();
