@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+
+// The converter's About box: the program's description in large type, its version strings
+// one per line, and a contact line that opens the maker's web page.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutForm(QWidget* owner);
+
+    int ShowModal();
+
+    void FormCreate();
+    void Label1Click();
+    void SpeedButton1Click();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QToolButton* SpeedButton1;
+    QPlainTextEdit* Memo1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Finding the version block in an executable file: the RT_VERSION resource of a Windows PE
+// file (32- or 64-bit), or the section kVersionSectionName of an ELF file, where our own
+// build puts it (cmake/GdfVersionResource.cmake).
+
+inline constexpr char kVersionSectionName[] = ".vs_version_info";
+
+// Random access to the bytes of a file, or of a buffer in tests and fuzzing.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Exactly `count` bytes from `offset`; false when they are not all there.
+    virtual bool Read(std::uint64_t offset, void* out, std::size_t count) const = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    bool Read(std::uint64_t offset, void* out, std::size_t count) const override;
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+struct ByteRange {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+// Where the file's version resource lies, without looking inside it.
+std::optional<ByteRange> FindPeVersionResource(const ByteSource& file);
+std::optional<ByteRange> FindElfVersionSection(const ByteSource& file);
+std::optional<ByteRange> FindVersionResource(const ByteSource& file); // by the file's magic
+
+// The file's version block, exactly its own length; empty when there is none.
+std::vector<std::uint8_t> ReadVersionBlock(const ByteSource& file);

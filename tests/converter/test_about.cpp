@@ -1,0 +1,178 @@
+#include "TApplication.h"
+#include "about.h"
+
+#include <QDesktopServices>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The six lines of the converter's own version strings, in the box's order.
+const QStringList kOwnLines = {
+    "FileVersion: 2.1.1.1",
+    "CompanyName: Tavrel project <tavrel@example.org>",
+    "FileDescription: Tavrel Converter",
+    "LegalCopyright: Copyright \u00a9 2024 the Tavrel project",
+    "ProductVersion: 2",
+    "Comments: Makes GD font files from installed fonts.",
+};
+
+// Runs `act` on the About box once it is up, from inside its modal loop.
+void WhenModal(std::function<void(TAboutForm*)> act) {
+    QTimer::singleShot(0, [act] {
+        TAboutForm* about = nullptr;
+        for (int i = 0;
+             i < 200 && !(about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget()));
+             ++i)
+            QTest::qWait(10);
+        QVERIFY(about);
+        act(about);
+    });
+}
+
+} // namespace
+
+// Stands in for the desktop's URL handler, so that no browser starts.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void layout();
+    void everyOpeningShowsTheOwnStrings();
+    void label1OpensTheMakersPage();
+
+private:
+    UrlRecorder urls_;
+};
+
+void AboutTest::initTestCase() {
+    QDesktopServices::setUrlHandler("https", &urls_, "open");
+    QDesktopServices::setUrlHandler("http", &urls_, "open");
+}
+
+void AboutTest::cleanupTestCase() {
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("http");
+}
+
+void AboutTest::layout() {
+    TAboutForm about(nullptr);
+    QCOMPARE(about.windowTitle(), "About");
+    QCOMPARE(about.size(), QSize(332, 282));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                     Qt::WindowContextHelpButtonHint)));
+    QCOMPARE(about.font().family(), "MS Sans Serif");
+    QCOMPARE(about.font().pixelSize(), 11);
+
+    QCOMPARE(about.Label1->geometry(), QRect(0, 269, 332, 13));
+    QCOMPARE(about.Label1->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(about.Label1->wordWrap());
+    QVERIFY(about.Label1->text().contains("tavrel@example.org"));
+    QVERIFY(about.Label1->heightForWidth(332) <= 13); // one line: nothing is cut off
+
+    QCOMPARE(about.Label2->geometry(), QRect(0, 0, 332, 73));
+    QCOMPARE(QFontInfo(about.Label2->font()).family(), "Liberation Sans"); // Arial's metrics
+    QCOMPARE(about.Label2->font().pixelSize(), 19);
+    QVERIFY(about.Label2->wordWrap());
+
+    QCOMPARE(about.SpeedButton1->geometry(), QRect(117, 224, 97, 22));
+    QCOMPARE(about.SpeedButton1->text(), "OK");
+    QVERIFY(about.SpeedButton1->autoRaise());
+
+    QCOMPARE(about.Memo1->geometry(), QRect(0, 73, 332, 112));
+    QVERIFY(about.Memo1->isReadOnly());
+    for (QWidget* child : about.findChildren<QWidget*>()) {
+        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child))
+            QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
+    }
+}
+
+// As the main window opens it: a new box owned by the window, shown modally, freed.
+void AboutTest::everyOpeningShowsTheOwnStrings() {
+    QWidget owner;
+    owner.setGeometry(100, 100, 750, 329);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        // What the box shows is noted inside its modal loop and checked once it has closed,
+        // so that a failed check cannot leave the loop running.
+        struct Seen {
+            bool settled = false;
+            QString label;
+            QStringList lines;
+            QWidget* focus = nullptr;
+            QPoint centre;
+            int scrollRange = -1;
+        } seen;
+        WhenModal([&seen](TAboutForm* about) {
+            // The focus follows activation and the memo's scroll range its layout; wait for
+            // both, but note what there is in any case.
+            const auto* scroll = about->Memo1->verticalScrollBar();
+            const bool settled =
+                QTest::qWaitForWindowActive(about) &&
+                QTest::qWaitFor([about] { return QApplication::focusWidget() == about->Memo1; }) &&
+                QTest::qWaitFor([scroll] { return scroll->maximum() == 0; });
+            seen = {settled,
+                    about->Label2->text(),
+                    about->Memo1->toPlainText().split('\n'),
+                    QApplication::focusWidget(),
+                    about->geometry().center(),
+                    scroll->maximum()};
+            QTest::mouseClick(about->SpeedButton1, Qt::LeftButton);
+        });
+        auto about = std::make_unique<TAboutForm>(&owner);
+        about->ShowModal();
+        QVERIFY2(!about->isVisible(), qPrintable(QString("opening %1").arg(opening)));
+        QCOMPARE(seen.label, "Tavrel Converter");
+        QCOMPARE(seen.lines, kOwnLines);
+        QCOMPARE(seen.scrollRange, 0); // all six lines in view, none wrapped away
+        QCOMPARE(seen.focus, about->Memo1);
+        // Centred over the owner, to a pixel where the difference of the sizes is odd.
+        QVERIFY((seen.centre - owner.geometry().center()).manhattanLength() <= 1);
+        QVERIFY(seen.settled);
+    }
+}
+
+void AboutTest::label1OpensTheMakersPage() {
+    urls_.urls.clear();
+    TAboutForm about(nullptr);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    QTest::mouseClick(about.Memo1->viewport(), Qt::LeftButton);
+    QCOMPARE(urls_.urls, QList<QUrl>{});
+    QTest::mouseClick(about.Label1, Qt::LeftButton);
+    QCOMPARE(urls_.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
+    QVERIFY(about.isVisible());
+}
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    AboutTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_about.moc"

@@ -1,0 +1,126 @@
+#include "GetVersionInfo.h"
+#include "TApplication.h"
+#include "VersionInfo.h"
+
+#include <QTest>
+
+#define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
+
+namespace {
+
+// The converter's own strings, as the About box lists them.
+const QStringList kOwnStrings = {
+    "FileVersion=2.1.1.1",
+    "CompanyName=Tavrel project <tavrel@example.org>",
+    "FileDescription=Tavrel Converter",
+    "LegalCopyright=Copyright \u00a9 2024 the Tavrel project",
+    "ProductVersion=2",
+    "Comments=Makes GD font files from installed fonts.",
+};
+
+// The paths ReadVersionStrings should ask for under a translation text.
+QStringList PathsUnder(const QString& translation) {
+    QStringList paths = {"\\VarFileInfo\\Translation"};
+    for (const char* key : VersionKeys)
+        paths << "StringFileInfo\\" + translation + "\\" + key;
+    return paths;
+}
+
+} // namespace
+
+class GetVersionInfoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void strings_data();
+    void strings();
+    void queriedPaths_data();
+    void queriedPaths();
+    void listValues();
+};
+
+void GetVersionInfoTest::strings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("strings");
+
+    QTest::newRow("own executable") << Application->ExeName() << kOwnStrings;
+    // Empty values and keys the file lacks give no line; "LegalTrademarks" in the file
+    // answers for "LegalTradeMarks"; "PrivateBuild" is not asked for.
+    const QStringList full = {
+        "FileVersion=1.2.3.4",
+        "CompanyName=Fixture Works f\u00fcr Schrift \U0001D11E",
+        "FileDescription=Version fixture",
+        "LegalCopyright=Copyright \u00a9 the fixture makers",
+        "LegalTradeMarks=Fixture\u2122",
+        "ProductVersion=5.6",
+        "Comments=A resource-only library for tests",
+        "VersionDetails=details",
+    };
+    QTest::newRow("64-bit library") << FIXTURES "full-x64.dll" << full;
+    QTest::newRow("32-bit library") << FIXTURES "full-x86.dll" << full;
+    QTest::newRow("language and code page from $8000")
+        << FIXTURES "high-ids-x64.dll"
+        << QStringList{"FileVersion=9.8.7.6", "FileDescription=High language and code page"};
+    QTest::newRow("several translations, the first one's table")
+        << FIXTURES "several-x64.dll" << QStringList{"FileDescription=Erste \u00dcbersetzung"};
+
+    const QStringList none;
+    QTest::newRow("no translation table") << FIXTURES "no-translation-x64.dll" << none;
+    QTest::newRow("no version resource") << FIXTURES "no-version-x64.dll" << none;
+    QTest::newRow("no resources") << FIXTURES "no-resources-x64.dll" << none;
+    QTest::newRow("truncated file") << FIXTURES "truncated-x64.dll" << none;
+    QTest::newRow("ELF file without the section") << FIXTURES "no-section.elf" << none;
+    QTest::newRow("not an executable") << FIXTURES "full.rc" << none;
+    QTest::newRow("directory") << FIXTURES << none;
+    QTest::newRow("missing file") << FIXTURES "missing.dll" << none;
+    QTest::newRow("empty name") << QString() << none;
+}
+
+void GetVersionInfoTest::strings() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, strings);
+    QStringList list = {"Stale=line"};
+    ReadVersionStrings(file, list);
+    QCOMPARE(list, strings);
+}
+
+void GetVersionInfoTest::queriedPaths_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("own executable") << Application->ExeName() << PathsUnder("040904E4");
+    QTest::newRow("upper-case hex digits") << FIXTURES "high-ids-x64.dll" << PathsUnder("8409FDE9");
+    QTest::newRow("first translation") << FIXTURES "several-x64.dll" << PathsUnder("040704E4");
+    QTest::newRow("no translation table")
+        << FIXTURES "no-translation-x64.dll" << QStringList{"\\VarFileInfo\\Translation"};
+}
+
+void GetVersionInfoTest::queriedPaths() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, paths);
+    QStringList asked;
+    QStringList list;
+    ReadVersionStrings(
+        file, list,
+        [&asked](const void* block, const char* path, const void** value, std::uint32_t* length) {
+            asked << QString::fromLatin1(path);
+            return VerQueryValueA(block, path, value, length);
+        });
+    QCOMPARE(asked, paths);
+}
+
+void GetVersionInfoTest::listValues() {
+    const QStringList list = {"Comments=a=b", "FileVersion=1", "Empty="};
+    QCOMPARE(ListName(list[0]), "Comments");
+    QCOMPARE(ListValue(list, "Comments"), "a=b");
+    QCOMPARE(ListValue(list, "fileversion"), "1");
+    QCOMPARE(ListValue(list, "Empty"), "");
+    QCOMPARE(ListValue(list, "Missing"), "");
+}
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    GetVersionInfoTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_getversioninfo.moc"
