@@ -13,7 +13,7 @@ const QStringList kOwnStrings = {
     "FileVersion=2.1.1.1",
     "CompanyName=Tavrel project <tavrel@example.org>",
     "FileDescription=Tavrel Converter",
-    "LegalCopyright=Copyright \u00a9 2024 the Tavrel project",
+    "LegalCopyright=Copyright \u00a9 2026 the Tavrel project",
     "ProductVersion=2",
     "Comments=Makes GD font files from installed fonts.",
 };
