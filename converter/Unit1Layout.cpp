@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,25 @@ void TForm1::LoadLayout() {
     SpeedButton2->OnClick = std::bind_front(&TForm1::SpeedButton2Click, this);
 
     resize(ClientWidth, ClientHeight);
+    const std::pair<QWidget*, const char*> names[] = {{Panel1, "Panel1"},
+                                                      {frxFontComboBox1, "frxFontComboBox1"},
+                                                      {Label1, "Label1"},
+                                                      {Label2, "Label2"},
+                                                      {Label3, "Label3"},
+                                                      {HeightComboBox, "HeightComboBox"},
+                                                      {SpacingComboBox, "SpacingComboBox"},
+                                                      {SpeedButton1, "SpeedButton1"},
+                                                      {Image1, "Image1"},
+                                                      {BoldButton, "BoldButton"},
+                                                      {ItalButton, "ItalButton"},
+                                                      {UnderlineButton, "UnderlineButton"},
+                                                      {StrikeoutButton, "StrikeoutButton"},
+                                                      {TestStrComboBox, "TestStrComboBox"},
+                                                      {Label4, "Label4"},
+                                                      {SpeedButton2, "SpeedButton2"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1StringView(name));
+
     AlignControls();
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
