@@ -25,6 +25,20 @@ TFontStyles StylesOf(const CellSettings& settings) {
     return styles;
 }
 
+// Whitens the cell but for the rectangle that StretchDraw is about to cover whole (it is
+// empty when there is nothing to draw), which is the same as whitening all of it first.
+void FillAround(TCanvas& cell, const TRect& drawn) {
+    cell.Brush.Color = clWhite;
+    const TRect all = cell.ClipRect();
+    if (drawn.Width() <= 0 || drawn.Height() <= 0) {
+        cell.FillRect(all);
+        return;
+    }
+    cell.FillRect(Rect(0, 0, drawn.Left, drawn.Bottom));
+    cell.FillRect(Rect(drawn.Right, 0, all.Right, drawn.Bottom));
+    cell.FillRect(Rect(0, drawn.Bottom, all.Right, all.Bottom));
+}
+
 } // namespace
 
 TCellList CreateCells() {
@@ -52,22 +66,27 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
         const std::string_view character(&code, 1);
         TBitmap& cell = *cells[i];
         cell.SetSize(W, H);
-        cell.Canvas().Brush.Color = clWhite;
-        cell.Canvas().FillRect(cell.Canvas().ClipRect());
 
-        canvas.FillRect(canvas.ClipRect());
         canvas.Font.Style = StylesOf(settings);
         canvas.Font.Name = settings.Face;
         canvas.Font.Height = H;
         canvas.Font.Color = clBlack;
-        // The scratch image is all white, so one resize gives what setting the height, the
-        // width and the doubled width one after the other would.
         const int height = canvas.TextHeight(character);
         int width = canvas.TextWidth(character);
         if (canvas.Font.Style.Contains(TFontStyle::fsItalic))
             width *= 2;
-        scratch.SetSize(width, height);
+        // The scratch image is to be white at its new size. Taking a new size afresh gives
+        // that at once, where keeping the old (whitened) content would copy it.
+        if (scratch.Width() == width && scratch.Height() == height) {
+            canvas.FillRect(canvas.ClipRect());
+        } else {
+            scratch.SetSize(0, 0);
+            scratch.SetSize(width, height);
+        }
+        // On white, the text's own white background would change nothing.
+        canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.TextOut(0, 0, character);
+        canvas.Brush.Style = TBrushStyle::bsSolid;
 
         TRect rect = Rect(0, 0, std::min(scratch.Width(), W), std::min(scratch.Height(), H));
         if (cell.Width() > rect.Right) {
@@ -75,6 +94,7 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
             rect.Left = d;
             rect.Right += d;
         }
+        FillAround(cell.Canvas(), rect);
         cell.Canvas().StretchDraw(rect, scratch.Image());
     }
     return build;
