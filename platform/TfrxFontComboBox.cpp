@@ -40,6 +40,9 @@ QIcon ScalableMark() {
 TfrxFontComboBox::TfrxFontComboBox(QWidget* parent)
     : QComboBox(parent), sample_(new QLabel(this, Qt::ToolTip)) {
     setEditable(false);
+    // A drop-down list, so that the owner's number of visible rows holds in every style (some
+    // open a non-editable box as a menu over it, as tall as the screen allows).
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     sample_->setFrameStyle(QFrame::Box | QFrame::Plain);
     sample_->hide();
     Refill();
