@@ -1,7 +1,7 @@
 #include "FontFileGeneration.h"
 #include "TApplication.h"
 #include "TImage.h"
-#include "Unit1.h"
+#include "generator/Unit1.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,8 @@
 #include "FontEngine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +35,65 @@ void StorePixel(uchar* line, int x, uint32_t value, int bytesPerPixel) {
         line[x] = uchar(value);
     else
         reinterpret_cast<uint32_t*>(line)[x] = value;
+}
+
+// The end of the run of bytes equal to row[from], read 32 and then 8 at a time.
+int RunEnd(const uchar* row, int from, int length) {
+    const uchar value = row[from];
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    const auto differs = [&](int at) {
+        uint64_t word;
+        std::memcpy(&word, row + at, sizeof word);
+        return word ^ pattern;
+    };
+    int end = from + 1;
+    while (end + 32 <= length &&
+           (differs(end) | differs(end + 8) | differs(end + 16) | differs(end + 24)) == 0)
+        end += 32;
+    for (; end + 8 <= length; end += 8) {
+        if (const uint64_t bits = differs(end)) {
+            const int zeros = std::endian::native == std::endian::little ? std::countr_zero(bits)
+                                                                         : std::countl_zero(bits);
+            return end + zeros / 8;
+        }
+    }
+    while (end < length && row[end] == value)
+        ++end;
+    return end;
+}
+
+// Destination columns [left, right) of an 8-bit row, each sampled from its source column
+// (a non-decreasing table, `columnsPerSource` destination columns to one source column on
+// average). A glyph row is background but for a few runs of ink: the row is filled with
+// its first sample's value, and then only the runs of other values are sampled.
+void SampleRow8(uchar* line, int left, int right, const uchar* source, const int* sourceColumn,
+                double columnsPerSource) {
+    const int count = right - left;
+    const int first = sourceColumn[0];
+    const int length = sourceColumn[count - 1] + 1; // the source columns sampled at all
+    const uchar base = source[first];
+    std::memset(line + left, base, size_t(count));
+    // The first destination column (at least `from`) whose source column is `column` or
+    // more: estimated from the scale, then made exact.
+    const auto firstSampling = [&](int column, int from) {
+        int x =
+            int(std::clamp<double>(std::ceil((column - first) * columnsPerSource), from, count));
+        while (x > from && sourceColumn[x - 1] >= column)
+            --x;
+        while (x < count && sourceColumn[x] < column)
+            ++x;
+        return x;
+    };
+    int x = 0;
+    for (int run = RunEnd(source, first, length); run < length;) {
+        const int end = RunEnd(source, run, length);
+        x = firstSampling(run, x);
+        const int stop = firstSampling(end, x);
+        const uchar value = source[run];
+        for (uchar* out = line + left + x; x < stop; ++x)
+            *out++ = value;
+        run = end < length && source[end] == base ? RunEnd(source, end, length) : end;
+    }
 }
 
 QImage ComparableSource(const QImage& image) {
@@ -251,10 +312,23 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
     const int bottom = std::min(rect.Bottom, image_.height());
     if (left >= right || top >= bottom)
         return;
+    // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
+    // column without a division each.
     std::vector<int> sourceColumn(size_t(right - left));
-    for (int column = left; column < right; ++column)
-        sourceColumn[size_t(column - left)] =
-            int((long long)(column - rect.Left) * source.width() / width);
+    const long long first = (long long)(left - rect.Left) * source.width();
+    int quotient = int(first / width);
+    long long remainder = first % width;
+    const int step = source.width() / width;
+    const int stepRemainder = source.width() % width;
+    for (int& column : sourceColumn) {
+        column = quotient;
+        quotient += step;
+        remainder += stepRemainder;
+        if (remainder >= width) {
+            remainder -= width;
+            ++quotient;
+        }
+    }
     const bool sameColumns = from == to && width == source.width();
     const qsizetype sourceStride = source.bytesPerLine();
     const uchar* sourceBits = source.constBits();
@@ -277,8 +351,8 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
             std::memcpy(line + left * bytesPerPixel, sourceLine + (left - rect.Left) * sourceBytes,
                         rowBytes);
         } else if (from == to && bytesPerPixel == 1) {
-            for (int column = left; column < right; ++column)
-                line[column] = sourceLine[sourceColumn[size_t(column - left)]];
+            SampleRow8(line, left, right, sourceLine, sourceColumn.data(),
+                       double(width) / source.width());
         } else {
             for (int column = left; column < right; ++column) {
                 const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;

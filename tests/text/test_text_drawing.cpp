@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 class TextDrawingTest : public QObject {
     Q_OBJECT
@@ -18,6 +19,8 @@ private slots:
     void stretchDrawSamples_data();
     void stretchDrawSamples();
     void stretchDrawSamplesRowsAndClips();
+    void stretchDrawSamplesLongRuns_data();
+    void stretchDrawSamplesLongRuns();
     void resizingKeepsTheTopLeft();
     void pixelsReadAndWriteColours();
 };
@@ -179,6 +182,43 @@ void TextDrawingTest::stretchDrawSamplesRowsAndClips() {
         QCOMPARE(int(bitmap.ScanLine(y)[1]), 100 * expectedRows[y]);
         QCOMPARE(int(bitmap.ScanLine(y)[2]), 100 * expectedRows[y]);
     }
+}
+
+void TextDrawingTest::stretchDrawSamplesLongRuns_data() {
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("squeezed") << 0 << 11;
+    QTest::newRow("nearly 1:1") << 0 << 43;
+    QTest::newRow("stretched") << 0 << 140;
+    QTest::newRow("shifted") << 3 << 40;
+    QTest::newRow("cut at both edges") << -17 << 170;
+}
+
+// Rows as glyphs have them: long runs of background and ink, runs that cross the 8- and
+// 32-byte steps the sampling reads in, and runs of other values.
+void TextDrawingTest::stretchDrawSamplesLongRuns() {
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const int runs[][2] = {{255, 17}, {5, 1}, {255, 20}, {0, 12}, {255, 40},
+                           {7, 9},    {0, 3}, {255, 1},  {0, 33}};
+    std::vector<uchar> row;
+    for (const auto& [value, length] : runs)
+        row.insert(row.end(), size_t(length), uchar(value));
+    QImage source(int(row.size()), 2, QImage::Format_Grayscale8);
+    for (int y = 0; y < 2; ++y)
+        std::copy(row.begin(), row.end(), source.scanLine(y));
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(150, 2);
+    bitmap.Canvas().Brush.Color = RGBColor(99, 99, 99);
+    bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
+    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 2), source);
+    const int width = right - left;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const bool inside = x >= left && x < right;
+            const int expected = inside ? row[size_t((x - left) * int(row.size()) / width)] : 99;
+            QCOMPARE(int(bitmap.ScanLine(y)[x]), expected);
+        }
 }
 
 void TextDrawingTest::resizingKeepsTheTopLeft() {

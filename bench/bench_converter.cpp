@@ -1,0 +1,68 @@
+#include "CellPreview.h"
+#include "GlyphCells.h"
+#include "TApplication.h"
+#include "TestTexts.h"
+#include "converter/Unit1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+CellSettings Settings(const char* height, const char* width, bool italic) {
+    CellSettings settings;
+    settings.Face = "DejaVu Sans";
+    settings.HeightText = height;
+    settings.WidthText = width;
+    settings.Italic = italic;
+    return settings;
+}
+
+// One rebuild as the window runs it: every cell, then the 742 x 222 preview with the first
+// test text. The first pass outside the timing fills the text layer's caches.
+void Rebuild(benchmark::State& state, const CellSettings& settings) {
+    TCellList cells = CreateCells();
+    const std::string text = TestTextCodes(FoxText());
+    const QSize size(742, 222);
+    RenderCells(settings, cells);
+    Preview(cells, text, size);
+    for (auto _ : state) {
+        RenderCells(settings, cells);
+        const QImage picture = Preview(cells, text, size);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void BM_ConverterRebuildDefault(benchmark::State& state) {
+    Rebuild(state, Settings("24", "12", false));
+}
+
+void BM_ConverterRebuildMax(benchmark::State& state) {
+    Rebuild(state, Settings("255", "255", true));
+}
+
+// Kept for the life of the program: widgets need it, and it must outlive every form.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "gdf_bench";
+    static char* argv[] = {name, nullptr};
+    static TApplication* application = new TApplication(argc, argv);
+    benchmark::DoNotOptimize(application);
+}
+
+// Creating the main window through FormCreate: the controls, the face list, the cells and
+// the first preview.
+void BM_ConverterStartup(benchmark::State& state) {
+    EnsureApplication();
+    for (auto _ : state) {
+        Tavrel::TForm1 form;
+        benchmark::DoNotOptimize(form.Cells());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ConverterRebuildDefault)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterRebuildMax)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterStartup)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,15 @@
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    using Tavrel::Form1;
+    const auto form = std::make_unique<Tavrel::TForm1>();
+    Form1 = form.get();
+    form->show();
+    const int result = application.exec();
+    Form1 = nullptr;
+    return result;
+}

@@ -1,0 +1,132 @@
+#include "Unit1.h"
+
+#include "CellFile.h"
+#include "CellPreview.h"
+#include "TApplication.h"
+#include "TImage.h"
+#include "TSpeedButton.h"
+#include "TestTexts.h"
+#include "TfrxComboBox.h"
+#include "TfrxFontComboBox.h"
+#include "about.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include <exception>
+#include <memory>
+
+namespace Tavrel {
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    LoadLayout();
+    // As when the form is created from its layout: an error in OnCreate is shown, and the
+    // window is still there.
+    try {
+        FormCreate(this);
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate(QObject*) {
+    Application->SetTitle(windowTitle());
+    FCells = std::make_unique<TCellList>(CreateCells());
+    TestStrComboBox->addItem(FoxText());
+    TestStrComboBox->addItem(RightNowText(QDateTime::currentDateTime(), QLocale()));
+    TestStrComboBox->SetItemIndex(0);
+    DrawPreview();
+}
+
+void TForm1::FormClose(QObject*, TCloseAction&) {
+    FCells.reset();
+    RemovePostedMessages(this, WM_REBUILD);
+}
+
+void TForm1::FormResize(QObject*) {
+    PostMessage(this, WM_REBUILD);
+}
+
+void TForm1::FontPropertiesChangeClick(QObject*) {
+    PostMessage(this, WM_REBUILD);
+}
+
+void TForm1::TestStrComboBoxChange(QObject*) {
+    PostMessage(this, WM_REBUILD);
+}
+
+void TForm1::SpeedButton1Click(QObject*) {
+    if (!SaveDialog1.Execute(this))
+        return;
+    WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
+}
+
+// Opens the About box once it exists.
+// A new box at every opening, owned by this window and freed when it closes,
+// also when showing it fails.
+void TForm1::SpeedButton2Click(QObject*) {
+    const auto AboutForm = std::make_unique<TAboutForm>(this);
+    AboutForm->ShowModal();
+}
+
+void TForm1::WMRebuild() {
+    // A request that outlived the window's close finds no cells and asks for nothing.
+    if (!FCells)
+        return;
+    DrawPreview();
+}
+
+void TForm1::BuildCells() {
+    CellSettings settings;
+    settings.Face = frxFontComboBox1->Text();
+    settings.HeightText = HeightComboBox->Text();
+    settings.WidthText = SpacingComboBox->Text();
+    settings.Bold = BoldButton->Down();
+    settings.Italic = ItalButton->Down();
+    settings.Underline = UnderlineButton->Down();
+    settings.Strikeout = StrikeoutButton->Down();
+    // Cells left half rebuilt by a failure differ in size; they must not be saved.
+    SpeedButton1->setEnabled(false);
+    SpeedButton1->setEnabled(RenderCells(settings, *FCells).SaveEnabled);
+}
+
+void TForm1::DrawPreview() {
+    BuildCells();
+    TBitmap preview(TPixelFormat::pf32bit);
+    try {
+        PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), Image1->Width(),
+                     Image1->Height());
+    } catch (...) {
+        Image1->SetPicture(preview.Image());
+        throw;
+    }
+    Image1->SetPicture(preview.Image());
+}
+
+bool TForm1::event(QEvent* event) {
+    if (IsMessage(event, WM_REBUILD)) {
+        WMRebuild();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::caHide;
+    FormClose(this, action);
+    QWidget::closeEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    AlignControls();
+    FormResize(this);
+}
+
+} // namespace Tavrel

@@ -1,0 +1,111 @@
+#include "CellFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+class CellFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cellToBytesMarksEveryNonWhitePixel_data();
+    void cellToBytesMarksEveryNonWhitePixel();
+    void fileHoldsHeaderAndEveryCell_data();
+    void fileHoldsHeaderAndEveryCell();
+};
+
+using Bytes = std::vector<uint8_t>;
+
+void CellFileTest::cellToBytesMarksEveryNonWhitePixel_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Bytes>("pixels"); // rows top to bottom
+    QTest::addColumn<Bytes>("bytes");
+    QTest::newRow("grey levels") << 5 << Bytes{255, 0, 128, 254, 1} << Bytes{0, 1, 1, 1, 1};
+    QTest::newRow("rows in order")
+        << 2 << Bytes{0, 255, 255, 255, 255, 7} << Bytes{1, 0, 0, 0, 0, 1};
+    QTest::newRow("no pixels") << 0 << Bytes{} << Bytes{};
+}
+
+void CellFileTest::cellToBytesMarksEveryNonWhitePixel() {
+    QFETCH(int, width);
+    QFETCH(Bytes, pixels);
+    QFETCH(Bytes, bytes);
+    TBitmap cell(TPixelFormat::pf8bit);
+    const int height = width ? int(pixels.size()) / width : 3;
+    cell.SetSize(width, height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        cell.Canvas().SetPixel(int(i) % width, int(i) / width,
+                               RGBColor(pixels[i], pixels[i], pixels[i]));
+    QCOMPARE(CellToBytes(cell), bytes);
+}
+
+void CellFileTest::fileHoldsHeaderAndEveryCell_data() {
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<QString>("widthText");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("defaults") << "24"
+                              << "12"
+                              << QByteArray::fromHex("e0000000"
+                                                     "20000000"
+                                                     "0c000000"
+                                                     "18000000")
+                              << qint64(64528);
+    QTest::newRow("72 x 40") << "72"
+                             << "40"
+                             << QByteArray::fromHex("e0000000"
+                                                    "20000000"
+                                                    "28000000"
+                                                    "48000000")
+                             << qint64(645136);
+    QTest::newRow("height 256 is 0") << "256"
+                                     << "12"
+                                     << QByteArray::fromHex("e0000000"
+                                                            "20000000"
+                                                            "0c000000"
+                                                            "00000000")
+                                     << qint64(16);
+}
+
+void CellFileTest::fileHoldsHeaderAndEveryCell() {
+    QFETCH(QString, heightText);
+    QFETCH(QString, widthText);
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, length);
+
+    CellSettings settings;
+    settings.Face = "DejaVu Sans";
+    settings.HeightText = heightText;
+    settings.WidthText = widthText;
+    TCellList cells = CreateCells();
+    RenderCells(settings, cells);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("font.gdf");
+    WriteFontFile(cells, QFile::encodeName(path).toStdString());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), length);
+    QCOMPARE(bytes.left(16), header);
+    qsizetype at = 16;
+    int ink = 0;
+    for (const auto& cell : cells)
+        for (int y = 0; y < cell->Height(); ++y)
+            for (int x = 0; x < cell->Width(); ++x, ++at) {
+                const char expected = cell->ScanLine(y)[x] == 255 ? 0 : 1;
+                QCOMPARE(bytes[at], expected);
+                ink += expected;
+            }
+    QCOMPARE(at, length);
+    if (length > 16) {
+        QVERIFY(ink > 0);
+        const qsizetype cellBytes = (length - 16) / CellCount;
+        QCOMPARE(bytes.mid(16, cellBytes), QByteArray(cellBytes, '\0')); // the space
+    }
+}
+
+QTEST_GUILESS_MAIN(CellFileTest)
+#include "test_cell_file.moc"

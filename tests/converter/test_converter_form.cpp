@@ -1,0 +1,368 @@
+#include "FormTestSupport.h"
+
+#include "CodePage.h"
+#include "FontFamilies.h"
+#include "TApplication.h"
+#include "TImage.h"
+#include "TSpeedButton.h"
+#include "TestTexts.h"
+#include "TfrxComboBox.h"
+#include "TfrxFontComboBox.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
+
+#include <functional>
+
+class ConverterFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpState();
+    void controlsStandWhereTheLayoutSays_data();
+    void controlsStandWhereTheLayoutSays();
+    void everyChangeRebuilds_data();
+    void everyChangeRebuilds();
+    void sizeTextsThatAreNoNumbersDisableSave_data();
+    void sizeTextsThatAreNoNumbersDisableSave();
+    void longTestTextIsReadInTheCodePage();
+    void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
+    void closeReleasesTheCellsAndALateRebuildIsHarmless();
+};
+
+namespace {
+
+CellSettings SettingsOf(const TForm1& form) {
+    CellSettings settings;
+    settings.Face = form.frxFontComboBox1->Text();
+    settings.HeightText = form.HeightComboBox->Text();
+    settings.WidthText = form.SpacingComboBox->Text();
+    settings.Bold = form.BoldButton->Down();
+    settings.Italic = form.ItalButton->Down();
+    settings.Underline = form.UnderlineButton->Down();
+    settings.Strikeout = form.StrikeoutButton->Down();
+    return settings;
+}
+
+// The cells one rebuild from the controls as they stand gives.
+void CompareWithOneRebuild(const TForm1& form) {
+    TCellList fresh = CreateCells();
+    RenderCells(SettingsOf(form), fresh);
+    for (size_t k = 0; k < fresh.size(); ++k)
+        QCOMPARE(form.Cells()->at(k)->Image(), fresh[k]->Image());
+}
+
+// Every cell stands in the preview's grid where a 742-wide preview puts 12 x 24 cells.
+void CompareGridWithCells(const TForm1& form) {
+    const QImage& picture = form.Image1->Picture();
+    for (int k = 0; k < CellCount; ++k) {
+        const QPoint at(10 + k % 60 * 12, 10 + k / 60 * 29);
+        QCOMPARE(Region(picture, at, QSize(12, 24)), CellImage(form, FirstCode + k));
+    }
+}
+
+bool AllWhite(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return false;
+    return true;
+}
+
+} // namespace
+
+void ConverterFormTest::startUpState() {
+    const QString before = RightNowText(QDateTime::currentDateTime(), QLocale());
+    TForm1 form;
+    const QString after = RightNowText(QDateTime::currentDateTime(), QLocale());
+
+    QCOMPARE(form.windowTitle(), "Tavrel");
+    QCOMPARE(Application->Title(), "Tavrel");
+    QCOMPARE(form.frxFontComboBox1->currentIndex(), 0);
+    QCOMPARE(form.frxFontComboBox1->Text(), FontFamilies().front().name);
+    QCOMPARE(form.TestStrComboBox->Text(), "The quick brown fox jumped over the lazy dog");
+    QCOMPARE(form.TestStrComboBox->count(), 2);
+    const QString rightNow = form.TestStrComboBox->itemText(1);
+    QVERIFY2(rightNow == before || rightNow == after, qPrintable(rightNow));
+    QCOMPARE(form.HeightComboBox->Text(), "24");
+    QCOMPARE(form.HeightComboBox->ItemIndex(), -1);
+    QCOMPARE(form.SpacingComboBox->Text(), "12");
+    QCOMPARE(form.SpacingComboBox->ItemIndex(), -1);
+    for (const TSpeedButton* toggle :
+         {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton})
+        QVERIFY(!toggle->Down());
+    QVERIFY(form.SpeedButton1->isEnabled());
+
+    QCOMPARE(form.Cells()->size(), size_t(CellCount));
+    for (const auto& cell : *form.Cells()) {
+        QCOMPARE(cell->Width(), 12);
+        QCOMPARE(cell->Height(), 24);
+    }
+    CompareWithOneRebuild(form);
+    QCOMPARE(form.Image1->Picture().size(), QSize(742, 222));
+    CompareGridWithCells(form);
+    // The test text's first letter at the start of its row.
+    QCOMPARE(Region(form.Image1->Picture(), QPoint(10, 155), QSize(12, 24)), CellImage(form, 'T'));
+}
+
+void ConverterFormTest::controlsStandWhereTheLayoutSays_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // relative to Panel1, or to the window for the two parts
+    QTest::addColumn<QString>("caption");
+    // clang-format off
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 742, 73) << "";
+    QTest::newRow("Image1") << "Image1" << QRect(0, 73, 742, 222) << "";
+    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 41, 13) << "Font";
+    QTest::newRow("frxFontComboBox1") << "frxFontComboBox1" << QRect(56, 13, 201, 19) << "";
+    QTest::newRow("BoldButton") << "BoldButton" << QRect(264, 11, 23, 22) << "B";
+    QTest::newRow("ItalButton") << "ItalButton" << QRect(288, 11, 23, 22) << "I";
+    QTest::newRow("UnderlineButton") << "UnderlineButton" << QRect(312, 11, 23, 22) << "U";
+    QTest::newRow("StrikeoutButton") << "StrikeoutButton" << QRect(336, 11, 23, 22) << "S";
+    QTest::newRow("Label2") << "Label2" << QRect(368, 16, 49, 13) << "Height";
+    QTest::newRow("HeightComboBox") << "HeightComboBox" << QRect(424, 13, 49, 19) << "";
+    QTest::newRow("Label3") << "Label3" << QRect(480, 16, 57, 13) << "Char Width";
+    QTest::newRow("SpacingComboBox") << "SpacingComboBox" << QRect(544, 13, 49, 19) << "";
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(616, 11, 97, 22) << "Save to File";
+    QTest::newRow("Label4") << "Label4" << QRect(8, 42, 41, 13) << "Preview";
+    QTest::newRow("TestStrComboBox") << "TestStrComboBox" << QRect(56, 39, 617, 19) << "";
+    QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(689, 38, 23, 22) << "";
+    // clang-format on
+}
+
+void ConverterFormTest::controlsStandWhereTheLayoutSays() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    TForm1 form;
+    const QWidget* control = form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    if (const auto* button = qobject_cast<const TSpeedButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(button->autoRaise());
+        QCOMPARE(button->isCheckable(), caption.size() == 1);
+    }
+}
+
+namespace {
+
+enum Change {
+    BoldClick,
+    ItalicClick,
+    UnderlineClick,
+    StrikeoutClick,
+    FacePicked,
+    HeightTyped,
+    HeightPicked,
+    WidthPicked,
+    TestTextTyped,
+    TestTextPicked,
+    Resized
+};
+
+void MakeChange(TForm1& form, Change change) {
+    switch (change) {
+    case BoldClick:
+        QTest::mouseClick(form.BoldButton, Qt::LeftButton);
+        break;
+    case ItalicClick:
+        QTest::mouseClick(form.ItalButton, Qt::LeftButton);
+        break;
+    case UnderlineClick:
+        QTest::mouseClick(form.UnderlineButton, Qt::LeftButton);
+        break;
+    case StrikeoutClick:
+        QTest::mouseClick(form.StrikeoutButton, Qt::LeftButton);
+        break;
+    case FacePicked:
+        PickFromOpenList(form.frxFontComboBox1, "Liberation Serif");
+        break;
+    case HeightTyped:
+        TypeInto(form.HeightComboBox, "9");
+        break;
+    case HeightPicked:
+        PickFromOpenList(form.HeightComboBox, "48");
+        break;
+    case WidthPicked:
+        PickFromOpenList(form.SpacingComboBox, "20");
+        break;
+    case TestTextTyped:
+        form.TestStrComboBox->lineEdit()->setFocus();
+        QTest::keyClicks(form.TestStrComboBox->lineEdit(), "!");
+        break;
+    case TestTextPicked:
+        PickFromOpenList(form.TestStrComboBox, form.TestStrComboBox->itemText(1));
+        break;
+    case Resized:
+        form.resize(700, 400);
+        break;
+    }
+}
+
+} // namespace
+
+void ConverterFormTest::everyChangeRebuilds_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("rebuilds");
+    QTest::newRow("bold toggle") << int(BoldClick) << 1;
+    QTest::newRow("italic toggle") << int(ItalicClick) << 1;
+    QTest::newRow("underline toggle") << int(UnderlineClick) << 1;
+    QTest::newRow("strikeout toggle") << int(StrikeoutClick) << 1;
+    QTest::newRow("face picked") << int(FacePicked) << 1;
+    QTest::newRow("height typed") << int(HeightTyped) << 1;
+    QTest::newRow("height picked from the list") << int(HeightPicked) << 2;
+    QTest::newRow("width picked from the list") << int(WidthPicked) << 2;
+    QTest::newRow("test text typed") << int(TestTextTyped) << 1;
+    QTest::newRow("test text picked") << int(TestTextPicked) << 1;
+    QTest::newRow("window resized") << int(Resized) << 1;
+}
+
+void ConverterFormTest::everyChangeRebuilds() {
+    QFETCH(int, change);
+    QFETCH(int, rebuilds);
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    RebuildCounter counter(&form);
+    QCoreApplication::processEvents(); // what showing the window posted
+    counter.Count = 0;
+    const QImage before = form.Image1->Picture();
+
+    MakeChange(form, Change(change));
+    // Nothing is rebuilt before the input has been handled.
+    QCOMPARE(counter.Count, 0);
+    QTRY_COMPARE(counter.Count, rebuilds);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.Count, rebuilds);
+
+    CompareWithOneRebuild(form);
+    QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
+    QVERIFY(form.Image1->Picture() != before);
+}
+
+void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("saveEnabled");
+    QTest::addColumn<int>("H");
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("dollar alone") << "$" << false << 0;
+    QTest::newRow("huge") << "123456789012" << false << 0;
+    QTest::newRow("300") << "300" << true << 44;
+    QTest::newRow("hexadecimal") << "0x30" << true << 48;
+}
+
+void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
+    QFETCH(QString, height);
+    QFETCH(bool, saveEnabled);
+    QFETCH(int, H);
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    bool boxShown = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this,
+            [&] { boxShown = boxShown || QApplication::activeModalWidget(); });
+    watcher.start(5);
+
+    TypeInto(form.HeightComboBox, height);
+    QTRY_COMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.Cells()->front()->Height(), H);
+    QCOMPARE(AllWhite(form.Image1->Picture()), H == 0);
+
+    TypeInto(form.HeightComboBox, "24");
+    QTRY_VERIFY(form.SpeedButton1->isEnabled());
+    QTRY_COMPARE(form.Cells()->front()->Height(), 24);
+    QVERIFY(!boxShown);
+}
+
+void ConverterFormTest::longTestTextIsReadInTheCodePage() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Code page 1252 has "€" as 0x80 but no "Ж", which becomes "?".
+    const QString text = QString::fromUtf8("A\u0416\u20AC") + QString(99997, 'x');
+    form.TestStrComboBox->SetText(text);
+    form.TestStrComboBoxChange(form.TestStrComboBox);
+    QTRY_COMPARE(Region(form.Image1->Picture(), QPoint(22, 155), QSize(12, 24)),
+                 CellImage(form, '?'));
+    QCOMPARE(form.TestStrComboBox->Text().size(), 100000);
+    QCOMPARE(Region(form.Image1->Picture(), QPoint(10, 155), QSize(12, 24)), CellImage(form, 'A'));
+    QCOMPARE(Region(form.Image1->Picture(), QPoint(34, 155), QSize(12, 24)), CellImage(form, 0x80));
+    // The rows go on to the bottom edge: the fourth text row is clipped there.
+    QCOMPARE(Region(form.Image1->Picture(), QPoint(10, 213), QSize(12, 9)),
+             CellImage(form, 'x').copy(0, 0, 12, 9));
+}
+
+void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    QVERIFY(FcConfigAppFontAddFile(
+        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+    const QImage before = form.Image1->Picture();
+    QVERIFY(QFile::remove(file));
+
+    QString error;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        error = box->text();
+        QCOMPARE(box->windowTitle(), "Tavrel");
+        box->button(QMessageBox::Ok)->click();
+    });
+    PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
+    QTRY_VERIFY(!error.isEmpty());
+    QVERIFY2(error.contains("Gdf Spare"), qPrintable(error));
+    QVERIFY(!form.SpeedButton1->isEnabled());
+    QCOMPARE(form.Image1->Picture(), before);
+
+    PickFromOpenList(form.frxFontComboBox1, "DejaVu Sans");
+    QTRY_VERIFY(form.SpeedButton1->isEnabled());
+    CompareWithOneRebuild(form);
+    FcConfigAppFontClear(nullptr);
+    ClearFontCaches();
+}
+
+void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    RebuildCounter counter(&form);
+    const QImage shown = form.Image1->Picture();
+
+    form.FontPropertiesChangeClick(form.BoldButton); // still queued when the window closes
+    form.close();
+    QCOMPARE(form.Cells(), nullptr);
+    PostMessage(&form, WM_REBUILD); // and one posted after
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.Count, 1);
+    QCOMPARE(form.Cells(), nullptr);
+    QCOMPARE(form.Image1->Picture(), shown);
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    ConverterFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_converter_form.moc"

@@ -1,0 +1,201 @@
+#include "FormTestSupport.h"
+
+#include "GdFont.h"
+#include "TApplication.h"
+#include "TSpeedButton.h"
+#include "TfrxComboBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class ConverterSaveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void savedFileHoldsEveryCell_data();
+    void savedFileHoldsEveryCell();
+    void cancelWritesNothing();
+    void nameWithoutExtensionEndsInGdf();
+    void replacingAFileIsAskedFirst();
+    void unwritableFolderShowsTheErrorBox();
+
+private:
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+namespace {
+
+void TypeAndAccept(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(field);
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Presses "Save to File" and answers the dialog with `name`, or cancels for an empty one.
+void SaveAs(TForm1& form, const QString& name) {
+    WhenModal<QFileDialog>([name](QFileDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), "Save Font To");
+        if (name.isEmpty())
+            dialog->reject();
+        else
+            TypeAndAccept(dialog, name);
+    });
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+}
+
+// Notes whether a message box comes up.
+class NoMessageBox : public QObject {
+public:
+    NoMessageBox() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            seen_ |= bool(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        });
+        timer_.start(5);
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+void ConverterSaveTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();
+}
+
+void ConverterSaveTest::cleanup() {
+    form_.reset();
+    folder_.reset();
+}
+
+void ConverterSaveTest::savedFileHoldsEveryCell_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("defaults") << "24"
+                              << "12" << qint64(64528);
+    QTest::newRow("72 x 40") << "72"
+                             << "40" << qint64(645136);
+}
+
+void ConverterSaveTest::savedFileHoldsEveryCell() {
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    QFETCH(qint64, length);
+    TypeInto(form_->HeightComboBox, height);
+    TypeInto(form_->SpacingComboBox, width);
+    QTRY_COMPARE(form_->Cells()->front()->Height(), height.toInt());
+    QTRY_COMPARE(form_->Cells()->front()->Width(), width.toInt());
+
+    NoMessageBox noBox;
+    const QString path = folder_->filePath("font.gdf");
+    SaveAs(*form_, path);
+    QTRY_VERIFY(QFile::exists(path));
+    QCOMPARE(QFileInfo(path).size(), length);
+    const GdFont font = GdFont::Load(QFile::encodeName(path).toStdString());
+    QCOMPARE(font.header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
+    for (int i = 0; i < CellCount; ++i) {
+        const TBitmap& cell = *form_->Cells()->at(size_t(i));
+        for (int y = 0; y < cell.Height(); ++y)
+            for (int x = 0; x < cell.Width(); ++x)
+                QCOMPARE(font.pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
+    }
+    QVERIFY(!noBox.Seen());
+
+    // The dialog opens with the name chosen last.
+    QString proposed;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        proposed =
+            dialog->directory().filePath(dialog->findChild<QLineEdit*>("fileNameEdit")->text());
+        dialog->reject();
+    });
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(proposed, path);
+}
+
+void ConverterSaveTest::cancelWritesNothing() {
+    SaveAs(*form_, QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(QDir(folder_->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void ConverterSaveTest::nameWithoutExtensionEndsInGdf() {
+    SaveAs(*form_, folder_->filePath("plain"));
+    QTRY_VERIFY(QFile::exists(folder_->filePath("plain.gdf")));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.gdf"});
+}
+
+void ConverterSaveTest::replacingAFileIsAskedFirst() {
+    const QString path = folder_->filePath("old.gdf");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    bool asked = false;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        WhenModal<QMessageBox>([&](QMessageBox* question) {
+            asked = true;
+            question->button(QMessageBox::Yes)->click();
+        });
+        TypeAndAccept(dialog, path);
+    });
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QTRY_COMPARE(QFileInfo(path).size(), 64528);
+    QVERIFY(asked);
+}
+
+void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
+    // A folder path through a regular file cannot be written, not even by root.
+    QFile plain(folder_->filePath("plain-file"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = folder_->filePath("plain-file/font.gdf");
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        TypeAndAccept(dialog, path);
+    });
+    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QTRY_VERIFY(!text.isEmpty());
+    QCOMPARE(caption, "Tavrel");
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY2(text.contains('"' + path + '"'), qPrintable(text));
+    QVERIFY2(text.contains("Not a directory"), qPrintable(text));
+
+    // The window goes on: the cells are as they were, and the next save works.
+    QCOMPARE(form_->Cells()->size(), size_t(CellCount));
+    QVERIFY(form_->SpeedButton1->isEnabled());
+    SaveAs(*form_, folder_->filePath("next.gdf"));
+    QTRY_VERIFY(QFile::exists(folder_->filePath("next.gdf")));
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    ConverterSaveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_converter_save.moc"

@@ -1,0 +1,179 @@
+#include "FixtureFonts.h"
+
+#include "GlyphCells.h"
+
+#include <QTest>
+
+#include <string>
+
+class GlyphCellsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cellsFollowTheControls_data();
+    void cellsFollowTheControls();
+};
+
+namespace {
+
+enum class Fit { Copied, Squeezed, Blank };
+enum Style { Plain = 0, Italic = 1, Underline = 2 };
+
+constexpr int Centred = -1; // the left column follows from the measured advance
+
+// What the glyph's scratch image holds: the character drawn at (0, 0) on white, in an image
+// of its text extent, twice as wide for italic.
+QImage Reference(const QString& face, int height, int styles, int code) {
+    TBitmap scratch(TPixelFormat::pf8bit);
+    TCanvas& canvas = scratch.Canvas();
+    canvas.Font.Name = face;
+    canvas.Font.Height = height;
+    canvas.Font.Color = clBlack;
+    canvas.Font.Style.Set(TFontStyle::fsItalic, styles & Italic);
+    canvas.Font.Style.Set(TFontStyle::fsUnderline, styles & Underline);
+    const char ch = char(code);
+    const std::string_view text(&ch, 1);
+    const int advance = canvas.TextWidth(text);
+    scratch.SetSize(styles & Italic ? 2 * advance : advance, canvas.TextHeight(text));
+    canvas.TextOut(0, 0, text);
+    return scratch.Image().isNull() ? QImage() : scratch.Image().copy();
+}
+
+int InkPixels(const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.constScanLine(y)[x] != 255;
+    return ink;
+}
+
+// The reference placed into a W x H cell from column `left`: 1:1, or sampled into `width`
+// columns and at most H rows.
+QImage Expected(const QImage& reference, int W, int H, Fit fit, int left, int width) {
+    QImage cell(W, H, QImage::Format_Grayscale8);
+    cell.fill(255);
+    if (fit == Fit::Blank || reference.isNull())
+        return cell;
+    const int rows = std::min(reference.height(), H);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int sourceX = fit == Fit::Copied ? x : x * reference.width() / width;
+            const int sourceY = fit == Fit::Copied ? y : y * reference.height() / rows;
+            cell.scanLine(y)[left + x] = reference.constScanLine(sourceY)[sourceX];
+        }
+    return cell;
+}
+
+} // namespace
+
+void GlyphCellsTest::initTestCase() {
+    QVERIFY(AddFixtureFont("GdfAdvances.ttf"));
+}
+
+void GlyphCellsTest::cellsFollowTheControls_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<QString>("widthText");
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("W");
+    QTest::addColumn<bool>("saveEnabled");
+    // The character whose cell is checked (0: none), its advance as measured, and where it goes.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("advance");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<int>("left");
+
+    const QString dejaVu = "DejaVu Sans";
+    const QString fixture = "Gdf Advances";
+    const int copied = int(Fit::Copied), squeezed = int(Fit::Squeezed), blank = int(Fit::Blank);
+    // clang-format off
+    QTest::newRow("defaults, narrow glyph centred") << dejaVu << "24" << "12" << 0 << 24 << 12 << true << int('l') << -1 << copied << Centred;
+    QTest::newRow("defaults, wide glyph squeezed") << dejaVu << "24" << "12" << 0 << 24 << 12 << true << int('W') << -1 << squeezed << 0;
+    QTest::newRow("defaults, code 255") << dejaVu << "24" << "12" << 0 << 24 << 12 << true << 255 << -1 << squeezed << 0;
+    QTest::newRow("height abc") << dejaVu << "abc" << "12" << 0 << 0 << 12 << false << int('A') << -1 << blank << 0;
+    QTest::newRow("height 300") << dejaVu << "300" << "12" << 0 << 44 << 12 << true << int('l') << -1 << copied << Centred;
+    QTest::newRow("width $10") << dejaVu << "24" << "$10" << 0 << 24 << 16 << true << int('o') << -1 << copied << Centred;
+    QTest::newRow("italic, advance 10") << fixture << "24" << "40" << int(Italic) << 24 << 40 << true << int('A') << 10 << copied << 10;
+    QTest::newRow("italic, advance 25") << fixture << "24" << "40" << int(Italic) << 24 << 40 << true << int('B') << 25 << squeezed << 0;
+    QTest::newRow("underlined space") << dejaVu << "24" << "12" << int(Underline) << 24 << 12 << true << int(' ') << 7 << copied << 2;
+    QTest::newRow("underline squeezed") << dejaVu << "24" << "12" << int(Underline) << 24 << 12 << true << int('M') << -1 << squeezed << 0;
+    QTest::newRow("difference of 5") << fixture << "24" << "12" << 0 << 24 << 12 << true << int('D') << 7 << copied << 2;
+    QTest::newRow("zero advance") << fixture << "24" << "12" << 0 << 24 << 12 << true << int('C') << 0 << blank << 0;
+    QTest::newRow("empty height") << dejaVu << "" << "12" << 0 << 0 << 12 << false << 0 << -1 << blank << 0;
+    QTest::newRow("width $ alone") << dejaVu << "24" << "$" << 0 << 24 << 0 << false << 0 << -1 << blank << 0;
+    QTest::newRow("width 0x alone") << dejaVu << "24" << "0x" << 0 << 24 << 0 << false << 0 << -1 << blank << 0;
+    QTest::newRow("height past 32 bits") << dejaVu << "99999999999" << "12" << 0 << 0 << 12 << false << 0 << -1 << blank << 0;
+    QTest::newRow("trailing blank") << dejaVu << "24 " << "12" << 0 << 0 << 12 << false << 0 << -1 << blank << 0;
+    QTest::newRow("leading blank") << dejaVu << " 24" << "12" << 0 << 24 << 12 << true << 0 << -1 << blank << 0;
+    QTest::newRow("both invalid") << dejaVu << "x" << "y" << 0 << 0 << 0 << false << 0 << -1 << blank << 0;
+    QTest::newRow("height 256") << dejaVu << "256" << "12" << 0 << 0 << 12 << true << 0 << -1 << blank << 0;
+    QTest::newRow("width -1") << dejaVu << "8" << "-1" << 0 << 8 << 255 << true << int('W') << -1 << copied << Centred;
+    // clang-format on
+}
+
+void GlyphCellsTest::cellsFollowTheControls() {
+    QFETCH(QString, face);
+    QFETCH(QString, heightText);
+    QFETCH(QString, widthText);
+    QFETCH(int, styles);
+    QFETCH(int, H);
+    QFETCH(int, W);
+    QFETCH(bool, saveEnabled);
+    QFETCH(int, code);
+    QFETCH(int, advance);
+    QFETCH(int, fit);
+    QFETCH(int, left);
+
+    CellSettings settings;
+    settings.Face = face;
+    settings.HeightText = heightText;
+    settings.WidthText = widthText;
+    settings.Italic = styles & Italic;
+    settings.Underline = styles & Underline;
+    TCellList cells = CreateCells();
+    const CellBuild build = RenderCells(settings, cells);
+    QCOMPARE(build.Height, H);
+    QCOMPARE(build.Width, W);
+    QCOMPARE(build.SaveEnabled, saveEnabled);
+    QCOMPARE(cells.size(), size_t(CellCount));
+    for (const auto& cell : cells) {
+        QCOMPARE(cell->Width(), W);
+        QCOMPARE(cell->Height(), H);
+    }
+    if (code == 0)
+        return;
+
+    const QImage reference = Reference(face, H, styles, code);
+    const int measured = (styles & Italic) ? reference.width() / 2 : reference.width();
+    if (advance >= 0)
+        QCOMPARE(measured, advance);
+    const int scratchWidth = reference.width();
+    int width = std::min(scratchWidth, W);
+    if (Fit(fit) == Fit::Copied) {
+        QVERIFY2(scratchWidth <= W && reference.height() <= H, "the glyph should fit its cell");
+        QVERIFY(InkPixels(reference) > 0);
+        if (left == Centred)
+            left = (W - scratchWidth) / 2;
+    } else if (Fit(fit) == Fit::Squeezed) {
+        QVERIFY2(scratchWidth > W, "the glyph should be wider than its cell");
+        QVERIFY(InkPixels(reference) > 0);
+    } else {
+        width = 0;
+    }
+
+    const QImage& cell = cells[size_t(code - FirstCode)]->Image();
+    const QImage expected = Expected(reference, W, H, Fit(fit), left, width);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (cell.constScanLine(y)[x] != expected.constScanLine(y)[x])
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(cell.constScanLine(y)[x])
+                                     .arg(expected.constScanLine(y)[x])));
+}
+
+QTEST_GUILESS_MAIN(GlyphCellsTest)
+#include "test_glyph_cells.moc"

@@ -1,0 +1,198 @@
+#include "TMessages.h"
+#include "TSpeedButton.h"
+#include "TfrxComboBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pickSetsTextThenClickThenChange_data();
+    void pickSetsTextThenClickThenChange();
+    void typingChangesOncePerChange_data();
+    void typingChangesOncePerChange();
+    void textHasNoLengthLimit();
+    void toggleIsDownWhenItsClickRuns();
+    void everyPostedMessageIsDelivered();
+};
+
+namespace {
+
+// A combo box beside a plain field that can take the focus from it, and what it raises.
+struct Window {
+    QWidget window;
+    TfrxComboBox* box = new TfrxComboBox;
+    QLineEdit* other = new QLineEdit;
+    QStringList events;
+
+    explicit Window(const QStringList& items) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        box->addItems(items);
+        box->OnClick = [this](QObject*) { events << "click " + box->Text(); };
+        box->OnChange = [this](QObject*) { events << "change " + box->Text(); };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+    }
+};
+
+const QStringList Sizes{"6", "8", "10", "48"};
+
+enum Pick { FromOpenList, DownKey };
+enum Finish { Nothing, ReturnKey, FocusLeaves };
+
+} // namespace
+
+void ControlsTest::pickSetsTextThenClickThenChange_data() {
+    QTest::addColumn<int>("shown"); // item shown before the pick, -1 for typed text
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("from the open list")
+        << -1 << int(FromOpenList) << QStringList{"click 8", "change 8"};
+    QTest::newRow("the item already shown")
+        << 1 << int(FromOpenList) << QStringList{"click 8", "change 8"};
+    QTest::newRow("Down key") << 0 << int(DownKey) << QStringList{"click 8", "change 8"};
+}
+
+void ControlsTest::pickSetsTextThenClickThenChange() {
+    QFETCH(int, shown);
+    QFETCH(int, how);
+    QFETCH(QStringList, events);
+    Window w(Sizes);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.box->SetItemIndex(shown);
+    if (shown < 0)
+        w.box->SetText("24");
+    QVERIFY(w.events.isEmpty());
+
+    if (how == FromOpenList) {
+        w.box->showPopup();
+        QAbstractItemView* list = w.box->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(w.box->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    } else {
+        QTest::keyClick(w.box->lineEdit(), Qt::Key_Down);
+    }
+    QCOMPARE(w.events, events);
+    QCOMPARE(w.box->Text(), "8");
+}
+
+void ControlsTest::typingChangesOncePerChange_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("finish");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("typed") << ""
+                           << "48" << int(Nothing) << QStringList{"change 4", "change 48"};
+    QTest::newRow("typed an item, then Return")
+        << ""
+        << "48" << int(ReturnKey) << QStringList{"change 4", "change 48"};
+    QTest::newRow("typed an item, then the focus leaves")
+        << ""
+        << "10" << int(FocusLeaves) << QStringList{"change 1", "change 10"};
+    QTest::newRow("typed past an item")
+        << ""
+        << "100" << int(Nothing) << QStringList{"change 1", "change 10", "change 100"};
+    QTest::newRow("typed the start of an item") << ""
+                                                << "1" << int(Nothing) << QStringList{"change 1"};
+    QTest::newRow("erased") << "24"
+                            << "\b" << int(Nothing) << QStringList{"change 2"};
+}
+
+void ControlsTest::typingChangesOncePerChange() {
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(int, finish);
+    QFETCH(QStringList, events);
+    Window w(Sizes);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.box->SetItemIndex(-1);
+    w.box->SetText(start);
+    QLineEdit* field = w.box->lineEdit();
+    field->end(false);
+    for (const QChar c : typed) {
+        if (c == '\b')
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, QString(c));
+    }
+    if (finish == ReturnKey)
+        QTest::keyClick(field, Qt::Key_Return);
+    if (finish == FocusLeaves) {
+        w.other->setFocus();
+        QTRY_VERIFY(w.other->hasFocus());
+    }
+    QCOMPARE(w.events, events);
+    QCOMPARE(w.box->Text(), events.last().mid(7));
+}
+
+void ControlsTest::textHasNoLengthLimit() {
+    TfrxComboBox box;
+    const QString text(100000, 'x');
+    box.SetText(text);
+    QCOMPARE(box.Text(), text);
+}
+
+void ControlsTest::toggleIsDownWhenItsClickRuns() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* toggle = new TSpeedButton;
+    layout->addWidget(field);
+    layout->addWidget(toggle);
+    toggle->setText("B");
+    toggle->setCheckable(true);
+    QList<bool> down;
+    toggle->OnClick = [&](QObject* sender) {
+        QCOMPARE(sender, toggle);
+        down << toggle->Down();
+    };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(down, (QList<bool>{true, false}));
+    QVERIFY(field->hasFocus()); // a speed button takes no focus
+}
+
+void ControlsTest::everyPostedMessageIsDelivered() {
+    constexpr int WM_FIRST = WM_USER + 1;
+    constexpr int WM_OTHER = WM_USER + 2;
+    struct Receiver : QObject {
+        QList<int> received;
+        bool event(QEvent* e) override {
+            if (IsMessage(e, WM_FIRST) || IsMessage(e, WM_OTHER)) {
+                received << int(e->type());
+                return true;
+            }
+            return QObject::event(e);
+        }
+    } receiver;
+    PostMessage(&receiver, WM_FIRST);
+    PostMessage(&receiver, WM_FIRST);
+    PostMessage(&receiver, WM_OTHER);
+    PostMessage(&receiver, WM_FIRST);
+    QVERIFY(receiver.received.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(receiver.received, (QList<int>{WM_FIRST, WM_FIRST, WM_OTHER, WM_FIRST}));
+
+    receiver.received.clear();
+    PostMessage(&receiver, WM_FIRST);
+    PostMessage(&receiver, WM_OTHER);
+    RemovePostedMessages(&receiver, WM_FIRST);
+    QCoreApplication::processEvents();
+    QCOMPARE(receiver.received, QList<int>{WM_OTHER});
+}
+
+QTEST_MAIN(ControlsTest)
+#include "test_controls.moc"
