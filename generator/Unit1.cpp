@@ -29,7 +29,6 @@ namespace {
 // taller than the client area; Qt sizes a window by its client area.
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
-constexpr QSize MinimumOuterSize(479, 256);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 } // namespace
@@ -86,7 +85,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
 
-    setMinimumSize(MinimumOuterSize - FrameSize);
+    setMinimumSize(QSize(MinimumWindowWidth, MinimumWindowHeight) - FrameSize);
     resize(DesignClientSize);
     AnchorControls();
     // Centred on the screen on its design size, whatever place it was designed at.

@@ -17,10 +17,12 @@ QSize FrameSize(const QWidget& form) {
     return form.frameGeometry().size() - form.size();
 }
 
-// Windows, too, keeps a window within the size of the desktop plus its frame. A larger
-// window would only ask for a backing store of that many pixels (gigabytes for a width of
+// At least the form's own minimum, the one a user's drag meets too. At most the size of the
+// screens together plus the frame, as Windows keeps a window within the desktop: a larger
+// one would only ask for a backing store of that many pixels (gigabytes for a width of
 // 2000000000, which Qt takes as 16777215).
-int ClampedOuter(int value, int minimum, int screens, int frame) {
+int ClampedOuter(int value, int minimumClient, int screens, int frame) {
+    const int minimum = minimumClient + frame;
     return std::clamp(value, minimum, std::max(minimum, screens + frame));
 }
 
@@ -52,13 +54,13 @@ void SetFormTop(QWidget& form, int top) {
 
 void SetFormWidth(QWidget& form, int width) {
     const int frame = FrameSize(form).width();
-    const int outer = ClampedOuter(width, MinimumWindowWidth, ScreensSize(form).width(), frame);
+    const int outer = ClampedOuter(width, form.minimumWidth(), ScreensSize(form).width(), frame);
     form.resize(outer - frame, form.height());
 }
 
 void SetFormHeight(QWidget& form, int height) {
     const int frame = FrameSize(form).height();
-    const int outer = ClampedOuter(height, MinimumWindowHeight, ScreensSize(form).height(), frame);
+    const int outer = ClampedOuter(height, form.minimumHeight(), ScreensSize(form).height(), frame);
     form.resize(form.width(), outer - frame);
 }
 

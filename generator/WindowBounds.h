@@ -9,8 +9,8 @@ class QWidget;
 WindowPlacement FormPlacement(const QWidget& form);
 
 // Each sets one value and keeps the others. The outer size is at least the form's minimum
-// (479 x 256) and at most what the screens hold together plus the frame; places are kept
-// within +-16777215.
+// size and at most what the screens hold together plus the frame; places are kept within
+// +-16777215.
 void SetFormLeft(QWidget& form, int left);
 void SetFormTop(QWidget& form, int top);
 void SetFormWidth(QWidget& form, int width);
