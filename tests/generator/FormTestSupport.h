@@ -6,8 +6,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <memory>
+
+// A main window as the program shows it, keeping its settings.ini in appDir (ending with
+// '/'): shown, activated, and with the first preview painted and no resize tick pending.
+inline std::unique_ptr<TForm1> ShownForm(const QString& appDir) {
+    auto form = std::make_unique<TForm1>(appDir);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    QTest::qWait(150);
+    return form;
+}
 
 // An empty folder that lives as long as the form it is given to: the form's child, so it
 // is removed only after the form's FormDestroy has written into it.
@@ -19,19 +30,12 @@ private:
     QTemporaryDir dir_;
 };
 
-// A main window as the program shows it, with a settings folder of its own (empty, unless
-// prepare puts a file into it): shown, activated, and with the first preview painted and no
-// resize tick pending.
-inline std::unique_ptr<TForm1> ShownForm(const std::function<void(const QString&)>& prepare = {}) {
+// The same with an empty settings folder of its own, so that no form reads what another
+// wrote, nor the build tree's.
+inline std::unique_ptr<TForm1> ShownForm() {
     auto folder = std::make_unique<FormFolder>();
-    if (prepare)
-        prepare(folder->Path());
-    auto form = std::make_unique<TForm1>(folder->Path());
-    folder.release()->setParent(form.get());
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    QTest::qWait(150);
+    auto form = ShownForm(folder->Path());
+    if (form)
+        folder.release()->setParent(form.get());
     return form;
 }
