@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     form.activateWindow();
     const int result = application.exec();
     Form1 = nullptr;
+    // Leaving main destroys the form, and FormDestroy writes settings.ini.
     return result;
 }

@@ -3,15 +3,19 @@
 #include "FontFileGeneration.h"
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
+#include "Settings.h"
 #include "ShowMessage.h"
 #include "TApplication.h"
 #include "TImage.h"
+#include "TIniFile.h"
+#include "WindowBounds.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -25,15 +29,21 @@ namespace {
 // taller than the client area; Qt sizes a window by its client area.
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
-constexpr QSize MinimumOuterSize(479, 256);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent) : TForm1(QString(), parent) {}
+
+TForm1::TForm1(const QString& appDir, QWidget* parent)
     : QWidget(parent), Button1(new QPushButton(this)), Button2(new QPushButton(this)),
       Label1(new QLabel(this)), Image1(new TImage(this)), Button3(new QPushButton(this)),
-      TimerResize(new QTimer(this)) {
+      TimerResize(new QTimer(this)),
+      StartProgram(
+          [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
+              return QProcess::startDetached(program, arguments, workingFolder);
+          }),
+      FAppDirForTests(appDir) {
     setWindowTitle("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org");
     QFont formFont("MS Sans Serif");
     formFont.setPixelSize(11);
@@ -72,9 +82,10 @@ TForm1::TForm1(QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
 
-    setMinimumSize(MinimumOuterSize - FrameSize);
+    setMinimumSize(QSize(MinimumWindowWidth, MinimumWindowHeight) - FrameSize);
     resize(DesignClientSize);
     AnchorControls();
     // Centred on the screen on its design size, whatever place it was designed at.
@@ -91,16 +102,50 @@ void TForm1::FormCreate() {
     do
         FChars += char(code);
     while (++code != 0);
-    FAppDir = QFileInfo(Application->ExeName()).absolutePath() + u'/';
+    FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
+                                        : FAppDirForTests;
     FActivated = false;
     FSaveSettings = true;
+}
+
+// As the class library's form does: OnDestroy runs while every component still exists, and
+// what it raises is shown in the error box instead of leaving the destructor.
+TForm1::~TForm1() {
+    try {
+        FormDestroy();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
 }
 
 void TForm1::FormActivate() {
     if (FActivated)
         return;
+    // Before any reading, so that an activation while the settings are applied returns at once.
     FActivated = true;
+    {
+        const TIniFile ini(SettingsFileName());
+        LoadFontSettings(ini, FontDialog1.Font);
+        // One value at a time, as the form's properties take them: the window may move and
+        // change size up to four times.
+        const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
+        SetFormLeft(*this, window.Left);
+        SetFormTop(*this, window.Top);
+        SetFormWidth(*this, window.Width);
+        SetFormHeight(*this, window.Height);
+        // After the place and size, so that restoring a maximised window gives them back.
+        SetFormState(*this, window.State);
+    }
     RenderPreview();
+}
+
+void TForm1::FormDestroy() {
+    // Before the first activation the file was never read, and writing would put the design
+    // defaults over the saved settings.
+    if (!FSaveSettings || !FActivated)
+        return;
+    TIniFile ini(SettingsFileName());
+    SaveSettings(ini, FontDialog1.Font, FormPlacement(*this));
 }
 
 void TForm1::FormResize() {
@@ -139,6 +184,13 @@ void TForm1::Button1Click() {
     GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                      [] { Application->ProcessMessages(); });
     ShowMessage("Fontfile generated!");
+}
+
+void TForm1::Button3Click() {
+    QFile::remove(SettingsFileName()); // a failure, such as no file, is ignored
+    FSaveSettings = false;
+    close();
+    StartProgram(Application->ExeName(), {}, FAppDir); // a failure is ignored
 }
 
 void TForm1::RenderPreview() {

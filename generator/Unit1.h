@@ -4,8 +4,10 @@
 #include "TSaveDialog.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -20,6 +22,11 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // A form whose settings.ini lives in appDir (ending with the path delimiter) rather than
+    // beside the executable, so that tests neither read nor write the program's own.
+    explicit TForm1(const QString& appDir, QWidget* parent = nullptr);
+    // Runs FormDestroy; an error it raises goes to the application's error box.
+    ~TForm1() override;
 
     QPushButton* Button1;
     TFontDialog FontDialog1;
@@ -30,11 +37,19 @@ public:
     QPushButton* Button3;
     QTimer* TimerResize;
 
+    // Starts a program without a shell and without waiting for it; replaceable, so that
+    // tests see the restart of Button3Click without starting anything.
+    std::function<bool(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder)>
+        StartProgram;
+
     void FormCreate();
     void FormActivate();
+    void FormDestroy();
     void FormResize();
     void Button1Click();
     void Button2Click();
+    void Button3Click();
     void TimerResizeTimer();
     void RenderPreview();
 
@@ -45,6 +60,9 @@ protected:
 
 private:
     void AnchorControls();
+    QString SettingsFileName() const { return FAppDir + "settings.ini"; }
+
+    const QString FAppDirForTests; // empty: the executable's folder
 
     std::string FChars;
     QString FAppDir;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class TForm1Test : public QObject {
@@ -69,7 +70,8 @@ void TForm1Test::designWindow() {
 }
 
 void TForm1Test::onlyTheFirstActivationPaints() {
-    TForm1 form;
+    QTemporaryDir dir;
+    TForm1 form(dir.path() + '/');
     QSignalSpy renders(form.Image1, &TImage::PictureChanged);
     form.show();
     QVERIFY(form.Image1->Picture().isNull());

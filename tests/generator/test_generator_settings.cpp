@@ -1,0 +1,369 @@
+#include "FormTestSupport.h"
+#include "GeneratorTestSupport.h"
+#include "ModalDriver.h"
+
+#include "PreviewPicture.h"
+#include "TApplication.h"
+#include "TestFiles.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(TFont)
+
+namespace {
+
+const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+
+// The form's design font: bold "MS Sans Serif" of 10 points in the window-text colour.
+TFont DesignFont() {
+    TFont font;
+    font.Name = "MS Sans Serif";
+    font.Height = -13;
+    font.Style = TFontStyle::fsBold;
+    font.Color = clWindowText;
+    return font;
+}
+
+TFont Font(const std::function<void(TFont&)>& change) {
+    TFont font = DesignFont();
+    change(font);
+    return font;
+}
+
+QString Folder(const QTemporaryDir& dir) {
+    return dir.path() + '/';
+}
+
+QString SettingsFile(const QTemporaryDir& dir) {
+    return dir.filePath("settings.ini");
+}
+
+// Shown as the program shows it but not yet activated: the test calls FormActivate itself,
+// so that neither a resize tick nor the platform's activation comes in between.
+std::unique_ptr<TForm1> InactiveForm(const QString& appDir) {
+    auto form = std::make_unique<TForm1>(appDir);
+    form->show();
+    return form;
+}
+
+} // namespace
+
+class SettingsFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstActivationApplies_data();
+    void firstActivationApplies();
+    void laterActivationsDoNotReadTheFile();
+    void maximisedRunWritesTheMaximisedRectangle();
+    void maximisedStartRestoresToTheSavedRectangle_data();
+    void maximisedStartRestoresToTheSavedRectangle();
+    void destroyWrites_data();
+    void destroyWrites();
+    void formNeverActivatedWritesNothing();
+    void failedWriteShowsTheErrorAndTheProgramEnds();
+    void absurdSizeShowsTheErrorAndKeepsThePicture();
+    void resetDeletesClosesAndStartsAFreshCopy_data();
+    void resetDeletesClosesAndStartsAFreshCopy();
+};
+
+void SettingsFormTest::initTestCase() {
+    Application->SetTitle("Ondrix");
+    // The rows below rely on the offscreen platform's one screen.
+    QCOMPARE(ScreenPixelsPerInch(), 96);
+    QCOMPARE(QGuiApplication::primaryScreen()->virtualSize(), QSize(800, 800));
+}
+
+// A file (none: no file) at the first activation: the font, the outer bounds (null: where
+// the form stood, centred at its design size) and the state it leaves.
+void SettingsFormTest::firstActivationApplies_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<TFont>("font");
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<int>("state");
+
+    const int normal = Qt::WindowNoState;
+    QTest::newRow("no file") << QByteArray() << DesignFont() << QRect() << normal;
+    QTest::newRow("what a first run writes") << ReadAll(kFixtures + "first-run.ini") << DesignFont()
+                                             << QRect(400, 300, 479, 312) << normal;
+    QTest::newRow("Bold 0 restores a font that is not bold")
+        << QByteArray("[Font]\nBold=0\n")
+        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
+    QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Serif\n")
+                               << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect()
+                               << normal;
+    // The form's minimum: 479 x 256 with the design's Windows frame, that is a client of
+    // 471 x 229, here inside offscreen's frame of 2 pixels.
+    QTest::newRow("Width 100 and Height 100 give the minimum")
+        << QByteArray("[Window]\nLeft=10\nTop=20\nWidth=100\nHeight=100\n") << DesignFont()
+        << QRect(10, 20, 475, 233) << normal;
+    QTest::newRow("negative sizes give the minimum")
+        << QByteArray("[Window]\nLeft=0\nTop=0\nWidth=-2147483648\nHeight=-1\n") << DesignFont()
+        << QRect(0, 0, 475, 233) << normal;
+    QTest::newRow("WindowState maximized in lower case leaves it normal")
+        << QByteArray("[Window]\nWindowState=maximized\n") << DesignFont() << QRect() << normal;
+    QTest::newRow("WindowState Minimized") << QByteArray("[Window]\nWindowState=Minimized\n")
+                                           << DesignFont() << QRect() << int(Qt::WindowMinimized);
+    // Places stay within +-16777215; the size within the screen and the 2-pixel frame.
+    QTest::newRow("absurd numbers")
+        << QByteArray("[Window]\nLeft=-2147483648\nTop=2147483647\nWidth=2000000000\n"
+                      "Height=2000000000\n")
+        << DesignFont() << QRect(-16777215, 16777215, 804, 804) << normal;
+    QTest::newRow("random bytes") << QByteArray("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=", 20)
+                                  << DesignFont() << QRect() << normal;
+    QTest::newRow("a 10 MB file, its one key at the end")
+        << QByteArray(";" + QByteArray(98, 'x') + "\n").repeated(100000) +
+               "[Font]\nName=DejaVu Serif\n"
+        << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
+}
+
+void SettingsFormTest::firstActivationApplies() {
+    QFETCH(QByteArray, content);
+    QFETCH(TFont, font);
+    QFETCH(QRect, outer);
+    QFETCH(int, state);
+
+    QTemporaryDir dir;
+    if (!content.isNull())
+        QVERIFY(WriteFile(SettingsFile(dir), content));
+    const auto form = InactiveForm(Folder(dir));
+    const QRect start = form->frameGeometry();
+    QSignalSpy renders(form->Image1, &TImage::PictureChanged);
+    form->FormActivate();
+
+    QCOMPARE(form->FontDialog1.Font, font);
+    QCOMPARE(form->frameGeometry(), outer.isNull() ? start : outer);
+    QCOMPARE(int(form->windowState()), state);
+    // Painted once, last: with the font read and at the size the window took.
+    QCOMPARE(renders.count(), 1);
+    QCOMPARE(form->Image1->size(), form->size() - QSize(0, 105));
+    QCOMPARE(form->Image1->Picture(),
+             RenderPreviewPicture(font, AllChars(), form->Image1->Width(), form->Image1->Height()));
+}
+
+void SettingsFormTest::laterActivationsDoNotReadTheFile() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Serif\n"));
+    const auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QCOMPARE(form->FontDialog1.Font.Name, "DejaVu Serif");
+    const QRect outer = form->frameGeometry();
+
+    QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=Liberation Mono\nBold=0\n"
+                                         "[Window]\nLeft=5\nWidth=700\n"));
+    QSignalSpy renders(form->Image1, &TImage::PictureChanged);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Name = "DejaVu Serif"; }));
+    QCOMPARE(form->frameGeometry(), outer);
+    QCOMPARE(renders.count(), 0);
+}
+
+// While maximised, the four numbers are the maximised window's outer bounds (offscreen
+// maximises to its whole screen).
+void SettingsFormTest::maximisedRunWritesTheMaximisedRectangle() {
+    QTemporaryDir dir;
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        form->setWindowState(Qt::WindowMaximized);
+        QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 800, 800));
+    }
+    QVERIFY2(ReadAll(SettingsFile(dir))
+                 .endsWith("[Window]\nLeft=0\nTop=0\nWidth=800\nHeight=800\n"
+                           "WindowState=Maximized\n"),
+             ReadAll(SettingsFile(dir)).constData());
+}
+
+// A run that ends maximised starts maximised, and restoring the window gives it the
+// rectangle of the file.
+void SettingsFormTest::maximisedStartRestoresToTheSavedRectangle_data() {
+    QTest::addColumn<QRect>("saved");
+    QTest::newRow("what a maximised run writes") << QRect(0, 0, 800, 800);
+    QTest::newRow("a smaller rectangle") << QRect(30, 40, 600, 400);
+}
+
+void SettingsFormTest::maximisedStartRestoresToTheSavedRectangle() {
+    QFETCH(QRect, saved);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(SettingsFile(dir), QString("[Window]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n"
+                                                 "WindowState=Maximized\n")
+                                             .arg(saved.x())
+                                             .arg(saved.y())
+                                             .arg(saved.width())
+                                             .arg(saved.height())
+                                             .toLatin1()));
+    const auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QCOMPARE(form->windowState(), Qt::WindowMaximized);
+    QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 800, 800));
+    form->setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(form->frameGeometry(), saved);
+}
+
+// The file (none: no file) before a run, and after it: %1 to %4 stand for the outer
+// bounds of the window at its end.
+void SettingsFormTest::destroyWrites_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString firstRun = "[Font]\nName=MS Sans Serif\nSize=10\nBold=1\nItalic=0\nUnderline=0\n"
+                             "Strikeout=0\nColor=-16777208\n[Window]\nLeft=%1\nTop=%2\nWidth=%3\n"
+                             "Height=%4\nWindowState=Normal\n";
+    QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
+    QTest::newRow("hand-written sections, keys and comments survive")
+        << ReadAll(kFixtures + "hand-written.before.ini")
+        << "; Ondrix settings, edited by hand\r\n[font]\r\nname = Liberation Serif\r\nsize=12\r\n"
+           "Italic=0\r\nCharset=204\r\nBold=1\r\nUnderline=0\r\nStrikeout=0\r\n"
+           "Color=-16777208\r\n\r\n[Recent]\r\nFile1=C:\\fonts\\a.gdf\r\n\r\n[Window]\r\n"
+           "WindowState=Normal\r\nLeft=%1\r\nTop=%2\r\nWidth=%3\r\nHeight=%4\r\n";
+}
+
+void SettingsFormTest::destroyWrites() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, after);
+
+    QTemporaryDir dir;
+    if (!before.isNull())
+        QVERIFY(WriteFile(SettingsFile(dir), before));
+    QRect outer;
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        outer = form->frameGeometry();
+    }
+    QCOMPARE(QString::fromLatin1(ReadAll(SettingsFile(dir))),
+             after.arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
+    QCOMPARE(FilesIn(dir.path()), QStringList{"settings.ini"});
+}
+
+// The settings were never loaded, so writing would replace the saved ones with the design
+// defaults.
+void SettingsFormTest::formNeverActivatedWritesNothing() {
+    QTemporaryDir dir;
+    const QByteArray saved = ReadAll(kFixtures + "maximized.ini");
+    QVERIFY(WriteFile(SettingsFile(dir), saved));
+    { TForm1 form(Folder(dir)); }
+    QCOMPARE(ReadAll(SettingsFile(dir)), saved);
+    QCOMPARE(FilesIn(dir.path()), QStringList{"settings.ini"});
+}
+
+// Below a regular file no one can create a file, root included. The program's end as
+// Ondrix runs it: the window closes, the event loop returns, the form is destroyed.
+void SettingsFormTest::failedWriteShowsTheErrorAndTheProgramEnds() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("plain"), "not a folder"));
+    const QString appDir = dir.filePath("plain") + '/';
+    auto form = ShownForm(appDir);
+    QVERIFY(form);
+    ShownBox shown;
+    ModalDriver driver;
+    driver.Then<QMessageBox>(NoteAndPressOk(shown));
+
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    QTimer hung;
+    connect(&hung, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    hung.start(60000);
+    QCOMPARE(QApplication::exec(), 0);
+    hung.stop();
+    form.reset();
+
+    QVERIFY(driver.Done());
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(shown.caption, "Ondrix");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.text, "Cannot create file \"" + appDir + "settings.ini\". Not a directory");
+    QCOMPARE(FilesIn(dir.path()), QStringList{"plain"});
+}
+
+// A size no font can have: the first activation applies it, the preview cannot be drawn
+// and shows the error; the picture stays as it was.
+void SettingsFormTest::absurdSizeShowsTheErrorAndKeepsThePicture() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Sans\nSize=100000\n"));
+    TForm1 form(Folder(dir));
+    ShownBox shown;
+    QImage pictureAtTheBox;
+    ModalDriver driver;
+    driver.Then<QMessageBox>([&](QMessageBox* box) {
+        pictureAtTheBox = form.Image1->Picture();
+        NoteAndPressOk(shown)(box);
+    });
+    form.show();
+    form.activateWindow();
+    QTRY_VERIFY(driver.Done());
+    QTRY_VERIFY(!form.TimerResize->isActive());
+
+    const QString error = "A font height of -133333 pixels is out of range (at most 32767).";
+    QCOMPARE(shown.text, error);
+    QCOMPARE(shown.caption, "Ondrix");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(form.FontDialog1.Font.Height, -133333);
+    QCOMPARE(form.Image1->Picture(), pictureAtTheBox);
+    // The tick of the resize that showing the window makes fails the same way.
+    for (const QString& box : driver.Unexpected)
+        QCOMPARE(box, "QMessageBox: " + error);
+}
+
+void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("a settings file, the start succeeds") << true << true;
+    QTest::newRow("no settings file, the start fails") << false << false;
+}
+
+void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
+    QFETCH(bool, fileExists);
+    QFETCH(bool, started);
+
+    QTemporaryDir dir;
+    if (fileExists)
+        QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Serif\n"));
+    auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+        bool formVisible;
+    };
+    QList<Start> starts;
+    form->StartProgram = [&](const QString& program, const QStringList& arguments,
+                             const QString& workingFolder) {
+        starts << Start{program, arguments, workingFolder, form->isVisible()};
+        return started;
+    };
+    ModalDriver driver;
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts[0].program, QCoreApplication::applicationFilePath());
+    QCOMPARE(starts[0].arguments, QStringList());
+    QCOMPARE(starts[0].workingFolder, Folder(dir));
+    QVERIFY(!starts[0].formVisible);
+    QVERIFY(!QFile::exists(SettingsFile(dir)));
+    form.reset();
+    QCOMPARE(FilesIn(dir.path()), QStringList());
+    QTest::qWait(20);
+    QCOMPARE(driver.Unexpected, QStringList());
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    SettingsFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_generator_settings.moc"
