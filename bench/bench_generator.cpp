@@ -31,7 +31,7 @@ TApplication& App() {
 // The design font into a full-HD picture, the copy into Image1 included.
 void BM_GeneratorRenderPreviewLarge(benchmark::State& state) {
     App();
-    TForm1 form;
+    Ondrix::TForm1 form;
     form.Image1->resize(1920, 1080);
     for (auto _ : state) {
         form.RenderPreview();

@@ -4,7 +4,8 @@
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     Application->SetTitle("Ondrix");
-    TForm1 form;
+    using Ondrix::Form1;
+    Ondrix::TForm1 form;
     Form1 = &form;
     form.show();
     // Windows activates a program's main window when it first appears.

@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace Ondrix {
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -232,3 +234,5 @@ void TForm1::AnchorControls() {
     Button1->setGeometry(0, 232 + grownHeight, 470 + grownWidth, 25);
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
 }
+
+} // namespace Ondrix

@@ -14,6 +14,11 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TImage;
+class TForm1Test;
+
+// The generator's window classes live in a namespace of their own, so that they
+// can share a program (the benchmarks) with the converter's.
+namespace Ondrix {
 
 // The generator's main window: "Choose font", the preview of the character
 // sheet, "Generate fontfile" and "Reset all settings to default".
@@ -72,7 +77,9 @@ private:
     bool FGenerating = false;
     bool FCloseRequested = false;
 
-    friend class TForm1Test;
+    friend class ::TForm1Test;
 };
 
 extern TForm1* Form1;
+
+} // namespace Ondrix

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+using Ondrix::Form1;
+using Ondrix::TForm1;
+
 // A main window as the program shows it, keeping its settings.ini in appDir (ending with
 // '/'): shown, activated, and with the first preview painted and no resize tick pending.
 inline std::unique_ptr<TForm1> ShownForm(const QString& appDir) {
