@@ -3,6 +3,9 @@
 #include "StrToInt.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -39,6 +42,40 @@ void FillAround(TCanvas& cell, const TRect& drawn) {
     cell.FillRect(Rect(0, drawn.Bottom, all.Right, all.Bottom));
 }
 
+// The scratch image of one character: white but for what the last character drew there.
+// It is a view of the top-left corner of one buffer that only grows, so a new size for
+// every character costs neither an allocation nor whitening the whole picture again.
+class ScratchImage {
+public:
+    TCanvas& Canvas() { return canvas_; }
+    const QImage& Image() const { return view_; }
+
+    // The image at its new size, all white.
+    void SetSize(int width, int height) {
+        const TRect drawn = canvas_.LastTextRect;
+        for (int row = drawn.Top; row < drawn.Bottom; ++row)
+            std::memset(buffer_.scanLine(row) + drawn.Left, 255, size_t(drawn.Width()));
+        canvas_.LastTextRect = TRect{};
+        if (width > buffer_.width() || height > buffer_.height()) {
+            buffer_ = QImage(std::max(width, buffer_.width()), std::max(height, buffer_.height()),
+                             QImage::Format_Grayscale8);
+            if (buffer_.isNull())
+                throw std::runtime_error("Not enough memory for a picture of " +
+                                         std::to_string(width) + " x " + std::to_string(height) +
+                                         " pixels.");
+            buffer_.fill(255);
+        }
+        view_ = width > 0 && height > 0 ? QImage(buffer_.bits(), width, height,
+                                                 buffer_.bytesPerLine(), QImage::Format_Grayscale8)
+                                        : QImage();
+    }
+
+private:
+    QImage buffer_;
+    QImage view_;
+    TCanvas canvas_{view_};
+};
+
 } // namespace
 
 TCellList CreateCells() {
@@ -58,9 +95,8 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
     const int W = build.Width;
     const int H = build.Height;
 
-    TBitmap scratch(TPixelFormat::pf8bit);
+    ScratchImage scratch;
     TCanvas& canvas = scratch.Canvas();
-    canvas.Brush.Color = clWhite;
     for (size_t i = 0; i < cells.size(); ++i) {
         const char code = char(FirstCode + int(i));
         const std::string_view character(&code, 1);
@@ -75,20 +111,12 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
         int width = canvas.TextWidth(character);
         if (canvas.Font.Style.Contains(TFontStyle::fsItalic))
             width *= 2;
-        // The scratch image is to be white at its new size. Taking a new size afresh gives
-        // that at once, where keeping the old (whitened) content would copy it.
-        if (scratch.Width() == width && scratch.Height() == height) {
-            canvas.FillRect(canvas.ClipRect());
-        } else {
-            scratch.SetSize(0, 0);
-            scratch.SetSize(width, height);
-        }
+        scratch.SetSize(width, height);
         // On white, the text's own white background would change nothing.
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.TextOut(0, 0, character);
-        canvas.Brush.Style = TBrushStyle::bsSolid;
 
-        TRect rect = Rect(0, 0, std::min(scratch.Width(), W), std::min(scratch.Height(), H));
+        TRect rect = Rect(0, 0, std::min(width, W), std::min(height, H));
         if (cell.Width() > rect.Right) {
             const int d = (cell.Width() - rect.Right) / 2;
             rect.Left = d;

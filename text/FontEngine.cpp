@@ -271,6 +271,16 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
         }
     }
     glyph.spanCount = uint32_t(spans_.size() - glyph.firstSpan);
+    if (glyph.spanCount > 0) {
+        glyph.inkLeft = INT32_MAX;
+        glyph.inkRight = INT32_MIN;
+        for (auto span = spans_.begin() + glyph.firstSpan; span != spans_.end(); ++span) {
+            glyph.inkLeft = std::min(glyph.inkLeft, span->left);
+            glyph.inkRight = std::max(glyph.inkRight, span->right);
+        }
+        glyph.inkTop = spans_[glyph.firstSpan].row;
+        glyph.inkBottom = spans_.back().row + 1;
+    }
     return glyph;
 }
 

@@ -31,6 +31,12 @@ struct Glyph {
     int32_t advance = 0;    // whole pixels
     uint32_t firstSpan = 0; // into SizedFont's span pool
     uint32_t spanCount = 0;
+    // The box around the ink, relative to the pen on the baseline: columns
+    // [inkLeft, inkRight), rows [inkTop, inkBottom). Empty without ink.
+    int32_t inkLeft = 0;
+    int32_t inkRight = 0;
+    int32_t inkTop = 0;
+    int32_t inkBottom = 0;
 };
 
 class Face;

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using text_engine::Engine;
 using text_engine::Glyph;
 using text_engine::SizedFont;
@@ -37,61 +41,53 @@ void StorePixel(uchar* line, int x, uint32_t value, int bytesPerPixel) {
         reinterpret_cast<uint32_t*>(line)[x] = value;
 }
 
-// The end of the run of bytes equal to row[from], read 32 and then 8 at a time.
+// The end of the run of bytes equal to row[from]: 16 bytes at a time where SSE2 is there
+// (every x86-64 processor), else 8.
 int RunEnd(const uchar* row, int from, int length) {
     const uchar value = row[from];
-    const uint64_t pattern = 0x0101010101010101ull * value;
-    const auto differs = [&](int at) {
-        uint64_t word;
-        std::memcpy(&word, row + at, sizeof word);
-        return word ^ pattern;
-    };
     int end = from + 1;
-    while (end + 32 <= length &&
-           (differs(end) | differs(end + 8) | differs(end + 16) | differs(end + 24)) == 0)
-        end += 32;
-    for (; end + 8 <= length; end += 8) {
-        if (const uint64_t bits = differs(end)) {
-            const int zeros = std::endian::native == std::endian::little ? std::countr_zero(bits)
-                                                                         : std::countl_zero(bits);
-            return end + zeros / 8;
-        }
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(char(value));
+    for (; end + 16 <= length; end += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
+        if (const unsigned other =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))) ^ 0xFFFFu)
+            return end + std::countr_zero(other);
     }
+#else
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    for (; end + 8 <= length; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + end, sizeof word);
+        if (const uint64_t other = word ^ pattern)
+            return end + (std::endian::native == std::endian::little ? std::countr_zero(other)
+                                                                     : std::countl_zero(other)) /
+                             8;
+    }
+#endif
     while (end < length && row[end] == value)
         ++end;
     return end;
 }
 
-// Destination columns [left, right) of an 8-bit row, each sampled from its source column
-// (a non-decreasing table, `columnsPerSource` destination columns to one source column on
-// average). A glyph row is background but for a few runs of ink: the row is filled with
-// its first sample's value, and then only the runs of other values are sampled.
+// Destination columns [left, right) of an 8-bit row, each sampled from its source column.
+// `firstSampling[c]` is the first destination column (counted from `left`) whose source
+// column is c or more, for c from sourceColumn[0] to one past the last. A glyph row is
+// background but for a few runs of ink: the row is filled with its first sample's value,
+// and then only the runs of other values are sampled.
 void SampleRow8(uchar* line, int left, int right, const uchar* source, const int* sourceColumn,
-                double columnsPerSource) {
+                const int* firstSampling) {
     const int count = right - left;
     const int first = sourceColumn[0];
     const int length = sourceColumn[count - 1] + 1; // the source columns sampled at all
     const uchar base = source[first];
     std::memset(line + left, base, size_t(count));
-    // The first destination column (at least `from`) whose source column is `column` or
-    // more: estimated from the scale, then made exact.
-    const auto firstSampling = [&](int column, int from) {
-        int x =
-            int(std::clamp<double>(std::ceil((column - first) * columnsPerSource), from, count));
-        while (x > from && sourceColumn[x - 1] >= column)
-            --x;
-        while (x < count && sourceColumn[x] < column)
-            ++x;
-        return x;
-    };
-    int x = 0;
     for (int run = RunEnd(source, first, length); run < length;) {
         const int end = RunEnd(source, run, length);
-        x = firstSampling(run, x);
-        const int stop = firstSampling(end, x);
-        const uchar value = source[run];
-        for (uchar* out = line + left + x; x < stop; ++x)
-            *out++ = value;
+        const int from = firstSampling[run - first];
+        const int stop = firstSampling[end - first];
+        if (stop > from)
+            std::memset(line + left + from, source[run], size_t(stop - from));
         run = end < length && source[end] == base ? RunEnd(source, end, length) : end;
     }
 }
@@ -135,14 +131,18 @@ public:
         const long long bottom = std::min(y + height, (long long)height_);
         if (left >= right || top >= bottom)
             return;
-        for (long long row = top; row < bottom; ++row) {
-            uchar* line = bits_ + row * stride_;
-            if (gray_)
-                std::fill(line + left, line + right, uchar(value));
-            else
-                std::fill(reinterpret_cast<uint32_t*>(line) + left,
-                          reinterpret_cast<uint32_t*>(line) + right, value);
+        uchar* first = bits_ + top * stride_;
+        if (gray_) {
+            for (long long row = top; row < bottom; ++row)
+                std::memset(bits_ + row * stride_ + left, int(value), size_t(right - left));
+            return;
         }
+        std::fill(reinterpret_cast<uint32_t*>(first) + left,
+                  reinterpret_cast<uint32_t*>(first) + right, value);
+        // Further rows copy the first, which is quicker than filling 32-bit pixels again.
+        const size_t bytes = size_t(right - left) * 4;
+        for (long long row = top + 1; row < bottom; ++row)
+            std::memcpy(bits_ + row * stride_ + left * 4, first + left * 4, bytes);
     }
 
 private:
@@ -232,6 +232,7 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         glyphs.push_back(font.GlyphFor(font.GlyphIndex(ch)));
         advance += glyphs.back().advance;
     }
+    LastTextRect = TRect{};
     if (image_.isNull())
         return;
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
@@ -242,12 +243,41 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
 
     const uint32_t ink = PixelValue(Font.Color);
     const long long baseline = (long long)y + font.Ascent();
+    TRect touched =
+        Brush.Style == TBrushStyle::bsSolid ? Rect(x, y, x + width, y + cellHeight) : TRect{};
+    auto include = [&touched](long long left, long long top, long long right, long long bottom) {
+        const TRect box = Rect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
+                               int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
+                               int(std::clamp<long long>(right, INT32_MIN, INT32_MAX)),
+                               int(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX)));
+        touched =
+            touched.Width() <= 0 || touched.Height() <= 0
+                ? box
+                : Rect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
+                       std::max(touched.Right, box.Right), std::max(touched.Bottom, box.Bottom));
+    };
+    const bool gray = image_.format() == QImage::Format_Grayscale8;
     long long penX = x;
     for (const Glyph& glyph : glyphs) {
         const Span* spans = font.Spans(glyph);
-        for (uint32_t i = 0; i < glyph.spanCount; ++i)
-            raster.Fill(penX + spans[i].left, baseline + spans[i].row,
-                        spans[i].right - spans[i].left, 1, ink);
+        if (glyph.spanCount > 0)
+            include(penX + glyph.inkLeft, baseline + glyph.inkTop, penX + glyph.inkRight,
+                    baseline + glyph.inkBottom);
+        const bool inside = penX + glyph.inkLeft >= 0 && penX + glyph.inkRight <= image_.width() &&
+                            baseline + glyph.inkTop >= 0 &&
+                            baseline + glyph.inkBottom <= image_.height();
+        if (inside && gray) {
+            // The whole glyph lies inside: runs are written without clipping each.
+            uchar* origin = image_.bits() + baseline * image_.bytesPerLine() + penX;
+            for (uint32_t i = 0; i < glyph.spanCount; ++i) {
+                uchar* run = origin + spans[i].row * image_.bytesPerLine();
+                std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
+            }
+        } else {
+            for (uint32_t i = 0; i < glyph.spanCount; ++i)
+                raster.Fill(penX + spans[i].left, baseline + spans[i].row,
+                            spans[i].right - spans[i].left, 1, ink);
+        }
         penX += glyph.advance;
     }
 
@@ -257,11 +287,17 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         const long long top = std::clamp<long long>(baseline + rowsBelowBaseline, y,
                                                     (long long)y + cellHeight - thickness);
         raster.Fill(x, top, width, thickness, ink);
+        include(x, top, (long long)x + width, top + thickness);
     };
     if (Font.Style.Contains(TFontStyle::fsUnderline))
         drawLine(font.UnderlineTop(), font.UnderlineThickness());
     if (Font.Style.Contains(TFontStyle::fsStrikeOut))
         drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
+    const TRect clip = ClipRect();
+    LastTextRect = Rect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
+                        std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
+    if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0)
+        LastTextRect = TRect{};
 }
 
 void TCanvas::Draw(int x, int y, const QImage& picture) {
@@ -285,6 +321,13 @@ void TCanvas::Draw(int x, int y, const QImage& picture) {
         if (from == to) {
             std::copy(sourceLine + (left - x) * sourceBytes, sourceLine + (right - x) * sourceBytes,
                       line + left * bytesPerPixel);
+            continue;
+        }
+        if (from == QImage::Format_Grayscale8) {
+            // Grey onto RGB32, the preview's case, in a loop the compiler can vectorise.
+            auto* out = reinterpret_cast<uint32_t*>(line);
+            for (int column = left; column < right; ++column)
+                out[column] = 0xFF000000u | uint32_t(sourceLine[column - x]) * 0x010101u;
             continue;
         }
         for (int column = left; column < right; ++column)
@@ -329,6 +372,14 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
             ++quotient;
         }
     }
+    // The inverse of that table, for sampling 8-bit rows run by run.
+    std::vector<int> firstSampling(size_t(sourceColumn.back() - sourceColumn.front() + 2));
+    for (int x = int(sourceColumn.size()); x-- > 0;)
+        for (int column = sourceColumn[size_t(x)];
+             column >= sourceColumn.front() && (x == 0 || column > sourceColumn[size_t(x - 1)]);
+             --column)
+            firstSampling[size_t(column - sourceColumn.front())] = x;
+    firstSampling.back() = int(sourceColumn.size());
     const bool sameColumns = from == to && width == source.width();
     const qsizetype sourceStride = source.bytesPerLine();
     const uchar* sourceBits = source.constBits();
@@ -337,22 +388,32 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
     const size_t rowBytes = size_t(right - left) * size_t(bytesPerPixel);
     const uchar* previousSource = nullptr;
     const uchar* previousLine = nullptr;
+    // Rows step like the columns: row y samples floor((y - rect.Top) * source height / height).
+    const long long firstRow = (long long)(top - rect.Top) * source.height();
+    int sourceRow = int(firstRow / height);
+    long long rowRemainder = firstRow % height;
+    const int rowStep = source.height() / height;
+    const int rowStepRemainder = source.height() % height;
     for (int row = top; row < bottom; ++row) {
-        const int sourceRow = int((long long)(row - rect.Top) * source.height() / height);
+        if (row > top) {
+            sourceRow += rowStep;
+            rowRemainder += rowStepRemainder;
+            if (rowRemainder >= height) {
+                rowRemainder -= height;
+                ++sourceRow;
+            }
+        }
         const uchar* sourceLine = sourceBits + sourceRow * sourceStride;
         uchar* line = bits + row * stride;
         // Glyph rows repeat (stems, blank rows): a row sampled from a source row
         // equal to the last one is the last destination row again.
-        if (previousSource &&
-            (previousSource == sourceLine ||
-             std::memcmp(previousSource, sourceLine, size_t(source.width() * sourceBytes)) == 0)) {
+        if (previousSource && previousSource == sourceLine) {
             std::memcpy(line + left * bytesPerPixel, previousLine + left * bytesPerPixel, rowBytes);
         } else if (sameColumns) {
             std::memcpy(line + left * bytesPerPixel, sourceLine + (left - rect.Left) * sourceBytes,
                         rowBytes);
         } else if (from == to && bytesPerPixel == 1) {
-            SampleRow8(line, left, right, sourceLine, sourceColumn.data(),
-                       double(width) / source.width());
+            SampleRow8(line, left, right, sourceLine, sourceColumn.data(), firstSampling.data());
         } else {
             for (int column = left; column < right; ++column) {
                 const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;

@@ -45,6 +45,9 @@ public:
 
     TFont Font;
     TBrush Brush;
+    // The part of the canvas the last TextOut may have changed (empty when none):
+    // lets a caller that reuses a picture clean up only that part.
+    TRect LastTextRect;
 
     TRect ClipRect() const;
     void FillRect(const TRect& rect);

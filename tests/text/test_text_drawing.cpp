@@ -13,6 +13,8 @@ class TextDrawingTest : public QObject {
 private slots:
     void textOutPutsTheCellAtItsTopLeftCorner();
     void textOutClipsAtTheEdge();
+    void lastTextRectHoldsEveryChange_data();
+    void lastTextRectHoldsEveryChange();
     void linesRunAcrossTheAdvance_data();
     void linesRunAcrossTheAdvance();
     void renderingHasTwoPixelValues();
@@ -82,6 +84,40 @@ void TextDrawingTest::textOutClipsAtTheEdge() {
             for (int x = 0; x < clipped.width(); ++x)
                 QCOMPARE(clipped.pixel(x, y), whole.pixel(x - at.x() + 20, y - at.y() + 20));
     }
+}
+
+void TextDrawingTest::lastTextRectHoldsEveryChange_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("plain, clear brush") << 0 << false << QPoint(5, 5);
+    QTest::newRow("italic overhang") << int(TFontStyle::fsItalic) << false << QPoint(5, 5);
+    QTest::newRow("underline and strikeout")
+        << int((TFontStyle::fsUnderline | TFontStyle::fsStrikeOut).Bits()) << false << QPoint(5, 5);
+    QTest::newRow("opaque background") << 0 << true << QPoint(5, 5);
+    QTest::newRow("clipped at the edges") << int(TFontStyle::fsItalic) << true << QPoint(-7, 30);
+}
+
+// Whitening the reported rectangle must give the white picture back.
+void TextDrawingTest::lastTextRectHoldsEveryChange() {
+    QFETCH(int, style);
+    QFETCH(bool, opaque);
+    QFETCH(QPoint, at);
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(60, 50);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = FontOf("DejaVu Serif", 30, TFontStyle(style));
+    canvas.Font.Color = clBlack;
+    canvas.Brush.Color = RGBColor(200, 200, 200);
+    canvas.Brush.Style = opaque ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
+    canvas.TextOut(at.x(), at.y(), "fW");
+    QVERIFY(PixelValues(bitmap.Image()).size() > 1);
+    const TRect changed = canvas.LastTextRect;
+    QVERIFY(changed.Left >= 0 && changed.Top >= 0 && changed.Right <= 60 && changed.Bottom <= 50);
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(changed);
+    QCOMPARE(PixelValues(bitmap.Image()), QSet<QRgb>{0xFFFFFFFF});
 }
 
 void TextDrawingTest::linesRunAcrossTheAdvance_data() {
