@@ -17,12 +17,13 @@ QSize FrameSize(const QWidget& form) {
     return form.frameGeometry().size() - form.size();
 }
 
-// At least the form's own minimum, the one a user's drag meets too. At most the size of the
-// screens together plus the frame, as Windows keeps a window within the desktop: a larger
-// one would only ask for a backing store of that many pixels (gigabytes for a width of
-// 2000000000, which Qt takes as 16777215).
-int ClampedOuter(int value, int minimumClient, int screens, int frame) {
-    const int minimum = minimumClient + frame;
+// At least the outer minimum of 479 x 256 and the form's own minimum (the one a user's drag
+// meets; the two agree with a Windows-sized frame). At most the size of the screens
+// together plus the frame, as Windows keeps a window within the desktop: a larger one would
+// only ask for a backing store of that many pixels (gigabytes for a width of 2000000000,
+// which Qt takes as 16777215).
+int ClampedOuter(int value, int minimumOuter, int minimumClient, int screens, int frame) {
+    const int minimum = std::max(minimumOuter, minimumClient + frame);
     return std::clamp(value, minimum, std::max(minimum, screens + frame));
 }
 
@@ -52,15 +53,23 @@ void SetFormTop(QWidget& form, int top) {
     form.move(form.pos().x(), ClampedPlace(top));
 }
 
+// A value equal to the current size changes nothing, so a missing key (whose default is the
+// current size) leaves a window on a thinner frame than Windows' at its design size.
 void SetFormWidth(QWidget& form, int width) {
+    if (width == form.frameGeometry().width())
+        return;
     const int frame = FrameSize(form).width();
-    const int outer = ClampedOuter(width, form.minimumWidth(), ScreensSize(form).width(), frame);
+    const int outer = ClampedOuter(width, MinimumWindowWidth, form.minimumWidth(),
+                                   ScreensSize(form).width(), frame);
     form.resize(outer - frame, form.height());
 }
 
 void SetFormHeight(QWidget& form, int height) {
+    if (height == form.frameGeometry().height())
+        return;
     const int frame = FrameSize(form).height();
-    const int outer = ClampedOuter(height, form.minimumHeight(), ScreensSize(form).height(), frame);
+    const int outer = ClampedOuter(height, MinimumWindowHeight, form.minimumHeight(),
+                                   ScreensSize(form).height(), frame);
     form.resize(form.width(), outer - frame);
 }
 

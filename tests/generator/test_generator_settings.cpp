@@ -100,14 +100,13 @@ void SettingsFormTest::firstActivationApplies_data() {
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Serif\n")
                                << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect()
                                << normal;
-    // The form's minimum: 479 x 256 with the design's Windows frame, that is a client of
-    // 471 x 229, here inside offscreen's frame of 2 pixels.
+    // The outer minimum is 479 x 256 whatever the frame (offscreen's is 2 pixels).
     QTest::newRow("Width 100 and Height 100 give the minimum")
         << QByteArray("[Window]\nLeft=10\nTop=20\nWidth=100\nHeight=100\n") << DesignFont()
-        << QRect(10, 20, 475, 233) << normal;
+        << QRect(10, 20, 479, 256) << normal;
     QTest::newRow("negative sizes give the minimum")
         << QByteArray("[Window]\nLeft=0\nTop=0\nWidth=-2147483648\nHeight=-1\n") << DesignFont()
-        << QRect(0, 0, 475, 233) << normal;
+        << QRect(0, 0, 479, 256) << normal;
     QTest::newRow("WindowState maximized in lower case leaves it normal")
         << QByteArray("[Window]\nWindowState=maximized\n") << DesignFont() << QRect() << normal;
     QTest::newRow("WindowState Minimized") << QByteArray("[Window]\nWindowState=Minimized\n")
