@@ -1,3 +1,4 @@
+#include "DesktopIdentity.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    SetDesktopIdentity("org.example.Tavrel", {":/icons/tavrel-64.png", ":/icons/tavrel-256.png"});
     using Tavrel::Form1;
     const auto form = std::make_unique<Tavrel::TForm1>();
     Form1 = form.get();

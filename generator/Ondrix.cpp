@@ -1,8 +1,10 @@
+#include "DesktopIdentity.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    SetDesktopIdentity("org.example.Ondrix", {":/icons/ondrix-64.png", ":/icons/ondrix-256.png"});
     Application->SetTitle("Ondrix");
     using Ondrix::Form1;
     Ondrix::TForm1 form;
