@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The installed desktop entries and AppStream metadata pass their validators, and each entry
+# starts an installed program and names an installed icon.
+#
+# Usage: installed-metadata.sh CMAKE BUILD_DIR
+cmake=$1
+build=$2
+. "$(dirname "$0")/session.sh"
+
+install_build
+for id in org.example.Tavrel org.example.Ondrix; do
+    desktop-file-validate "$prefix/share/applications/$id.desktop" >"$root/validate.log" 2>&1 ||
+        fail "desktop-file-validate rejects $id.desktop"
+    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" \
+        >"$root/validate.log" 2>&1 || fail "appstreamcli validate rejects $id.metainfo.xml"
+    exec=$(entry_value "$id" Exec)
+    [ -x "$prefix/bin/${exec%% *}" ] || fail "Exec=$exec of $id.desktop is not an installed program"
+    icon=$(entry_value "$id" Icon)
+    [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+        fail "Icon=$icon of $id.desktop is not an installed icon"
+done
+# The tree as a whole: each metadata file's launchable is an installed desktop entry.
+appstreamcli validate-tree --no-net "$prefix" >"$root/validate.log" 2>&1 ||
+    fail "appstreamcli validate-tree rejects the installed tree"
+echo PASS

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The installed program, started as its desktop entry says, shows its window with its icon
+# and the window class the entry names, and ends with status 0 when the window is closed
+# through the window manager.
+#
+# Usage: installed-window.sh CMAKE BUILD_DIR DESKTOP_ID TITLE_PATTERN [FILE_WRITTEN_BESIDE]
+# FILE_WRITTEN_BESIDE: a file the program writes beside its executable when it closes.
+cmake=$1
+build=$2
+id=$3
+title=$4
+beside=${5-}
+. "$(dirname "$0")/session.sh"
+
+install_build
+name=$(entry_value "$id" Exec)
+start_display
+start_program "$name"
+poll find_window "$pid" "$title" || fail "no window of $name titled $title appeared"
+
+for size in 64 256; do
+    icon_has_image "$window" "$source_dir/data/$name-$size.png" ||
+        fail "the window's icon has not data/$name-$size.png among its images"
+done
+wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+[ "$wm_class" = "$(entry_value "$id" StartupWMClass)" ] ||
+    fail "the window's class $wm_class is not the entry's StartupWMClass"
+
+close_window "$window"
+wait_for_exit "$pid"
+[ "$status" -eq 0 ] || fail "$name ended with status $status"
+[ -z "$beside" ] || [ -f "$prefix/bin/$beside" ] || fail "$name did not write bin/$beside"
+echo PASS
