@@ -62,8 +62,8 @@ fresh_copy_shown() {
     local pid
     for pid in $(copies); do
         [ "$pid" != "$old_pid" ] || continue
-        new_window=$(xdotool search --onlyvisible --pid "$pid" --name '^Ondrix 1\.1' 2>/dev/null |
-            head -n 1) || true
+        new_window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ondrix 1\.1' \
+            2>/dev/null | head -n 1) || true
         if [ -n "$new_window" ]; then
             new_pid=$pid
             return 0
@@ -95,8 +95,8 @@ old_pid=$!
 
 old_window=
 find_old_window() {
-    old_window=$(xdotool search --onlyvisible --pid "$old_pid" --name '^Ondrix 1\.1' 2>/dev/null |
-        head -n 1) && [ -n "$old_window" ]
+    old_window=$(xdotool search --all --onlyvisible --pid "$old_pid" --name '^Ondrix 1\.1' \
+        2>/dev/null | head -n 1) && [ -n "$old_window" ]
 }
 poll find_old_window || fail "no window of ondrix appeared"
 # The first activation has applied the saved window (there is no window manager, so no frame).
