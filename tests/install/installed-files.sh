@@ -16,7 +16,8 @@ for program in tavrel:org.example.Tavrel ondrix:org.example.Ondrix; do
     for file in share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
         share/metainfo/$id.metainfo.xml; do
         [ -f "$prefix/$file" ] || fail "$file is missing"
-        cmp -s "$prefix/$file" "$source_dir/data/${file##*/}" || fail "$file is not data/${file##*/}"
+        cmp -s "$prefix/$file" "$source_dir/data/${file##*/}" ||
+            fail "$file is not data/${file##*/}"
     done
 done
 echo PASS
