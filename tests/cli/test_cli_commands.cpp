@@ -57,8 +57,8 @@ void CliCommandsTest::toolHelpListsEveryCommand() {
         const GdfontRun run = RunGdfont(arguments);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith("Usage: gdfont COMMAND"));
-        QCOMPARE(ListedCommands(run.out),
-                 (QStringList{"inspect", "render", "sheet", "export-c", "faces"}));
+        QCOMPARE(ListedCommands(run.out), (QStringList{"convert", "generate", "inspect", "render",
+                                                       "sheet", "export-c", "faces"}));
     }
 }
 
