@@ -290,6 +290,14 @@ void CliCommandsTest::outputFailures_data() {
         << QStringList{"export-c", "DIR/font.gdf", "--name", "f", "-o", "DIR/folder"}
         << QByteArray("Cannot create file \"DIR/folder\". Is a directory")
         << QStringList{"folder", "font.gdf"};
+    QTest::newRow("convert into a missing folder, named with its extension")
+        << QStringList{"convert", "-o", "DIR/none/out"}
+        << QByteArray("Cannot create file \"DIR/none/out.gdf\". No such file or directory")
+        << QStringList{"folder", "font.gdf"};
+    QTest::newRow("generate into a missing folder, named with its forced extension")
+        << QStringList{"generate", "-o", "DIR/none/out.txt"}
+        << QByteArray("Cannot create file \"DIR/none/out.txt.gdf\". No such file or directory")
+        << QStringList{"folder", "font.gdf"};
 }
 
 void CliCommandsTest::outputFailures() {
