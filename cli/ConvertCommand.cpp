@@ -4,6 +4,7 @@
 #include "CellFile.h"
 #include "CodePage.h"
 #include "EUsageError.h"
+#include "FontFamilies.h"
 #include "FontOptions.h"
 #include "GlyphCells.h"
 #include "StrToInt.h"
@@ -49,6 +50,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
     settings.Underline = styles.Contains(TFontStyle::fsUnderline);
     settings.Strikeout = styles.Contains(TFontStyle::fsStrikeOut);
     settings.CodePage = CodePageOption(arguments, SystemAnsiCodePage());
+    LoadFontConfiguration();
     settings.Face = FaceOption(arguments, console, "convert");
 
     std::vector<TOutputFields> items;

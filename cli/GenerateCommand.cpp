@@ -4,6 +4,7 @@
 #include "CellMeasure.h"
 #include "CodePage.h"
 #include "EUsageError.h"
+#include "FontFamilies.h"
 #include "FontFileGeneration.h"
 #include "FontOptions.h"
 #include "GdfFileName.h"
@@ -70,6 +71,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
     }
     font.CodePage = CodePageOption(arguments, 0);
     const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+    LoadFontConfiguration();
     font.Name = FaceOption(arguments, console, "generate");
 
     // The cell size is known only once measured, and the names need it.
