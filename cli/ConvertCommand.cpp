@@ -81,7 +81,7 @@ const TCommand& ConvertCommand() {
         TCommand convert{
             "convert",
             "-o FILE [options]",
-            "write an installed font as a GD font file of a chosen cell size, as Tavrel does",
+            "write a font as a GD font file of a chosen cell size, as Tavrel does",
             "Each character of codes 32 to 255 is drawn at the cell height and fitted into a\n"
             "cell of exactly WIDTH x HEIGHT pixels: copied and centred where it fits, squeezed\n"
             "where it is wider or taller, always from the cell's top row. The file is the one\n"
@@ -96,7 +96,7 @@ const TCommand& ConvertCommand() {
             "--height takes a comma list (12,16,24) to write one file per height; FILE is then\n"
             "a pattern with {face}, {w}, {h} and {cp} for the face, the cell size and the code\n"
             "page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name is\n"
-            "checked before a file is written. A FILE without an extension gets \".gdf\".\n",
+            "checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
             {
                 {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
                 FaceOptionHelp(),

@@ -121,7 +121,7 @@ const TCommand& GenerateCommand() {
         TCommand generate{
             "generate",
             "-o FILE [options]",
-            "write an installed font as a GD font file with cells that fit it, as Ondrix does",
+            "write a font as a GD font file whose cells fit it, as Ondrix does",
             "The cell is as wide as the widest and as high as the tallest character of the\n"
             "font; each character of codes 32 to 255 is drawn at the cell's top-left corner,\n"
             "and whatever reaches beyond the cell is cut off. The file is the one Ondrix's\n"
