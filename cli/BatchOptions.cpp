@@ -105,3 +105,22 @@ void RequireDistinctOutputs(const std::vector<std::string>& names) {
         }
     }
 }
+
+std::vector<std::string> OutputFileNames(std::string_view pattern,
+                                         const std::vector<TOutputFields>& items,
+                                         std::string (*withExtension)(const std::string& name)) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const TOutputFields& fields : items) {
+        const std::string name = ExpandOutputPattern(pattern, fields);
+        if (name.empty()) {
+            throw EUsageError("-o: the file name is empty");
+        }
+        if (name.back() == '/') {
+            throw EUsageError("-o: '" + name + "' names a folder; give a file name");
+        }
+        names.push_back(withExtension(name));
+    }
+    RequireDistinctOutputs(names);
+    return names;
+}

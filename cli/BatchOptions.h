@@ -34,3 +34,10 @@ std::string SafeFileNamePart(std::string_view name);
 // A usage error when two of the names are the same, since the later file would replace
 // the earlier one.
 void RequireDistinctOutputs(const std::vector<std::string>& names);
+
+// The files of one call that writes a file per item: the pattern expanded with each item's
+// fields, then given its extension by the command's rule. A name that comes out empty or
+// ends in "/", and two names that are the same, are usage errors, so that nothing is written.
+std::vector<std::string> OutputFileNames(std::string_view pattern,
+                                         const std::vector<TOutputFields>& items,
+                                         std::string (*withExtension)(const std::string& name));

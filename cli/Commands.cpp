@@ -2,7 +2,8 @@
 
 const std::vector<const TCommand*>& Commands() {
     static const std::vector<const TCommand*> commands = {
-        &InspectCommand(), &RenderCommand(), &SheetCommand(), &ExportCCommand(), &FacesCommand(),
+        &ConvertCommand(), &GenerateCommand(), &InspectCommand(), &RenderCommand(),
+        &SheetCommand(),   &ExportCCommand(),  &FacesCommand(),
     };
     return commands;
 }

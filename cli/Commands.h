@@ -6,6 +6,8 @@
 
 // Each subcommand lives in its own file (InspectCommand.cpp, ...): a new one is declared
 // here, listed in Commands() and added to the sources in cli/CMakeLists.txt.
+const TCommand& ConvertCommand();
+const TCommand& GenerateCommand();
 const TCommand& InspectCommand();
 const TCommand& RenderCommand();
 const TCommand& SheetCommand();

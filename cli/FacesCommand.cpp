@@ -7,6 +7,7 @@
 namespace {
 
 int Faces(const TArguments&, TConsole& console) {
+    LoadFontConfiguration();
     for (const FontFamily& family : FontFamilies()) {
         QString name = family.name;
         // A name comes from a font file; a line break in it must not make a second line.

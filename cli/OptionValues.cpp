@@ -28,12 +28,16 @@ int NumberOption(const TArguments& arguments, std::string_view name, int fallbac
     if (!text) {
         return fallback;
     }
+    return NumberValue(name, *text, min, max);
+}
+
+int NumberValue(std::string_view name, const std::string& text, int min, int max) {
     int value = 0;
-    const char* end = text->data() + text->size();
-    auto [stop, error] = std::from_chars(text->data(), end, value);
-    bool digitsOnly = !text->empty() && (*text)[0] != '-' && stop == end;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    bool digitsOnly = !text.empty() && text[0] != '-' && stop == end;
     if (error != std::errc() || !digitsOnly || value < min || value > max) {
-        throw EUsageError(std::string(name) + ": '" + *text + "' is not a whole number from " +
+        throw EUsageError(std::string(name) + ": '" + text + "' is not a whole number from " +
                           std::to_string(min) + " to " + std::to_string(max));
     }
     return value;

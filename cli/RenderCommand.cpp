@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "EUsageError.h"
 #include "FontInput.h"
+#include "FontOptions.h"
 #include "GdDrawing.h"
 #include "OptionValues.h"
 #include "Picture.h"
@@ -23,7 +24,7 @@ std::string TextBytes(const TArguments& arguments, TConsole& console) {
         }
         return text;
     }
-    const int number = NumberOption(arguments, "--codepage", SystemAnsiCodePage(), 1, 65535);
+    const int number = CodePageOption(arguments, SystemAnsiCodePage());
     const QString characters = QString::fromStdString(text);
     const std::string bytes = CodePage::Get(number).Encode(characters);
     const std::u32string given = characters.toStdU32String();

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "FontFamilies.h"
 #include "FontInput.h"
 #include "GdDrawing.h"
 #include "OptionValues.h"
@@ -51,6 +52,7 @@ void Fill(QImage& picture, int x, int y, int width, int height, QRgb colour) {
 }
 
 int Sheet(const TArguments& arguments, TConsole&) {
+    LoadFontConfiguration();
     const std::string output = arguments.Required("--output");
     const int scale = NumberOption(arguments, "--scale", 1, 1, 64);
     const QRgb ink = ColourOption(arguments, "--fg", qRgb(0, 0, 0));

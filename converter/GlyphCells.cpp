@@ -107,6 +107,7 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
         canvas.Font.Name = settings.Face;
         canvas.Font.Height = H;
         canvas.Font.Color = clBlack;
+        canvas.Font.CodePage = settings.CodePage;
         const int height = canvas.TextHeight(character);
         int width = canvas.TextWidth(character);
         if (canvas.Font.Style.Contains(TFontStyle::fsItalic))

@@ -16,7 +16,8 @@ using TCellList = std::vector<std::unique_ptr<TBitmap>>;
 
 TCellList CreateCells();
 
-// What the cells are rendered from: the window's face, size texts and style toggles.
+// What the cells are rendered from: the window's face, size texts and style toggles, and
+// the code page the character codes are in.
 struct CellSettings {
     QString Face;
     QString HeightText;
@@ -25,6 +26,7 @@ struct CellSettings {
     bool Italic = false;
     bool Underline = false;
     bool Strikeout = false;
+    int CodePage = 0; // 0: the system's ANSI code page, which the window always uses
 };
 
 struct CellBuild {
@@ -33,7 +35,7 @@ struct CellBuild {
     bool SaveEnabled = false; // both texts are integers
 };
 
-// Renders every cell at W x H. Each character (a byte of the system's ANSI code page) is
+// Renders every cell at W x H. Each character (a byte of the settings' code page) is
 // drawn at height H on a scratch image of its own text extent, twice as wide for italic,
 // and that image is fitted into its cell: copied 1:1 and centred horizontally (the odd
 // pixel to the right) where it fits, squeezed by sampling where it is wider than W or

@@ -208,14 +208,20 @@ const CodePage& CodePage::Get(int codePage) {
     return *page;
 }
 
+bool CodePage::Known(int codePage) {
+    return Get(codePage).known_;
+}
+
 CodePage::CodePage(int number) : number_(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
         toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
-    if (number == CP_SYMBOL)
+    known_ = number == CP_SYMBOL;
+    if (known_)
         return;
     iconv_t converter = iconv_open("UTF-32LE", IconvName(number).c_str());
     if (converter == iconv_t(-1))
         return; // an unknown code page reads as Latin-1
+    known_ = true;
     for (unsigned byte = 0; byte < 256; ++byte) {
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
         char in = char(byte);

@@ -38,7 +38,10 @@ const std::vector<CharsetInfo>& Charsets();
 // the same value, as Windows does.
 class CodePage {
 public:
+    // An unknown code page reads as Latin-1.
     static const CodePage& Get(int codePage);
+    // Whether the code page has a table of its own: CP_SYMBOL, or one iconv can decode.
+    static bool Known(int codePage);
 
     int Number() const { return number_; }
     char32_t ToUnicode(unsigned char byte) const { return toUnicode_[byte]; }
@@ -50,5 +53,6 @@ private:
     explicit CodePage(int number);
 
     int number_;
+    bool known_ = false;
     std::array<char32_t, 256> toUnicode_{};
 };

@@ -69,3 +69,20 @@ QString ResolvedFamily(const QString& name) {
         FcPatternDestroy(font);
     return family;
 }
+
+void LoadFontConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    // Without a cache folder fontconfig adds its default ones, with a warning; leave that to it.
+    if (loaded) {
+        FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
+        loaded = cacheDirs && FcStrListNext(cacheDirs);
+        if (cacheDirs)
+            FcStrListDone(cacheDirs);
+    }
+    if (loaded && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config); // takes a reference of its own
+    FcConfigDestroy(config);
+}

@@ -24,3 +24,11 @@ void ClearFontCaches();
 
 // The family fontconfig chooses for a generic or unknown name ("sans-serif").
 QString ResolvedFamily(const QString& name);
+
+// Loads fontconfig's configuration and its font list as its own first use would, less the
+// descriptions of the unused configuration templates, which only fc-conflist shows and
+// which cost a program that lives for one job a few milliseconds. Only for a program's
+// start, before anything has asked fontconfig: it replaces any configuration loaded so
+// far. When the configuration cannot be loaded this way, it does nothing and the first use
+// of fontconfig loads it as usual, with fontconfig's own fallbacks and warnings.
+void LoadFontConfiguration();

@@ -186,7 +186,7 @@ SizedFont& TCanvas::CurrentFont() {
 
 std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font) const {
     std::u32string characters(text.size(), U'\0');
-    const int codePage = CharsetToCodePage(Font.Charset);
+    const int codePage = Font.CodePage != 0 ? Font.CodePage : CharsetToCodePage(Font.Charset);
     const CodePage& page = CodePage::Get(codePage == CP_SYMBOL ? 1252 : codePage);
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -35,7 +35,8 @@ struct TBrush {
 
 // Drawing on a QImage of Format_Grayscale8 or Format_RGB32 with the Windows
 // text model: TextOut puts the top-left corner of the text cell at (x, y).
-// Strings are bytes in the code page of Font.Charset; the W variants take
+// Strings are bytes in Font.CodePage, or the code page of Font.Charset where
+// that is 0; the W variants take
 // Unicode characters.
 class TCanvas {
 public:

@@ -48,9 +48,11 @@ void TFont::SetSize(int points) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TFont& font) {
-    return out << '"' << font.Name.toStdString() << "\" height " << font.Height << " style "
-               << int(font.Style.Bits()) << " color " << font.Color << " charset "
-               << int(font.Charset);
+    out << '"' << font.Name.toStdString() << "\" height " << font.Height << " style "
+        << int(font.Style.Bits()) << " color " << font.Color << " charset " << int(font.Charset);
+    if (font.CodePage != 0)
+        out << " code page " << font.CodePage;
+    return out;
 }
 
 char* toString(const TFont& font) {

@@ -81,6 +81,8 @@ public:
     TFontStyles Style;
     TColor Color = clWindowText;
     TFontCharset Charset = DEFAULT_CHARSET;
+    // The code page text is drawn in; 0 takes the one of Charset.
+    int CodePage = 0;
 
     int Size() const;
     void SetSize(int points);

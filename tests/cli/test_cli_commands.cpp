@@ -57,8 +57,8 @@ void CliCommandsTest::toolHelpListsEveryCommand() {
         const GdfontRun run = RunGdfont(arguments);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith("Usage: gdfont COMMAND"));
-        QCOMPARE(ListedCommands(run.out),
-                 (QStringList{"inspect", "render", "sheet", "export-c", "faces"}));
+        QCOMPARE(ListedCommands(run.out), (QStringList{"convert", "generate", "inspect", "render",
+                                                       "sheet", "export-c", "faces"}));
     }
 }
 
@@ -123,6 +123,60 @@ void CliCommandsTest::usageErrors_data() {
                                  << QByteArray("--codepage: '0' is not a whole number");
     QTest::newRow("no name") << QStringList{"export-c", font, "-o", "OUT.c"}
                              << QByteArray("--name is required");
+    QTest::newRow("render, unknown code page")
+        << render + QStringList{"--codepage", "28602"}
+        << QByteArray("--codepage: 28602 is no code page known here");
+
+    // A size text is refused with the reason the window's size boxes have.
+    const QStringList convert{"convert", "-o", "OUT"};
+    QTest::newRow("convert without -o")
+        << QStringList{"convert"} << QByteArray("gdfont convert: --output is required");
+    QTest::newRow("height abc") << convert + QStringList{"--height", "abc"}
+                                << QByteArray("--height: 'abc' is not a valid integer value");
+    QTest::newRow("width with a decimal point")
+        << convert + QStringList{"--width", "1.5"}
+        << QByteArray("--width: '1.5' is not a valid integer value");
+    QTest::newRow("one bad height of a list writes no other")
+        << convert + QStringList{"--height", "12,x,16"}
+        << QByteArray("--height: 'x' is not a valid integer value");
+    QTest::newRow("empty item of the height list")
+        << convert + QStringList{"--height", "12,,16"}
+        << QByteArray("--height: '12,,16' has an empty item");
+    QTest::newRow("convert, unknown code page")
+        << convert + QStringList{"--codepage", "1"} << QByteArray("--codepage: 1 is no code page");
+    QTest::newRow("empty face") << convert + QStringList{"--face", ""}
+                                << QByteArray("--face is empty");
+    QTest::newRow("unknown placeholder")
+        << QStringList{"convert", "--height", "12,16", "-o", "OUT-{hieght}"}
+        << QByteArray("unknown placeholder {hieght}");
+    QTest::newRow("{size} in convert")
+        << QStringList{"convert", "-o", "OUT-{size}"} << QByteArray("{size} has no value here");
+    QTest::newRow("two heights, one name")
+        << convert + QStringList{"--height", "12,16"} << QByteArray("two files would be named");
+    QTest::newRow("heights 24 and 280 make the same cells")
+        << QStringList{"convert", "--height", "24,280", "-o", "OUT-{h}"}
+        << QByteArray("two files would be named");
+    QTest::newRow("-o a folder") << QStringList{"convert", "-o", "OUT/"}
+                                 << QByteArray("names a folder; give a file name");
+
+    const QStringList generate{"generate", "-o", "OUT"};
+    QTest::newRow("size 0") << generate + QStringList{"--size", "0"}
+                            << QByteArray("--size: '0' is not a whole number from 1 to 1638");
+    QTest::newRow("em pixels past the dialog's largest size")
+        << generate + QStringList{"--em-pixels", "12,2185"}
+        << QByteArray("--em-pixels: '2185' is not a whole number from 1 to 2184");
+    QTest::newRow("points and pixels")
+        << generate + QStringList{"--size", "10", "--em-pixels", "13"}
+        << QByteArray("--size and --em-pixels exclude each other");
+    QTest::newRow("unknown character set")
+        << generate + QStringList{"--charset", "Klingon"}
+        << QByteArray("--charset: 'Klingon' is no character set");
+    QTest::newRow("character set and code page")
+        << generate + QStringList{"--charset", "Greek", "--codepage", "1253"}
+        << QByteArray("--charset and --codepage exclude each other");
+    QTest::newRow("the same size twice")
+        << QStringList{"generate", "--size", "10,10", "-o", "OUT-{size}"}
+        << QByteArray("two files would be named");
 }
 
 void CliCommandsTest::usageErrors() {
@@ -235,6 +289,14 @@ void CliCommandsTest::outputFailures_data() {
     QTest::newRow("export-c: OUT.c a folder, so no OUT.h either")
         << QStringList{"export-c", "DIR/font.gdf", "--name", "f", "-o", "DIR/folder"}
         << QByteArray("Cannot create file \"DIR/folder\". Is a directory")
+        << QStringList{"folder", "font.gdf"};
+    QTest::newRow("convert into a missing folder, named with its extension")
+        << QStringList{"convert", "-o", "DIR/none/out"}
+        << QByteArray("Cannot create file \"DIR/none/out.gdf\". No such file or directory")
+        << QStringList{"folder", "font.gdf"};
+    QTest::newRow("generate into a missing folder, named with its forced extension")
+        << QStringList{"generate", "-o", "DIR/none/out.txt"}
+        << QByteArray("Cannot create file \"DIR/none/out.txt.gdf\". No such file or directory")
         << QStringList{"folder", "font.gdf"};
 }
 

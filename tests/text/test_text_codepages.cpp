@@ -13,6 +13,9 @@ class TextCodePagesTest : public QObject {
 private slots:
     void bytesDrawTheirCodePagesCharacter_data();
     void bytesDrawTheirCodePagesCharacter();
+    void codePageOverridesTheCharset_data();
+    void codePageOverridesTheCharset();
+    void knownCodePages();
     void undefinedBytesAreControlCodes();
     void systemCodePageFollowsTheLocale_data();
     void systemCodePageFollowsTheLocale();
@@ -57,6 +60,43 @@ void TextCodePagesTest::bytesDrawTheirCodePagesCharacter() {
     QVERIFY(InkPixels(fromByte) > 20);
     QCOMPARE(fromByte, DrawnW(font, character));
     QVERIFY(fromByte != DrawnW(font, U'\U0010FFFD')); // not the missing-glyph box
+}
+
+// Each byte differs from what the ANSI charset (1252) would draw for it.
+void TextCodePagesTest::codePageOverridesTheCharset_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<uint>("character");
+    QTest::newRow("KOI8-R small a") << 20866 << 0xC1 << uint(0x0430);
+    QTest::newRow("ISO-8859-2 L with stroke") << 28592 << 0xA3 << uint(0x0141);
+    QTest::newRow("437 C with cedilla") << 437 << 0x80 << uint(0x00C7);
+    QTest::newRow("1251 capital A") << 1251 << 0xC0 << uint(0x0410);
+}
+
+void TextCodePagesTest::codePageOverridesTheCharset() {
+    QFETCH(int, codePage);
+    QFETCH(int, byte);
+    QFETCH(uint, character);
+    TFont font = FontOf("DejaVu Sans", 30);
+    font.Charset = ANSI_CHARSET;
+    font.CodePage = codePage;
+    const std::string text(1, char(byte));
+    QCOMPARE(Drawn(font, text), DrawnW(font, character));
+    QVERIFY(Drawn(font, text) != DrawnW(font, CodePage::Get(1252).ToUnicode(uchar(byte))));
+
+    TBitmap bitmap;
+    bitmap.Canvas().Font = font;
+    QCOMPARE(bitmap.Canvas().TextWidth(text),
+             bitmap.Canvas().TextWidthW(std::u32string(1, character)));
+}
+
+void TextCodePagesTest::knownCodePages() {
+    for (int codePage : {1252, 1251, 20866, 28592, 437, 850, 10000, CP_SYMBOL})
+        QVERIFY2(CodePage::Known(codePage), qPrintable(QString::number(codePage)));
+    for (int codePage : {0, 1, 28602, 65001, 99999})
+        QVERIFY2(!CodePage::Known(codePage), qPrintable(QString::number(codePage)));
+    // Asking does not change what an unknown code page reads as.
+    QCOMPARE(uint(CodePage::Get(99999).ToUnicode(0xE9)), 0xE9u);
 }
 
 void TextCodePagesTest::undefinedBytesAreControlCodes() {

@@ -1,0 +1,74 @@
+#include "FontOptions.h"
+
+#include "CodePage.h"
+#include "EUsageError.h"
+#include "FontFamilies.h"
+#include "OptionValues.h"
+
+#include <ostream>
+
+namespace {
+
+// Fontconfig compares family names without regard to case or blanks.
+QString Folded(const QString& family) {
+    QString folded = family.toCaseFolded();
+    folded.remove(u' ');
+    return folded;
+}
+
+} // namespace
+
+TOption FaceOptionHelp() {
+    return {"--face", "", "NAME", "the font family (default: fontconfig's choice for sans-serif)"};
+}
+
+std::vector<TOption> StyleOptionsHelp() {
+    return {
+        {"--bold", "", "", "bold"},
+        {"--italic", "", "", "italic"},
+        {"--underline", "", "", "underlined"},
+        {"--strikeout", "", "", "struck out"},
+    };
+}
+
+TOption CodePageOptionHelp() {
+    return {"--codepage", "", "N", "the Windows code page of the codes, e.g. 1251, 20866, 28592"};
+}
+
+QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
+    const std::optional<std::string> given = arguments.Value("--face");
+    if (!given) {
+        return ResolvedFamily(QStringLiteral("sans-serif"));
+    }
+    if (given->empty()) {
+        throw EUsageError("--face is empty");
+    }
+    const QString face = QString::fromStdString(*given);
+    const QString drawnWith = ResolvedFamily(face);
+    if (Folded(drawnWith) != Folded(face)) {
+        console.err << "gdfont " << command << ": warning: no installed family is named '" << *given
+                    << "'; fontconfig draws it with '" << drawnWith.toStdString() << "'\n";
+    }
+    return face;
+}
+
+TFontStyles StyleOptions(const TArguments& arguments) {
+    TFontStyles styles;
+    styles.Set(TFontStyle::fsBold, arguments.Has("--bold"));
+    styles.Set(TFontStyle::fsItalic, arguments.Has("--italic"));
+    styles.Set(TFontStyle::fsUnderline, arguments.Has("--underline"));
+    styles.Set(TFontStyle::fsStrikeOut, arguments.Has("--strikeout"));
+    return styles;
+}
+
+int CodePageOption(const TArguments& arguments, int fallback) {
+    if (!arguments.Has("--codepage")) {
+        return fallback;
+    }
+    const int number = NumberOption(arguments, "--codepage", fallback, 1, 65535);
+    if (!CodePage::Known(number)) {
+        throw EUsageError("--codepage: " + std::to_string(number) +
+                          " is no code page known here (iconv has no table for it)");
+    }
+    return number;
+}

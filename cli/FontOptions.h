@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TArguments.h"
+#include "TCommand.h"
+#include "TFont.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// What convert's and generate's --help say of the options they share.
+TOption FaceOptionHelp();
+std::vector<TOption> StyleOptionsHelp();
+TOption CodePageOptionHelp();
+
+// The family of --face, taken literally, or the one fontconfig chooses for "sans-serif".
+// A name no installed family has is drawn with fontconfig's substitute, as in the windows;
+// a warning names the substitute.
+QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
+
+// --bold, --italic, --underline and --strikeout.
+TFontStyles StyleOptions(const TArguments& arguments);
+
+// The Windows code page of --codepage, or fallback when it is absent; a code page the text
+// layer has no table for is a usage error.
+int CodePageOption(const TArguments& arguments, int fallback);

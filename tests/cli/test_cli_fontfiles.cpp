@@ -1,0 +1,195 @@
+#include "CliTestSupport.h"
+
+#include "CodePage.h"
+#include "GdFont.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What gdfont convert and generate write beyond the windows' own settings: other code
+// pages, one file per size, and the warnings that come with a file.
+class CliFontFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codePageChangesExactlyItsCharacters_data();
+    void codePageChangesExactlyItsCharacters();
+    void batchWritesAFileForEverySize_data();
+    void batchWritesAFileForEverySize();
+    void faceInAFileNameStaysOneName();
+    void faceIsTakenAsFontconfigMatchesIt_data();
+    void faceIsTakenAsFontconfigMatchesIt();
+    void zeroCellsAreWrittenWithAWarning();
+};
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+// The file one gdfont run writes into a fresh folder; empty when the run fails.
+QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
+    QTemporaryDir dir;
+    const GdfontRun run = RunGdfont(arguments + QStringList{"-o", dir.filePath("font.gdf")});
+    if (err != nullptr) {
+        *err = run.err;
+    }
+    if (run.exitCode != 0) {
+        qWarning("gdfont failed: %s", run.err.constData());
+        return {};
+    }
+    return ReadAll(dir.filePath("font.gdf"));
+}
+
+GdFont Parsed(const QByteArray& bytes) {
+    return GdFont::Parse(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+}
+
+} // namespace
+
+// The tests run under LC_ALL=C.UTF-8, so the system's ANSI code page is 1252. The sizes are
+// ones at which both code pages give the same cell.
+void CliFontFilesTest::codePageChangesExactlyItsCharacters_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("codePage");
+    QTest::newRow("convert, KOI8-R") << QStringList{"convert"} << 20866;
+    QTest::newRow("convert, 1251") << QStringList{"convert", "--bold"} << 1251;
+    QTest::newRow("generate, 1251") << QStringList{"generate", "--size", "12"} << 1251;
+    QTest::newRow("generate, 437") << QStringList{"generate"} << 437;
+}
+
+void CliFontFilesTest::codePageChangesExactlyItsCharacters() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, codePage);
+    arguments << "--face"
+              << "DejaVu Sans";
+    const GdFont western = Parsed(WrittenBy(arguments));
+    const GdFont other =
+        Parsed(WrittenBy(arguments + QStringList{"--codepage", QString::number(codePage)}));
+    QCOMPARE(other.header(), western.header());
+
+    int changed = 0;
+    for (int code = 32; code <= 255; ++code) {
+        const bool sameCharacter = CodePage::Get(codePage).ToUnicode(uchar(code)) ==
+                                   CodePage::Get(1252).ToUnicode(uchar(code));
+        const auto a = other.cellForCode(code);
+        const auto b = western.cellForCode(code);
+        const bool sameCell = std::equal(a.begin(), a.end(), b.begin(), b.end());
+        QVERIFY2(sameCell == sameCharacter, qPrintable(QString("code %1").arg(code)));
+        changed += !sameCharacter;
+    }
+    QVERIFY(changed > 80);
+}
+
+// Each file of a list is the one a call for its size alone writes.
+void CliFontFilesTest::batchWritesAFileForEverySize_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("sizeOption");
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name"); // SIZE stands for the size, W and H for the cell's
+
+    QTest::newRow("convert") << "convert"
+                             << "--height" << QStringList{"12", "16", "$18"}
+                             << "{face}-{w}x{h}-{cp}"
+                             << "DejaVu Sans-WxH-1252.gdf";
+    QTest::newRow("generate") << "generate"
+                              << "--size" << QStringList{"8", "10", "14"}
+                              << "{face} {size}pt {w}x{h} {{{cp}}}.GDF"
+                              << "DejaVu Sans SIZEpt WxH {1252}.GDF";
+}
+
+void CliFontFilesTest::batchWritesAFileForEverySize() {
+    QFETCH(QString, command);
+    QFETCH(QString, sizeOption);
+    QFETCH(QStringList, sizes);
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QStringList face{"--face", "DejaVu Sans"};
+    const GdfontRun run = RunGdfont(
+        QStringList{command, sizeOption, sizes.join(','), "-o", dir.filePath(pattern)} + face);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+
+    QStringList expected;
+    for (const QString& size : sizes) {
+        const QByteArray alone = WrittenBy(QStringList{command, sizeOption, size} + face);
+        const GdFontHeader header = Parsed(alone).header();
+        QString file = name;
+        file.replace("SIZE", size)
+            .replace("W", QString::number(header.w))
+            .replace("H", QString::number(header.h));
+        expected << file;
+        QCOMPARE(ReadAll(dir.filePath(file)), alone);
+    }
+    expected.sort();
+    QCOMPARE(Entries(dir.path()), expected);
+}
+
+void CliFontFilesTest::faceInAFileNameStaysOneName() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("fonts"));
+    const GdfontRun run =
+        RunGdfont({"convert", "--face", "../x", "-o", dir.filePath("fonts/{face}-{h}.gdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(Entries(dir.path()), QStringList{"fonts"});
+    QCOMPARE(Entries(dir.filePath("fonts")), QStringList{"_._x-24.gdf"});
+}
+
+// A family name is taken without regard to case; a name no family has is drawn with
+// fontconfig's substitute, as the windows draw it, and said so.
+void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("drawnWith");
+    QTest::addColumn<QByteArray>("warning"); // empty: none
+
+    QTest::newRow("convert, another case") << "convert"
+                                           << "liberation MONO"
+                                           << "Liberation Mono" << QByteArray();
+    QTest::newRow("generate, a metric alias")
+        << "generate"
+        << "Arial"
+        << "Liberation Sans"
+        << QByteArray("gdfont generate: warning: no installed family is named 'Arial'; "
+                      "fontconfig draws it with 'Liberation Sans'\n");
+    QTest::newRow("convert, no such family")
+        << "convert"
+        << "No Such Face"
+        << "DejaVu Sans"
+        << QByteArray("gdfont convert: warning: no installed family is named 'No Such Face'; "
+                      "fontconfig draws it with 'DejaVu Sans'\n");
+}
+
+void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt() {
+    QFETCH(QString, command);
+    QFETCH(QString, face);
+    QFETCH(QString, drawnWith);
+    QFETCH(QByteArray, warning);
+
+    QByteArray said;
+    const QByteArray file = WrittenBy({command, "--face", face}, &said);
+    QCOMPARE(said, warning);
+    QVERIFY(file.size() > 16);
+    QCOMPARE(file, WrittenBy({command, "--face", drawnWith}));
+}
+
+// As the window saves it: the header alone, which PHP does not load.
+void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
+    QByteArray said;
+    const QByteArray file = WrittenBy({"convert", "--height", "256"}, &said);
+    QCOMPARE(file.toHex(), QByteArray("e0000000200000000c00000000000000"));
+    QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
+                           "not load it"),
+             said.constData());
+}
+
+QTEST_GUILESS_MAIN(CliFontFilesTest)
+#include "test_cli_fontfiles.moc"
