@@ -67,7 +67,6 @@ void TForm1::SpeedButton1Click(QObject*) {
     WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
 }
 
-// Opens the About box once it exists.
 // A new box at every opening, owned by this window and freed when it closes,
 // also when showing it fails.
 void TForm1::SpeedButton2Click(QObject*) {
