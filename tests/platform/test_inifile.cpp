@@ -1,6 +1,6 @@
-#include "../gdfont/RunInChild.h"
-#include "../gdfont/TestFiles.h"
+#include "RunInChild.h"
 #include "TIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "../gdfont/RunInChild.h"
-#include "../gdfont/TestFiles.h"
+#include "RunInChild.h"
 #include "Settings.h"
 #include "TBitmap.h"
 #include "TIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
