@@ -2,7 +2,6 @@
 
 #include "TGdFontWriter.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,10 +85,4 @@ QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, i
 QImage ReadPng(const QString& path) {
     QImage image(path, "png");
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-QStringList Entries(const QString& folder) {
-    QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    return entries;
 }

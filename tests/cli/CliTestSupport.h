@@ -37,6 +37,3 @@ QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, i
 
 // The PNG at path as RGB32; a null image when it cannot be read.
 QImage ReadPng(const QString& path);
-
-// Every entry of the folder, hidden ones too, sorted.
-QStringList Entries(const QString& folder);

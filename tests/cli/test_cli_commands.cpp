@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFiles.h"
 
 #include "FontFamilies.h"
 #include "TGdFontWriter.h"
@@ -12,11 +13,6 @@
 namespace {
 
 enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -269,7 +265,7 @@ void CliCommandsTest::badInput() {
     QCOMPARE(run.exitCode, 1);
     const QByteArray said = run.out + run.err;
     QVERIFY2(said.contains(font.toUtf8()), said.constData());
-    QCOMPARE(ReadAll(output), QByteArray("old content"));
+    QCOMPARE(ReadFile(output), QByteArray("old content"));
     QCOMPARE(Entries(dir.path()), before);
 }
 

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFiles.h"
 
 #include "converter/Unit1.h"
 #include "generator/Unit1.h"
@@ -33,11 +34,6 @@ namespace {
 QString ValueOf(const QStringList& options, const QString& name, const QString& fallback = {}) {
     const qsizetype at = options.indexOf(name);
     return at >= 0 && at + 1 < options.size() ? options[at + 1] : fallback;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
 // Answers the save dialog with name, typed into its name field.
@@ -208,8 +204,8 @@ void CliWindowsTest::sameFileAsTheWindow() {
 
     QCOMPARE(Entries(windowDir.path()), QStringList{written});
     QCOMPARE(Entries(cliDir.path()), QStringList{written});
-    const QByteArray fromWindow = ReadAll(windowDir.filePath(written));
-    const QByteArray fromCli = ReadAll(cliDir.filePath(written));
+    const QByteArray fromWindow = ReadFile(windowDir.filePath(written));
+    const QByteArray fromCli = ReadFile(cliDir.filePath(written));
     QVERIFY(fromWindow.size() > 16);
     QCOMPARE(fromCli.left(16).toHex(' '), fromWindow.left(16).toHex(' ')); // the header
     QCOMPARE(fromCli.size(), fromWindow.size());

@@ -3,10 +3,6 @@
 #include "GdFont.h"
 #include "TBitmap.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-
 #include <string>
 #include <vector>
 
@@ -46,14 +42,4 @@ inline std::vector<uint8_t> InkOf(const TFont& font, int w, int h, std::string_v
 inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
     const auto cell = font.cellForCode(code);
     return {cell.begin(), cell.end()};
-}
-
-inline QStringList FilesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
-inline QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
