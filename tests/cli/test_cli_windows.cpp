@@ -1,9 +1,9 @@
 #include "CliTestSupport.h"
+#include "ModalDialogs.h"
 #include "TestFiles.h"
 
 #include "converter/Unit1.h"
 #include "generator/Unit1.h"
-#include "tests/generator/ModalDriver.h"
 
 #include "FontFamilies.h"
 #include "TApplication.h"

@@ -1,38 +1,16 @@
 #pragma once
 
+#include "ModalDialogs.h"
 #include "Unit1.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using Tavrel::Form1;
 using Tavrel::TForm1;
 using Tavrel::WM_REBUILD;
-
-// Runs `act` on the next modal widget of type T, from inside its modal loop. It polls
-// without blocking, so the widget may come up at any later point of the test.
-template <typename T> void WhenModal(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
-        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal && ++ticks < 1000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!modal)
-            QTest::qFail("no modal widget came up", __FILE__, __LINE__);
-        else
-            act(modal);
-    });
-    timer->start();
-}
 
 // Counts the WM_REBUILD messages the window takes from its queue.
 class RebuildCounter : public QObject {

@@ -1,6 +1,6 @@
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
-#include "ModalDriver.h"
+#include "ModalDialogs.h"
 
 #include "CellMeasure.h"
 #include "TApplication.h"
