@@ -3,8 +3,6 @@
 #include "TGdFontWriter.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 GdfontRun RunGdfont(const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -51,38 +49,4 @@ uint8_t Pattern(int code, int x, int y) {
         return 0;
     }
     return code % 3 == 0 ? 255 : 1;
-}
-
-QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, int height,
-                      const QString& fg, const QString& bg) {
-    QTemporaryDir dir;
-    const QString output = dir.filePath("php.png");
-    QProcess php;
-    php.start("php", {"-r",
-                      "[, $font, $text, $w, $h, $fg, $bg, $out] = $argv;"
-                      "$f = imageloadfont($font);"
-                      "if ($f === false) exit(3);"
-                      "$im = imagecreatetruecolor((int)$w, (int)$h);"
-                      "$c = fn($hex) => imagecolorallocate($im, hexdec(substr($hex, 0, 2)),"
-                      "    hexdec(substr($hex, 2, 2)), hexdec(substr($hex, 4, 2)));"
-                      "imagefilledrectangle($im, 0, 0, $w - 1, $h - 1, $c($bg));"
-                      "imagestring($im, $f, 0, 0, hex2bin($text), $c($fg));"
-                      "imagepng($im, $out);",
-                      "--", font, QString::fromLatin1(bytes.toHex()), QString::number(width),
-                      QString::number(height), fg, bg, output});
-    if (!php.waitForStarted()) {
-        QTest::qFail("php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd",
-                     __FILE__, __LINE__);
-        return {};
-    }
-    if (!php.waitForFinished() || php.exitCode() != 0) {
-        QTest::qFail(qPrintable("php failed: " + php.readAllStandardError()), __FILE__, __LINE__);
-        return {};
-    }
-    return ReadPng(output);
-}
-
-QImage ReadPng(const QString& path) {
-    QImage image(path, "png");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +27,3 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
 uint8_t Pattern(int code, int x, int y);
-
-// What PHP draws with imagestring($image, imageloadfont(font), 0, 0, bytes, fg) on a
-// truecolor picture of width x height filled with bg; a null image, and a failed check,
-// when PHP fails. Colours are "rrggbb".
-QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, int height,
-                      const QString& fg, const QString& bg);
-
-// The PNG at path as RGB32; a null image when it cannot be read.
-QImage ReadPng(const QString& path);

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "PhpGd.h"
 #include "TestFiles.h"
 
 #include <QFile>

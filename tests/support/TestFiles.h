@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,12 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes, mode_t mode 
 inline QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+// The PNG at path as RGB32; a null image when it cannot be read.
+inline QImage ReadPng(const QString& path) {
+    QImage image(path, "png");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
 // Every entry of the folder, hidden ones too, sorted by name.
