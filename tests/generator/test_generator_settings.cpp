@@ -1,3 +1,4 @@
+#include "DesignFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
@@ -13,29 +14,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <functional>
-
 Q_DECLARE_METATYPE(TFont)
 
 namespace {
 
 const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
-
-// The form's design font: bold "MS Sans Serif" of 10 points in the window-text colour.
-TFont DesignFont() {
-    TFont font;
-    font.Name = "MS Sans Serif";
-    font.Height = -13;
-    font.Style = TFontStyle::fsBold;
-    font.Color = clWindowText;
-    return font;
-}
-
-TFont Font(const std::function<void(TFont&)>& change) {
-    TFont font = DesignFont();
-    change(font);
-    return font;
-}
 
 QString Folder(const QTemporaryDir& dir) {
     return dir.path() + '/';
