@@ -2,10 +2,8 @@
 
 #include "ModalDialogs.h"
 #include "Unit1.h"
+#include "UserInput.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTest>
 
 using Tavrel::Form1;
@@ -24,28 +22,6 @@ protected:
         return false;
     }
 };
-
-// Chooses an entry the way a user does: open the list, move to the entry, press Return.
-inline void PickFromOpenList(QComboBox* box, const QString& item) {
-    const int row = box->findText(item, Qt::MatchExactly);
-    QVERIFY2(row >= 0, qPrintable(item));
-    box->showPopup();
-    QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    list->setCurrentIndex(box->model()->index(row, 0));
-    QTest::keyClick(list, Qt::Key_Return);
-}
-
-// Replaces the text of an editable box by typing: select all, then the keys.
-inline void TypeInto(QComboBox* box, const QString& text) {
-    QLineEdit* field = box->lineEdit();
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
-}
 
 inline QImage CellImage(const TForm1& form, int code) {
     return form.Cells()->at(size_t(code - FirstCode))->Image();

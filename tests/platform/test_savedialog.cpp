@@ -1,5 +1,6 @@
 #include "ModalDialogs.h"
 #include "TSaveDialog.h"
+#include "UserInput.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,17 +22,6 @@ private slots:
     void overwriteIsAskedOnlyWhenWanted_data();
     void overwriteIsAskedOnlyWhenWanted();
 };
-
-namespace {
-
-void TypeAndAccept(QDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(edit);
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-} // namespace
 
 void TSaveDialogTest::filterBecomesNameFilters_data() {
     QTest::addColumn<QString>("filter");
