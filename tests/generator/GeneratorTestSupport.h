@@ -1,18 +1,11 @@
 #pragma once
 
+#include "AllChars.h"
 #include "GdFont.h"
 #include "TBitmap.h"
 
 #include <string>
 #include <vector>
-
-// The 224 characters of codes 32 to 255, as the main window holds them.
-inline std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
 
 inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
                     TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
