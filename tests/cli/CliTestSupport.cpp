@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-GdfontRun RunGdfont(const QStringList& arguments) {
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
@@ -13,6 +13,9 @@ GdfontRun RunGdfont(const QStringList& arguments) {
 
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty()) {
+        process.setStandardOutputFile(outputFile);
+    }
     process.start(GDFONT_CLI_PATH, arguments);
     GdfontRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {

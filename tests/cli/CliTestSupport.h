@@ -16,8 +16,9 @@ struct GdfontRun {
 };
 
 // Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
-// and no platform plugin to be found.
-GdfontRun RunGdfont(const QStringList& arguments);
+// and no platform plugin to be found. With an outputFile, the standard output goes into it
+// and out stays empty.
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {});
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
