@@ -75,9 +75,7 @@ int Run(const TCommand& command, const std::vector<std::string>& arguments, TCon
     }
 }
 
-} // namespace
-
-int RunGdfont(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     TConsole console{out, err};
     if (arguments.empty()) {
         err << ToolHelp();
@@ -107,4 +105,17 @@ int RunGdfont(const std::vector<std::string>& arguments, std::ostream& out, std:
                           "gdfont --help");
     }
     return Run(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()), console);
+}
+
+} // namespace
+
+int RunGdfont(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    const int code = Dispatch(arguments, out, err);
+    // What goes to out is the result itself (a list, a report, a help text), so a failed
+    // write of it fails the run, as a file that cannot be written does.
+    if (!out.flush()) {
+        err << "gdfont: cannot write the output\n";
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }

@@ -61,3 +61,12 @@ QRgb ColourOption(const TArguments& arguments, std::string_view name, QRgb fallb
     }
     return qRgb(channels[0], channels[1], channels[2]);
 }
+
+TPictureOptions PictureOptions(const TArguments& arguments) {
+    TPictureOptions options;
+    options.output = arguments.Required("--output");
+    options.scale = NumberOption(arguments, "--scale", 1, 1, 64);
+    options.ink = ColourOption(arguments, "--fg", qRgb(0, 0, 0));
+    options.paper = ColourOption(arguments, "--bg", qRgb(255, 255, 255));
+    return options;
+}

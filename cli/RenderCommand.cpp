@@ -41,10 +41,7 @@ std::string TextBytes(const TArguments& arguments, TConsole& console) {
 }
 
 int Render(const TArguments& arguments, TConsole& console) {
-    const std::string output = arguments.Required("--output");
-    const int scale = NumberOption(arguments, "--scale", 1, 1, 64);
-    const QRgb ink = ColourOption(arguments, "--fg", qRgb(0, 0, 0));
-    const QRgb paper = ColourOption(arguments, "--bg", qRgb(255, 255, 255));
+    const auto [output, scale, ink, paper] = PictureOptions(arguments);
     const std::string bytes(DrawnPart(TextBytes(arguments, console)));
     if (bytes.empty()) {
         throw EUsageError("--text is empty");

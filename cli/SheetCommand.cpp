@@ -53,10 +53,7 @@ void Fill(QImage& picture, int x, int y, int width, int height, QRgb colour) {
 
 int Sheet(const TArguments& arguments, TConsole&) {
     LoadFontConfiguration();
-    const std::string output = arguments.Required("--output");
-    const int scale = NumberOption(arguments, "--scale", 1, 1, 64);
-    const QRgb ink = ColourOption(arguments, "--fg", qRgb(0, 0, 0));
-    const QRgb paper = ColourOption(arguments, "--bg", qRgb(255, 255, 255));
+    const auto [output, scale, ink, paper] = PictureOptions(arguments);
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);
     const GdFontHeader& header = font.header();

@@ -2,12 +2,9 @@
 
 #include "TGdFontWriter.h"
 
-#include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
-GdfontRun RunGdfont(const QStringList& arguments) {
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
@@ -16,6 +13,9 @@ GdfontRun RunGdfont(const QStringList& arguments) {
 
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty()) {
+        process.setStandardOutputFile(outputFile);
+    }
     process.start(GDFONT_CLI_PATH, arguments);
     GdfontRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -52,44 +52,4 @@ uint8_t Pattern(int code, int x, int y) {
         return 0;
     }
     return code % 3 == 0 ? 255 : 1;
-}
-
-QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, int height,
-                      const QString& fg, const QString& bg) {
-    QTemporaryDir dir;
-    const QString output = dir.filePath("php.png");
-    QProcess php;
-    php.start("php", {"-r",
-                      "[, $font, $text, $w, $h, $fg, $bg, $out] = $argv;"
-                      "$f = imageloadfont($font);"
-                      "if ($f === false) exit(3);"
-                      "$im = imagecreatetruecolor((int)$w, (int)$h);"
-                      "$c = fn($hex) => imagecolorallocate($im, hexdec(substr($hex, 0, 2)),"
-                      "    hexdec(substr($hex, 2, 2)), hexdec(substr($hex, 4, 2)));"
-                      "imagefilledrectangle($im, 0, 0, $w - 1, $h - 1, $c($bg));"
-                      "imagestring($im, $f, 0, 0, hex2bin($text), $c($fg));"
-                      "imagepng($im, $out);",
-                      "--", font, QString::fromLatin1(bytes.toHex()), QString::number(width),
-                      QString::number(height), fg, bg, output});
-    if (!php.waitForStarted()) {
-        QTest::qFail("php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd",
-                     __FILE__, __LINE__);
-        return {};
-    }
-    if (!php.waitForFinished() || php.exitCode() != 0) {
-        QTest::qFail(qPrintable("php failed: " + php.readAllStandardError()), __FILE__, __LINE__);
-        return {};
-    }
-    return ReadPng(output);
-}
-
-QImage ReadPng(const QString& path) {
-    QImage image(path, "png");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-QStringList Entries(const QString& folder) {
-    QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    return entries;
 }

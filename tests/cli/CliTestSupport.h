@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +16,9 @@ struct GdfontRun {
 };
 
 // Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
-// and no platform plugin to be found.
-GdfontRun RunGdfont(const QStringList& arguments);
+// and no platform plugin to be found. With an outputFile, the standard output goes into it
+// and out stays empty.
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {});
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
@@ -28,15 +28,3 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
 uint8_t Pattern(int code, int x, int y);
-
-// What PHP draws with imagestring($image, imageloadfont(font), 0, 0, bytes, fg) on a
-// truecolor picture of width x height filled with bg; a null image, and a failed check,
-// when PHP fails. Colours are "rrggbb".
-QImage PhpImageString(const QString& font, const QByteArray& bytes, int width, int height,
-                      const QString& fg, const QString& bg);
-
-// The PNG at path as RGB32; a null image when it cannot be read.
-QImage ReadPng(const QString& path);
-
-// Every entry of the folder, hidden ones too, sorted.
-QStringList Entries(const QString& folder);

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFiles.h"
 
 #include "FontFamilies.h"
 #include "TGdFontWriter.h"
@@ -12,11 +13,6 @@
 namespace {
 
 enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -49,6 +45,8 @@ private slots:
     void badInput();
     void outputFailures_data();
     void outputFailures();
+    void unwritableStandardOutputFails_data();
+    void unwritableStandardOutputFails();
     void facesAreTheTextLayersFamilies();
 };
 
@@ -269,7 +267,7 @@ void CliCommandsTest::badInput() {
     QCOMPARE(run.exitCode, 1);
     const QByteArray said = run.out + run.err;
     QVERIFY2(said.contains(font.toUtf8()), said.constData());
-    QCOMPARE(ReadAll(output), QByteArray("old content"));
+    QCOMPARE(ReadFile(output), QByteArray("old content"));
     QCOMPARE(Entries(dir.path()), before);
 }
 
@@ -317,6 +315,31 @@ void CliCommandsTest::outputFailures() {
     QVERIFY2(run.err.contains(message.replace("DIR", dir.toUtf8())), run.err.constData());
     QCOMPARE(Entries(dir), entries);
     QCOMPARE(Entries(dir + "/folder"), QStringList());
+}
+
+void CliCommandsTest::unwritableStandardOutputFails_data() {
+    QTest::addColumn<QStringList>("arguments"); // DIR is the test's folder
+    QTest::newRow("faces") << QStringList{"faces"};
+    QTest::newRow("inspect") << QStringList{"inspect", "--json", "DIR/font.gdf"};
+    QTest::newRow("the tool's help") << QStringList{"--help"};
+    QTest::newRow("a command's help") << QStringList{"render", "--help"};
+}
+
+// A list or report that cannot be written is a failure, not an empty success.
+void CliCommandsTest::unwritableStandardOutputFails() {
+    QFETCH(QStringList, arguments);
+    QVERIFY2(QFile::exists("/dev/full"), "no /dev/full, the device every write to fails on");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteFont(dir.filePath("font.gdf"), 3, 64, 2, 2, 3, Pattern);
+    arguments.replaceInStrings("DIR", dir.path());
+
+    const GdfontRun written = RunGdfont(arguments);
+    QCOMPARE(written.exitCode, 0);
+    QVERIFY(!written.out.isEmpty());
+    const GdfontRun full = RunGdfont(arguments, "/dev/full");
+    QCOMPARE(full.exitCode, 1);
+    QCOMPARE(full.err, QByteArray("gdfont: cannot write the output\n"));
 }
 
 void CliCommandsTest::facesAreTheTextLayersFamilies() {

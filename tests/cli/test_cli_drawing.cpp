@@ -1,4 +1,6 @@
 #include "CliTestSupport.h"
+#include "PhpGd.h"
+#include "TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

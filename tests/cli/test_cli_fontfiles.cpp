@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFiles.h"
 
 #include "CodePage.h"
 #include "GdFont.h"
@@ -26,11 +27,6 @@ private slots:
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
 // The file one gdfont run writes into a fresh folder; empty when the run fails.
 QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
     QTemporaryDir dir;
@@ -42,7 +38,7 @@ QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
         qWarning("gdfont failed: %s", run.err.constData());
         return {};
     }
-    return ReadAll(dir.filePath("font.gdf"));
+    return ReadFile(dir.filePath("font.gdf"));
 }
 
 GdFont Parsed(const QByteArray& bytes) {
@@ -127,7 +123,7 @@ void CliFontFilesTest::batchWritesAFileForEverySize() {
             .replace("W", QString::number(header.w))
             .replace("H", QString::number(header.h));
         expected << file;
-        QCOMPARE(ReadAll(dir.filePath(file)), alone);
+        QCOMPARE(ReadFile(dir.filePath(file)), alone);
     }
     expected.sort();
     QCOMPARE(Entries(dir.path()), expected);

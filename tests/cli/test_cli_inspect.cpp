@@ -1,11 +1,11 @@
 #include "CliTestSupport.h"
+#include "PhpGd.h"
 
 #include "TGdFontWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -33,16 +33,6 @@ void WriteSample(const QString& path, const QList<int>& header, qint64 cellBytes
         writer.AppendCell(cell);
     }
     writer.Close();
-}
-
-bool PhpLoads(const QString& path) {
-    QProcess php;
-    php.start("php", {"-r", "exit(@imageloadfont($argv[1]) === false ? 1 : 0);", "--", path});
-    if (!php.waitForStarted()) {
-        qFatal("php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd");
-    }
-    php.waitForFinished();
-    return php.exitStatus() == QProcess::NormalExit && php.exitCode() == 0;
 }
 
 QJsonObject HeaderJson(const QList<int>& h) {
@@ -95,7 +85,7 @@ void CliInspectTest::verdictIsPhps() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("sample.gdf");
     WriteSample(path, header, cellBytes, bigEndian);
-    QCOMPARE(PhpLoads(path), loads);
+    QCOMPARE(PhpLoadFont(path).loaded, loads);
 
     const GdfontRun text = RunGdfont({"inspect", path});
     QCOMPARE(text.exitCode, loads ? 0 : 1);

@@ -1,8 +1,10 @@
 #include "CliTestSupport.h"
+#include "ModalDialogs.h"
+#include "TestFiles.h"
+#include "UserInput.h"
 
 #include "converter/Unit1.h"
 #include "generator/Unit1.h"
-#include "tests/generator/ModalDriver.h"
 
 #include "FontFamilies.h"
 #include "TApplication.h"
@@ -10,10 +12,8 @@
 #include "TfrxComboBox.h"
 #include "TfrxFontComboBox.h"
 
-#include <QAbstractItemView>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,34 +35,9 @@ QString ValueOf(const QStringList& options, const QString& name, const QString& 
     return at >= 0 && at + 1 < options.size() ? options[at + 1] : fallback;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
 // Answers the save dialog with name, typed into its name field.
 std::function<void(QFileDialog*)> TypeName(const QString& name) {
-    return [name](QFileDialog* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(field);
-        field->setText(name);
-        QTest::keyClick(field, Qt::Key_Return);
-    };
-}
-
-void PickFromOpenList(QComboBox* box, const QString& item) {
-    const int row = box->findText(item, Qt::MatchExactly);
-    QVERIFY2(row >= 0, qPrintable(item));
-    box->showPopup();
-    QTRY_VERIFY(box->view()->isVisible());
-    box->view()->setCurrentIndex(box->model()->index(row, 0));
-    QTest::keyClick(box->view(), Qt::Key_Return);
-}
-
-void TypeInto(QComboBox* box, const QString& text) {
-    box->lineEdit()->setFocus();
-    box->lineEdit()->selectAll();
-    QTest::keyClicks(box->lineEdit(), text);
+    return [name](QFileDialog* dialog) { TypeAndAccept(dialog, name); };
 }
 
 // Sets Tavrel's controls as a user would, lets the rebuild run and saves through the dialog.
@@ -208,8 +183,8 @@ void CliWindowsTest::sameFileAsTheWindow() {
 
     QCOMPARE(Entries(windowDir.path()), QStringList{written});
     QCOMPARE(Entries(cliDir.path()), QStringList{written});
-    const QByteArray fromWindow = ReadAll(windowDir.filePath(written));
-    const QByteArray fromCli = ReadAll(cliDir.filePath(written));
+    const QByteArray fromWindow = ReadFile(windowDir.filePath(written));
+    const QByteArray fromCli = ReadFile(cliDir.filePath(written));
     QVERIFY(fromWindow.size() > 16);
     QCOMPARE(fromCli.left(16).toHex(' '), fromWindow.left(16).toHex(' ')); // the header
     QCOMPARE(fromCli.size(), fromWindow.size());

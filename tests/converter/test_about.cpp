@@ -1,3 +1,4 @@
+#include "ModalDialogs.h"
 #include "TApplication.h"
 #include "about.h"
 
@@ -7,11 +8,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -25,19 +24,6 @@ const QStringList kOwnLines = {
     "ProductVersion: 2",
     "Comments: Makes GD font files from installed fonts.",
 };
-
-// Runs `act` on the About box once it is up, from inside its modal loop.
-void WhenModal(std::function<void(TAboutForm*)> act) {
-    QTimer::singleShot(0, [act] {
-        TAboutForm* about = nullptr;
-        for (int i = 0;
-             i < 200 && !(about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget()));
-             ++i)
-            QTest::qWait(10);
-        QVERIFY(about);
-        act(about);
-    });
-}
 
 } // namespace
 
@@ -127,7 +113,7 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
             QPoint centre;
             int scrollRange = -1;
         } seen;
-        WhenModal([&seen](TAboutForm* about) {
+        WhenModal<TAboutForm>([&seen](TAboutForm* about) {
             // The focus follows activation and the memo's scroll range its layout; wait for
             // both, but note what there is in any case.
             const auto* scroll = about->Memo1->verticalScrollBar();

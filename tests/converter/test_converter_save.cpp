@@ -32,13 +32,6 @@ private:
 
 namespace {
 
-void TypeAndAccept(QFileDialog* dialog, const QString& name) {
-    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(field);
-    field->setText(name);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 // Presses "Save to File" and answers the dialog with `name`, or cancels for an empty one.
 void SaveAs(TForm1& form, const QString& name) {
     WhenModal<QFileDialog>([name](QFileDialog* dialog) {

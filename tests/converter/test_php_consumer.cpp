@@ -1,33 +1,12 @@
 #include "CellFile.h"
+#include "PhpGd.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 // PHP's own reading and drawing of a saved file: imageloadfont(), the font's size, and the
-// pixels imagestring() draws, one line of 0 and 1 per row.
-static const char* const DrawScript = R"(<?php
-$font = imageloadfont($argv[1]);
-if ($font === false) exit(2);
-$w = imagefontwidth($font);
-$h = imagefontheight($font);
-$text = hex2bin($argv[2]);
-$width = strlen($text) * $w;
-$image = imagecreate($width, $h);
-imagecolorallocate($image, 255, 255, 255);
-$ink = imagecolorallocate($image, 0, 0, 0);
-imagestring($image, $font, 0, 0, $text, $ink);
-echo "$w $h\n";
-for ($y = 0; $y < $h; $y++) {
-    $row = '';
-    for ($x = 0; $x < $width; $x++)
-        $row .= imagecolorat($image, $x, $y) == $ink ? '1' : '0';
-    echo $row, "\n";
-}
-)";
-
+// pixels imagestring() draws.
 class PhpConsumerTest : public QObject {
     Q_OBJECT
 
@@ -59,8 +38,6 @@ void PhpConsumerTest::phpDrawsTheCells() {
     QFETCH(bool, underline);
     QFETCH(QByteArray, text);
 
-    const QString php = QStandardPaths::findExecutable("php");
-    QVERIFY2(!php.isEmpty(), "php is not installed (php8.2-cli, php8.2-gd)");
     CellSettings settings;
     settings.Face = face;
     settings.HeightText = heightText;
@@ -73,23 +50,18 @@ void PhpConsumerTest::phpDrawsTheCells() {
     QTemporaryDir dir;
     const QString font = dir.filePath("font.gdf");
     WriteFontFile(cells, QFile::encodeName(font).toStdString());
-    QFile script(dir.filePath("draw.php"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(DrawScript);
-    script.close();
 
-    QProcess run;
-    run.start(php, {"-n", "-d", "extension=gd", script.fileName(), font, text.toHex()});
-    QVERIFY(run.waitForFinished(60000));
-    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
-    const QList<QByteArray> lines = run.readAllStandardOutput().split('\n');
-    QCOMPARE(lines.value(0),
-             QByteArray::number(build.Width) + ' ' + QByteArray::number(build.Height));
-    QVERIFY(lines.size() >= build.Height + 1);
+    const PhpFont loaded = PhpLoadFont(font);
+    QVERIFY2(loaded.loaded, "imageloadfont() did not take the file");
+    QCOMPARE(loaded.w, build.Width);
+    QCOMPARE(loaded.h, build.Height);
+    const QList<QByteArray> rows =
+        InkRows(PhpImageString(font, text, int(text.size()) * loaded.w, loaded.h));
+    QCOMPARE(rows.size(), build.Height);
 
     int ink = 0;
     for (int y = 0; y < build.Height; ++y) {
-        const QByteArray& row = lines[y + 1];
+        const QByteArray& row = rows[y];
         QCOMPARE(row.size(), text.size() * build.Width);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const TBitmap& cell = *cells[static_cast<unsigned char>(text[i]) - FirstCode];

@@ -5,6 +5,14 @@ GdfSymbol.ttf    "Gdf Symbol": a symbol font; its only cmap is the (3,0) symbol
                  table, mapping U+F041 to a filled square and U+F042 to a bar.
 spare/GdfSpare.ttf "Gdf Spare": a complete font outside the test font folder, which
                  a test adds to fontconfig and then cuts short on disk.
+spare/GdfAdvances.ttf "Gdf Advances": outside the test font folder too, added by the
+                 converter's tests. A 1000-unit cell (winAscent 800, winDescent 200), so
+                 at a cell height of 24 pixels a unit is 0.024 pixels. Each letter is one
+                 rectangle of ink and has an advance chosen for the cell builder's cases:
+                   A  417 units, 10 pixels at height 24
+                   B 1042 units, 25 pixels at height 24
+                   C    0 units, ink to the right of the pen only
+                   D  292 units,  7 pixels at height 24
 GdfTruncated.ttf "Gdf Truncated": a complete font re-laid out with its glyph
                  data last, then cut in the middle of that data, so fontconfig
                  still lists it but its glyphs cannot be read.
@@ -28,15 +36,17 @@ def rect(x0, y0, x1, y1):
     return pen.glyph()
 
 
-def build(family, cmap, glyphs, symbol=False):
+def build(family, cmap, glyphs, symbol=False, metrics=None, order=None):
+    """The glyphs after .notdef, in order (default: sorted by name), each with the advance
+    and left side bearing of metrics (default: 600 and 50)."""
     fb = FontBuilder(UPEM, isTTF=True)
-    order = [".notdef"] + sorted(glyphs)
+    order = [".notdef"] + (order or sorted(glyphs))
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap(cmap)
     shapes = {".notdef": rect(50, 0, 450, 700)}
     shapes.update(glyphs)
     fb.setupGlyf(shapes)
-    fb.setupHorizontalMetrics({name: (600, 50) for name in order})
+    fb.setupHorizontalMetrics(metrics or {name: (600, 50) for name in order})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     fb.setupNameTable({"familyName": family, "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200,
@@ -82,3 +92,12 @@ if __name__ == "__main__":
     shapes = {c: rect(50 + 40 * i, 0, 550, 700) for i, c in enumerate("ABCDEFGH")}
     write_glyf_last(build("Gdf Truncated", letters, shapes), "GdfTruncated.ttf", 0.5)
     build("Gdf Spare", letters, shapes).save("spare/GdfSpare.ttf")
+
+    advances = {"A": 417, "B": 1042, "C": 0, "D": 292}
+    shapes = {"space": TTGlyphPen(None).glyph()}
+    metrics = {".notdef": (500, 50), "space": (250, 0)}
+    for name, advance in advances.items():
+        shapes[name] = rect(50, 0, max(advance - 50, 300), 700)
+        metrics[name] = (advance, 50)
+    build("Gdf Advances", {0x20: "space", **{ord(n): n for n in advances}}, shapes,
+          metrics=metrics, order=["space"] + sorted(advances)).save("spare/GdfAdvances.ttf")

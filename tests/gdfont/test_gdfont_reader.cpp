@@ -1,10 +1,10 @@
 #include "GdFont.h"
+#include "PhpGd.h"
 #include "RunInChild.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -178,18 +178,11 @@ void GdFontTest::php() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("sample.gdf");
     QVERIFY(WriteFile(path, bytes));
-    QProcess php;
-    php.start("php",
-              {"-r",
-               "$f = @imageloadfont($argv[1]);"
-               "echo $f === false ? 'rejected' : imagefontwidth($f) . 'x' . imagefontheight($f);",
-               "--", path});
-    QVERIFY2(php.waitForStarted(),
-             "php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd");
-    QVERIFY(php.waitForFinished());
+    const PhpFont php = PhpLoadFont(path);
+    const QString verdict = php.loaded ? QString("%1x%2").arg(php.w).arg(php.h) : "rejected";
     const QString expected =
         reason.isEmpty() ? QString("%1x%2").arg(header[2]).arg(header[3]) : "rejected";
-    QCOMPARE(QString::fromUtf8(php.readAllStandardOutput()), expected);
+    QCOMPARE(verdict, expected);
 }
 
 void GdFontTest::checkFile() {

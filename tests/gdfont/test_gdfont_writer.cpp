@@ -52,11 +52,6 @@ QByteArray OldContent(qsizetype size) {
     return bytes;
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
 mode_t PermissionBits(const QString& path) {
     struct stat st;
     return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -70,7 +65,7 @@ QString Owner(const QString& path) {
 }
 
 // Every entry below folder, temporaries included.
-QStringList Entries(const QString& folder) {
+QStringList EntriesBelow(const QString& folder) {
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -186,7 +181,7 @@ void TGdFontWriterTest::writes() {
     QCOMPARE(written.size(), size);
     QCOMPARE(written, expected);
     QCOMPARE(PermissionBits(target), static_cast<mode_t>(mode));
-    QCOMPARE(Entries(dir.path()), entries);
+    QCOMPARE(EntriesBelow(dir.path()), entries);
     if (checkOwner) {
         QCOMPARE(Owner(target), "65534:65534");
     }
@@ -265,7 +260,7 @@ void TGdFontWriterTest::failures() {
     } else if (scenario == TargetIsPipe) {
         QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
     }
-    const QStringList entries = Entries(base);
+    const QStringList entries = EntriesBelow(base);
 
     const std::string result = RunInChild([&]() -> std::string {
         if (scenario == RelativeName && chdir(QFile::encodeName(base).constData()) != 0) {
@@ -306,7 +301,7 @@ void TGdFontWriterTest::failures() {
     });
 
     QCOMPARE(QString::fromStdString(result), outcome.replace("%1", base));
-    QCOMPARE(Entries(base), entries);
+    QCOMPARE(EntriesBelow(base), entries);
     if (oldFile) {
         QCOMPARE(ReadFile(target), old);
         QCOMPARE(PermissionBits(target), oldMode);

@@ -1,22 +1,11 @@
 #pragma once
 
+#include "AllChars.h"
 #include "GdFont.h"
 #include "TBitmap.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-
 #include <string>
 #include <vector>
-
-// The 224 characters of codes 32 to 255, as the main window holds them.
-inline std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
 
 inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
                     TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
@@ -46,14 +35,4 @@ inline std::vector<uint8_t> InkOf(const TFont& font, int w, int h, std::string_v
 inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
     const auto cell = font.cellForCode(code);
     return {cell.begin(), cell.end()};
-}
-
-inline QStringList FilesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
-inline QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }

@@ -25,28 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$root"/*.log; do
-        [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
-# Runs the command every tenth of a second until it succeeds, for at most 30 seconds.
-poll() {
-    local deadline=$((SECONDS + 30))
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A process that has ended, also when its parent (this script) has not yet reaped it.
-ended() {
-    ! kill -0 "$1" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
-}
+. "$(dirname "$0")/../support/script-support.sh"
 
 # The copies of the program now running, by the executable they run.
 copies() {

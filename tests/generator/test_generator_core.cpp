@@ -145,7 +145,7 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
         anyInk = anyInk || std::find(expected.begin(), expected.end(), 1) != expected.end();
     }
     QVERIFY(anyInk);
-    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+    QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
 void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet_data() {
@@ -202,8 +202,8 @@ void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              GenerateFontFile(name.toStdString(), FontOf("DejaVu Sans", -16),
                                               chars.toLatin1().toStdString(), afterEachCell));
-    QCOMPARE(ReadAll(name), old);
-    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+    QCOMPARE(ReadFile(name), old);
+    QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {

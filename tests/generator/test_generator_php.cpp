@@ -1,8 +1,8 @@
 #include "GeneratorTestSupport.h"
+#include "PhpGd.h"
 
 #include "FontFileGeneration.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,31 +14,6 @@ private slots:
     void phpLoadsTheFileAndDrawsItsCells_data();
     void phpLoadsTheFileAndDrawsItsCells();
 };
-
-namespace {
-
-// Prints the font's width and height, then the string drawn in black on white
-// at (0, 0), one line of 0 and 1 per pixel row.
-constexpr char DrawScript[] = R"php(
-$font = imageloadfont($argv[1]);
-if ($font === false) { exit(2); }
-$w = imagefontwidth($font);
-$h = imagefontheight($font);
-$text = hex2bin($argv[2]);
-$image = imagecreatetruecolor(strlen($text) * $w, $h);
-imagefill($image, 0, 0, 0xFFFFFF);
-imagestring($image, $font, 0, 0, $text, 0x000000);
-echo "$w $h\n";
-for ($y = 0; $y < $h; $y++) {
-    $row = '';
-    for ($x = 0; $x < imagesx($image); $x++) {
-        $row .= imagecolorat($image, $x, $y) == 0 ? '1' : '0';
-    }
-    echo $row, "\n";
-}
-)php";
-
-} // namespace
 
 void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells_data() {
     QTest::addColumn<TFont>("font");
@@ -58,13 +33,12 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
     const QString file = dir.filePath("font.gdf");
     const TCellSize cell = GenerateFontFile(file.toStdString(), font, AllChars());
 
-    QProcess php;
-    php.start("php", {"-r", QString::fromLatin1(DrawScript), "--", file,
-                      QString::fromLatin1(text.toHex())});
-    QVERIFY2(php.waitForFinished(30000), "php did not run");
-    QCOMPARE(php.exitCode(), 0);
-    const QList<QByteArray> lines = php.readAllStandardOutput().split('\n');
-    QCOMPARE(lines.value(0), QStringLiteral("%1 %2").arg(cell.Width).arg(cell.Height).toLatin1());
+    const PhpFont loaded = PhpLoadFont(file);
+    QVERIFY2(loaded.loaded, "imageloadfont() did not take the file");
+    QCOMPARE(loaded.w, cell.Width);
+    QCOMPARE(loaded.h, cell.Height);
+    const QList<QByteArray> rows =
+        InkRows(PhpImageString(file, text, int(text.size()) * loaded.w, loaded.h));
 
     const GdFont gdf = GdFont::Load(file.toStdString());
     for (int y = 0; y < cell.Height; ++y) {
@@ -72,11 +46,11 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
         for (char c : text)
             for (int x = 0; x < cell.Width; ++x)
                 expected += gdf.pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
-        QCOMPARE(lines.value(1 + y), expected);
+        QCOMPARE(rows.value(y), expected);
     }
     int ink = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        ink += int(lines[i].count('1'));
+    for (const QByteArray& row : rows)
+        ink += int(row.count('1'));
     QVERIFY(ink > 0);
 }
 

@@ -1,6 +1,6 @@
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
-#include "ModalDriver.h"
+#include "ModalDialogs.h"
 
 #include "CellMeasure.h"
 #include "TApplication.h"
@@ -122,8 +122,8 @@ void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
     const GdFontHeader header = HeaderOf(form->FontDialog1.Font);
     QCOMPARE(GdFont::Load(file.toStdString()).header(), header);
     QCOMPARE(QFileInfo(file).size(), 16 + 224 * header.w * header.h);
-    QCOMPARE(ReadAll(file).left(8), QByteArray::fromHex("e000000020000000"));
-    QStringList files = FilesIn(dir.path()) + FilesIn(dir.filePath("my.fonts"));
+    QCOMPARE(ReadFile(file).left(8), QByteArray::fromHex("e000000020000000"));
+    QStringList files = Entries(dir.path()) + Entries(dir.filePath("my.fonts"));
     QCOMPARE(files.size(), 2);
 }
 
@@ -139,7 +139,7 @@ void GenerateFontFileTest::cancelWritesNothing() {
     QCOMPARE(driver.Unexpected, QStringList());
     QVERIFY(form->Button1->isEnabled());
     QVERIFY(form->Button2->isEnabled());
-    QCOMPARE(FilesIn(dir.path()), QStringList());
+    QCOMPARE(Entries(dir.path()), QStringList());
 }
 
 void GenerateFontFileTest::existingFileIsReplacedWithoutAQuestion() {
@@ -152,7 +152,7 @@ void GenerateFontFileTest::existingFileIsReplacedWithoutAQuestion() {
     VerifySuccess(run, *form);
     const GdFont font = GdFont::Load(file.toStdString());
     QCOMPARE(font.header(), HeaderOf(form->FontDialog1.Font));
-    QCOMPARE(FilesIn(dir.path()), QStringList{"font.gdf"});
+    QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
 void GenerateFontFileTest::whiteInkGivesEmptyCells_data() {
@@ -236,7 +236,7 @@ void GenerateFontFileTest::unwritableFolderShowsTheError() {
     QVERIFY(run.buttonsEnabledAtBox);
     QVERIFY(form->Button1->isEnabled());
     QVERIFY(form->Button2->isEnabled());
-    QCOMPARE(FilesIn(dir.path()), QStringList{"plain"});
+    QCOMPARE(Entries(dir.path()), QStringList{"plain"});
 }
 
 // The window's close button during generation: the file is finished and

@@ -1,6 +1,7 @@
+#include "DesignFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
-#include "ModalDriver.h"
+#include "ModalDialogs.h"
 
 #include "PreviewPicture.h"
 #include "TApplication.h"
@@ -13,29 +14,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <functional>
-
 Q_DECLARE_METATYPE(TFont)
 
 namespace {
 
 const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
-
-// The form's design font: bold "MS Sans Serif" of 10 points in the window-text colour.
-TFont DesignFont() {
-    TFont font;
-    font.Name = "MS Sans Serif";
-    font.Height = -13;
-    font.Style = TFontStyle::fsBold;
-    font.Color = clWindowText;
-    return font;
-}
-
-TFont Font(const std::function<void(TFont&)>& change) {
-    TFont font = DesignFont();
-    change(font);
-    return font;
-}
 
 QString Folder(const QTemporaryDir& dir) {
     return dir.path() + '/';
@@ -92,8 +75,8 @@ void SettingsFormTest::firstActivationApplies_data() {
 
     const int normal = Qt::WindowNoState;
     QTest::newRow("no file") << QByteArray() << DesignFont() << QRect() << normal;
-    QTest::newRow("what a first run writes") << ReadAll(kFixtures + "first-run.ini") << DesignFont()
-                                             << QRect(400, 300, 479, 312) << normal;
+    QTest::newRow("what a first run writes") << ReadFile(kFixtures + "first-run.ini")
+                                             << DesignFont() << QRect(400, 300, 479, 312) << normal;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n")
         << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
@@ -180,10 +163,10 @@ void SettingsFormTest::maximisedRunWritesTheMaximisedRectangle() {
         form->setWindowState(Qt::WindowMaximized);
         QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 800, 800));
     }
-    QVERIFY2(ReadAll(SettingsFile(dir))
+    QVERIFY2(ReadFile(SettingsFile(dir))
                  .endsWith("[Window]\nLeft=0\nTop=0\nWidth=800\nHeight=800\n"
                            "WindowState=Maximized\n"),
-             ReadAll(SettingsFile(dir)).constData());
+             ReadFile(SettingsFile(dir)).constData());
 }
 
 // A run that ends maximised starts maximised, and restoring the window gives it the
@@ -223,7 +206,7 @@ void SettingsFormTest::destroyWrites_data() {
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
-        << ReadAll(kFixtures + "hand-written.before.ini")
+        << ReadFile(kFixtures + "hand-written.before.ini")
         << "; Ondrix settings, edited by hand\r\n[font]\r\nname = Liberation Serif\r\nsize=12\r\n"
            "Italic=0\r\nCharset=204\r\nBold=1\r\nUnderline=0\r\nStrikeout=0\r\n"
            "Color=-16777208\r\n\r\n[Recent]\r\nFile1=C:\\fonts\\a.gdf\r\n\r\n[Window]\r\n"
@@ -243,20 +226,20 @@ void SettingsFormTest::destroyWrites() {
         QVERIFY(form);
         outer = form->frameGeometry();
     }
-    QCOMPARE(QString::fromLatin1(ReadAll(SettingsFile(dir))),
+    QCOMPARE(QString::fromLatin1(ReadFile(SettingsFile(dir))),
              after.arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
-    QCOMPARE(FilesIn(dir.path()), QStringList{"settings.ini"});
+    QCOMPARE(Entries(dir.path()), QStringList{"settings.ini"});
 }
 
 // The settings were never loaded, so writing would replace the saved ones with the design
 // defaults.
 void SettingsFormTest::formNeverActivatedWritesNothing() {
     QTemporaryDir dir;
-    const QByteArray saved = ReadAll(kFixtures + "maximized.ini");
+    const QByteArray saved = ReadFile(kFixtures + "maximized.ini");
     QVERIFY(WriteFile(SettingsFile(dir), saved));
     { TForm1 form(Folder(dir)); }
-    QCOMPARE(ReadAll(SettingsFile(dir)), saved);
-    QCOMPARE(FilesIn(dir.path()), QStringList{"settings.ini"});
+    QCOMPARE(ReadFile(SettingsFile(dir)), saved);
+    QCOMPARE(Entries(dir.path()), QStringList{"settings.ini"});
 }
 
 // Below a regular file no one can create a file, root included. The program's end as
@@ -284,7 +267,7 @@ void SettingsFormTest::failedWriteShowsTheErrorAndTheProgramEnds() {
     QCOMPARE(shown.caption, "Ondrix");
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.text, "Cannot create file \"" + appDir + "settings.ini\". Not a directory");
-    QCOMPARE(FilesIn(dir.path()), QStringList{"plain"});
+    QCOMPARE(Entries(dir.path()), QStringList{"plain"});
 }
 
 // A size no font can have: the first activation applies it, the preview cannot be drawn
@@ -354,7 +337,7 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QVERIFY(!starts[0].formVisible);
     QVERIFY(!QFile::exists(SettingsFile(dir)));
     form.reset();
-    QCOMPARE(FilesIn(dir.path()), QStringList());
+    QCOMPARE(Entries(dir.path()), QStringList());
     QTest::qWait(20);
     QCOMPARE(driver.Unexpected, QStringList());
 }

@@ -1,5 +1,5 @@
 #include "FormTestSupport.h"
-#include "ModalDriver.h"
+#include "ModalDialogs.h"
 
 #include "TApplication.h"
 

@@ -1,6 +1,6 @@
-#include "../gdfont/RunInChild.h"
-#include "../gdfont/TestFiles.h"
+#include "RunInChild.h"
 #include "TIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +15,6 @@
 namespace {
 
 const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/platform/inifile/");
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 enum Failure { UnwritableFolder, BelowRegularFile, ReadOnlyFile, UnreadableFile, FolderInPlace };
 

@@ -1,6 +1,7 @@
+#include "ModalDialogs.h"
 #include "TSaveDialog.h"
+#include "UserInput.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -9,9 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 class TSaveDialogTest : public QObject {
     Q_OBJECT
@@ -24,29 +22,6 @@ private slots:
     void overwriteIsAskedOnlyWhenWanted_data();
     void overwriteIsAskedOnlyWhenWanted();
 };
-
-namespace {
-
-// Runs `act` on the modal widget of type T once it is up, from inside its modal loop.
-template <typename T = QDialog> void WhenModal(std::function<void(T*)> act) {
-    QTimer::singleShot(0, [act] {
-        T* modal = nullptr;
-        for (int i = 0; i < 200 && !(modal = qobject_cast<T*>(QApplication::activeModalWidget()));
-             ++i)
-            QTest::qWait(10);
-        QVERIFY(modal);
-        act(modal);
-    });
-}
-
-void TypeAndAccept(QDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(edit);
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-} // namespace
 
 void TSaveDialogTest::filterBecomesNameFilters_data() {
     QTest::addColumn<QString>("filter");

@@ -1,8 +1,9 @@
-#include "../gdfont/RunInChild.h"
-#include "../gdfont/TestFiles.h"
+#include "DesignFont.h"
+#include "RunInChild.h"
 #include "Settings.h"
 #include "TBitmap.h"
 #include "TIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,24 +33,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
 
-// The form's design: bold "MS Sans Serif" of 10 points at 96 DPI in the window-text colour,
-// centred at 479 x 312.
-TFont DesignFont() {
-    TFont font;
-    font.Name = "MS Sans Serif";
-    font.Height = -13;
-    font.Style = TFontStyle::fsBold;
-    font.Color = clWindowText;
-    return font;
-}
-
+// The form's design placement: centred at 479 x 312.
 const WindowPlacement kDesignPlacement{400, 300, 479, 312, TWindowState::wsNormal};
-
-TFont Font(const std::function<void(TFont&)>& change) {
-    TFont font = DesignFont();
-    change(font);
-    return font;
-}
 
 WindowPlacement Placement(const std::function<void(WindowPlacement&)>& change) {
     WindowPlacement placement = kDesignPlacement;
@@ -59,11 +44,6 @@ WindowPlacement Placement(const std::function<void(WindowPlacement&)>& change) {
 
 template <size_t N> QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AllChars.h"
 #include "TextTestSupport.h"
 
 #include "FontFamilies.h"
@@ -26,22 +27,15 @@ private slots:
 
 namespace {
 
-std::string AllCodes() {
-    std::string text;
-    for (int code = 32; code <= 255; ++code)
-        text += char(code);
-    return text;
-}
-
 // Draws every code; a failure must be a clear error naming the family.
 void DrawAllOrFailClearly(const QString& family) {
     try {
         TBitmap bitmap;
         bitmap.SetSize(400, 60);
         bitmap.Canvas().Font = FontOf(family, 30);
-        bitmap.Canvas().TextOut(0, 0, AllCodes());
+        bitmap.Canvas().TextOut(0, 0, AllChars());
         bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
-        bitmap.Canvas().TextOut(0, 30, AllCodes());
+        bitmap.Canvas().TextOut(0, 30, AllChars());
     } catch (const std::runtime_error& error) {
         QVERIFY2(QString::fromUtf8(error.what()).contains(family), error.what());
     }

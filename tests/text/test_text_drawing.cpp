@@ -1,3 +1,4 @@
+#include "AllChars.h"
 #include "TextTestSupport.h"
 
 #include "TBitmap.h"
@@ -32,13 +33,6 @@ namespace {
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Yellow = 0xFFFFFF00;
 constexpr QRgb Black = 0xFF000000;
-
-std::string AllCodes() {
-    std::string text;
-    for (int code = 32; code <= 255; ++code)
-        text += char(code);
-    return text;
-}
 
 } // namespace
 
@@ -166,8 +160,8 @@ void TextDrawingTest::renderingHasTwoPixelValues() {
         TCanvas& canvas = bitmap.Canvas();
         canvas.Font = FontOf(face, 37, TFontStyle::fsBold | TFontStyle::fsItalic);
         canvas.Font.Color = clBlack;
-        canvas.TextOut(0, 0, AllCodes().substr(0, 112));
-        canvas.TextOut(0, 30, AllCodes().substr(112));
+        canvas.TextOut(0, 0, AllChars().substr(0, 112));
+        canvas.TextOut(0, 30, AllChars().substr(112));
         QCOMPARE(PixelValues(bitmap.Image()), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
     }
 }

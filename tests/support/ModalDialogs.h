@@ -6,10 +6,38 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
+
+// Two ways for a test to answer the real modal dialogs, found through
+// QApplication::activeModalWidget(). Both poll from timers, so they act from inside the
+// dialog's own modal loop while the test's call that opened it has not returned.
+
+// Runs `act` on the next modal widget of type T, whatever other modal widgets come up
+// before it. It polls without blocking, so the widget may come up at any later point of the
+// test; a widget that has not come up after ten seconds is a failed check.
+template <typename T> void WhenModal(std::function<void(T*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
+        T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!modal && ++ticks < 1000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!modal)
+            QTest::qFail(
+                qPrintable(
+                    QStringLiteral("no modal %1 came up").arg(T::staticMetaObject.className())),
+                __FILE__, __LINE__);
+        else
+            act(modal);
+    });
+    timer->start();
+}
 
 // Answers the modal dialogs of a test in the order given. Each step waits for a
 // modal widget of its type that no earlier step answered and acts on it. A modal

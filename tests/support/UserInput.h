@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+// Controls driven the way a user drives them: keys and the open list, never setters.
+
+// Chooses an entry the way a user does: open the list, move to the entry, press Return.
+inline void PickFromOpenList(QComboBox* box, const QString& item) {
+    const int row = box->findText(item, Qt::MatchExactly);
+    QVERIFY2(row >= 0, qPrintable(item));
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(box->model()->index(row, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+// Replaces the text of an editable box by typing: select all, then the keys.
+inline void TypeInto(QComboBox* box, const QString& text) {
+    QLineEdit* field = box->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// Answers a file dialog with name in its name field and Return.
+inline void TypeAndAccept(QDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(field);
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
