@@ -48,6 +48,14 @@ int RunEnd(const uchar* row, int from, int length) {
     int end = from + 1;
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(char(value));
+    const auto same = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), pattern);
+    };
+    // Long runs (blank rows and gaps) are passed 64 bytes at a time.
+    while (end + 64 <= length && _mm_movemask_epi8(_mm_and_si128(
+                                     _mm_and_si128(same(end), same(end + 16)),
+                                     _mm_and_si128(same(end + 32), same(end + 48)))) == 0xFFFF)
+        end += 64;
     for (; end + 16 <= length; end += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
         if (const unsigned other =
