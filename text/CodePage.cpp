@@ -215,13 +215,16 @@ bool CodePage::Known(int codePage) {
 CodePage::CodePage(int number) : number_(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
         toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
-    known_ = number == CP_SYMBOL;
-    if (known_)
-        return;
-    iconv_t converter = iconv_open("UTF-32LE", IconvName(number).c_str());
+    known_ = number == CP_SYMBOL || ReadTable();
+    // Where several bytes stand for one character, the lowest is the one written.
+    for (int byte = 255; byte >= 0; --byte)
+        fromUnicode_[toUnicode_[size_t(byte)]] = char(byte);
+}
+
+bool CodePage::ReadTable() {
+    iconv_t converter = iconv_open("UTF-32LE", IconvName(number_).c_str());
     if (converter == iconv_t(-1))
-        return; // an unknown code page reads as Latin-1
-    known_ = true;
+        return false; // an unknown code page reads as Latin-1
     for (unsigned byte = 0; byte < 256; ++byte) {
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
         char in = char(byte);
@@ -238,6 +241,7 @@ CodePage::CodePage(int number) : number_(number) {
         toUnicode_[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
     }
     iconv_close(converter);
+    return true;
 }
 
 std::u32string CodePage::Decode(std::string_view bytes) const {
@@ -248,14 +252,11 @@ std::u32string CodePage::Decode(std::string_view bytes) const {
 }
 
 std::string CodePage::Encode(const QString& text) const {
-    std::unordered_map<char32_t, char> fromUnicode;
-    for (int byte = 255; byte >= 0; --byte)
-        fromUnicode[toUnicode_[byte]] = char(byte);
     std::string bytes;
     bytes.reserve(text.size());
     for (char32_t ch : text.toUcs4()) {
-        const auto found = fromUnicode.find(ch);
-        bytes.push_back(found == fromUnicode.end() ? '?' : found->second);
+        const auto found = fromUnicode_.find(ch);
+        bytes.push_back(found == fromUnicode_.end() ? '?' : found->second);
     }
     return bytes;
 }

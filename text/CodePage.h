@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Windows code page numbers. CP_SYMBOL maps byte c to U+F000 + c.
@@ -51,8 +52,10 @@ public:
 
 private:
     explicit CodePage(int number);
+    bool ReadTable(); // fills toUnicode_ through iconv; false for an unknown code page
 
     int number_;
     bool known_ = false;
     std::array<char32_t, 256> toUnicode_{};
+    std::unordered_map<char32_t, char> fromUnicode_;
 };
