@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "TestFaceSet.h"
 #include "TestFiles.h"
 
 #include "CodePage.h"
@@ -23,6 +24,8 @@ private slots:
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
     void zeroCellsAreWrittenWithAWarning();
+    void tinySizesAreWritten_data();
+    void tinySizesAreWritten();
 };
 
 namespace {
@@ -185,6 +188,39 @@ void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
     QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
                            "not load it"),
              said.constData());
+}
+
+void CliFontFilesTest::tinySizesAreWritten_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("face");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("Cantarell Extra Bold"));
+    for (const QString& face : faces) {
+        QTest::addRow("convert, %s", qPrintable(face)) << "convert" << face;
+        QTest::addRow("generate, %s", qPrintable(face)) << "generate" << face;
+    }
+}
+
+// Heights 1 to 6, in one run each: every file is written, as long as its header says.
+void CliFontFilesTest::tinySizesAreWritten() {
+    QFETCH(QString, command);
+    QFETCH(QString, face);
+    QTemporaryDir dir;
+    const bool convert = command == "convert";
+    const GdfontRun run =
+        RunGdfont({command, "--face", face, convert ? "--height" : "--em-pixels", "1,2,3,4,5,6",
+                   "-o", dir.filePath(convert ? "{h}.gdf" : "{size}.gdf")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QStringList files = Entries(dir.path());
+    QCOMPARE(files.size(), 6);
+    for (const QString& file : files) {
+        const QByteArray bytes = ReadFile(dir.filePath(file));
+        const GdFontHeader header = Parsed(bytes).header();
+        QVERIFY(header.h >= 1);
+        if (convert)
+            QCOMPARE(file, QString("%1.gdf").arg(header.h));
+        QCOMPARE(bytes.size(), 16 + 224 * header.w * header.h);
+    }
 }
 
 QTEST_GUILESS_MAIN(CliFontFilesTest)

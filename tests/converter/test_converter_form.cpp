@@ -31,6 +31,8 @@ private slots:
     void everyChangeRebuilds();
     void sizeTextsThatAreNoNumbersDisableSave_data();
     void sizeTextsThatAreNoNumbersDisableSave();
+    void heightsTypedDigitByDigitShowNoError_data();
+    void heightsTypedDigitByDigitShowNoError();
     void longTestTextIsReadInTheCodePage();
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
@@ -287,6 +289,53 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     QTRY_COMPARE(form.Cells()->front()->Height(), 24);
     QVERIFY(!boxShown);
+}
+
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError_data() {
+    QTest::addColumn<QString>("face"); // empty: the first of the list, as at start-up
+    QTest::newRow("first face of the list") << QString();
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+}
+
+// Each key is a change of its own, rebuilt before the next one: "16" passes through height 1
+// and "24" through 2, where advances round to 0.
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
+    QFETCH(QString, face);
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!face.isEmpty())
+        PickFromOpenList(form.frxFontComboBox1, face);
+    QCoreApplication::processEvents();
+    QStringList boxes;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    RebuildCounter counter(&form);
+
+    QLineEdit* field = form.HeightComboBox->lineEdit();
+    for (const QString text : {"16", "24", "12"}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar digit : text) {
+            const int before = counter.Count;
+            QTest::keyClicks(field, QString(digit));
+            QTRY_VERIFY(counter.Count > before);
+            QCOMPARE(form.Cells()->front()->Height(), form.HeightComboBox->Text().toInt());
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(form.HeightComboBox->Text(), "12");
+    QVERIFY(form.SpeedButton1->isEnabled());
+    CompareWithOneRebuild(form);
 }
 
 void ConverterFormTest::longTestTextIsReadInTheCodePage() {

@@ -1,6 +1,7 @@
 #include "FixtureFonts.h"
 
 #include "GlyphCells.h"
+#include "TestFaceSet.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void initTestCase();
     void cellsFollowTheControls_data();
     void cellsFollowTheControls();
+    void tinyHeightsGiveCellsOfTheirSize_data();
+    void tinyHeightsGiveCellsOfTheirSize();
 };
 
 namespace {
@@ -173,6 +176,42 @@ void GlyphCellsTest::cellsFollowTheControls() {
                                      .arg(y)
                                      .arg(cell.constScanLine(y)[x])
                                      .arg(expected.constScanLine(y)[x])));
+}
+
+// Typing a height passes through its first digits: at heights this small many advances,
+// the first character's (the space) among them, round to 0 pixels.
+void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<bool>("italic");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("Cantarell Light"));
+    for (const QString& face : faces)
+        for (int H = 1; H <= 6; ++H)
+            QTest::addRow("%s, %d", qPrintable(face), H) << face << H << (H == 3);
+    QTest::newRow("zero advances, height 1") << "Gdf Advances" << 1 << false;
+}
+
+void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
+    QFETCH(QString, face);
+    QFETCH(int, H);
+    QFETCH(bool, italic);
+    CellSettings settings;
+    settings.Face = face;
+    settings.HeightText = QString::number(H);
+    settings.WidthText = "5";
+    settings.Italic = italic;
+    TCellList cells = CreateCells();
+    const CellBuild build = RenderCells(settings, cells);
+    QVERIFY(build.SaveEnabled);
+    for (int code = FirstCode; code < FirstCode + CellCount; ++code) {
+        const TBitmap& cell = *cells[size_t(code - FirstCode)];
+        QCOMPARE(cell.Width(), 5);
+        QCOMPARE(cell.Height(), H);
+        const QImage reference = Reference(face, H, italic ? Italic : Plain, code);
+        if (reference.isNull())
+            QCOMPARE(InkPixels(cell.Image()), 0); // nothing to draw: a white cell
+    }
 }
 
 QTEST_GUILESS_MAIN(GlyphCellsTest)
