@@ -1,5 +1,7 @@
 #include "FontEngine.h"
 
+#include "FaceCatalogue.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include FT_OUTLINE_H
@@ -309,27 +311,7 @@ void Engine::ClearCaches() {
     ++generation_;
 }
 
-MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
-    const std::string key = SizedKey(family, bold, italic, 0);
-    if (auto found = matches_.find(key); found != matches_.end())
-        return found->second;
-
-    // The family goes in as a plain string value, never through FcNameParse, so
-    // a name cannot carry pattern syntax.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!font)
-        throw FontError(family, "No font is installed.");
-
+MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -347,6 +329,40 @@ MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
         match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
         match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
     }
+    return match;
+}
+
+MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
+    const std::string key = SizedKey(family, bold, italic, height);
+    if (auto found = matches_.find(key); found != matches_.end())
+        return found->second;
+
+    // A listed name is drawn with a face listed under it; any other goes to fontconfig's
+    // substitute, as the font mapper does with a name it does not know.
+    if (std::optional<MatchResult> listed =
+            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
+        if (listed->file.empty())
+            throw FontError(family, "No font file was found for it.");
+        matches_.emplace(key, *listed);
+        return *listed;
+    }
+
+    // The family goes in as a plain string value, never through FcNameParse, so a name
+    // cannot carry pattern syntax.
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray utf8 = family.toUtf8();
+    if (!utf8.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font)
+        throw FontError(family, "No font is installed.");
+    const MatchResult match = MatchOfFont(font);
     FcPatternDestroy(font);
     if (match.file.empty())
         throw FontError(family, "No font file was found for it.");
@@ -368,7 +384,7 @@ SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int he
         sized_.splice(sized_.begin(), sized_, found->second);
         return *found->second->font;
     }
-    Face& face = FaceFor(MatchFont(family, bold, italic), family);
+    Face& face = FaceFor(MatchFont(family, bold, italic, height), family);
     auto font = std::make_unique<SizedFont>(face, height);
     sized_.push_front(SizedEntry{key, &face, std::move(font)});
     sizedByKey_[key] = sized_.begin();

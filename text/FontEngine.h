@@ -15,6 +15,8 @@
 // The layer's shared state behind TCanvas: one FreeType library, the faces
 // fontconfig matched, their sizes and the glyphs rendered at each size. Every
 // cache here is invisible to callers; ClearCaches() only costs time.
+typedef struct _FcPattern FcPattern;
+
 namespace text_engine {
 
 // One horizontal run of ink: columns [left, right) relative to the pen, on the
@@ -97,6 +99,9 @@ struct MatchResult {
     bool operator==(const MatchResult&) const;
 };
 
+// The face file and synthesis of a pattern fontconfig has matched and prepared.
+MatchResult MatchOfFont(_FcPattern* font);
+
 class Face {
 public:
     Face(FT_Library library, const MatchResult& match, const QString& family);
@@ -139,7 +144,7 @@ public:
 private:
     Engine();
     ~Engine();
-    MatchResult MatchFont(const QString& family, bool bold, bool italic);
+    MatchResult MatchFont(const QString& family, bool bold, bool italic, int height);
     Face& FaceFor(const MatchResult& match, const QString& family);
     void TrimCaches(const SizedFont* keep);
 

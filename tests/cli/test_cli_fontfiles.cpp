@@ -24,6 +24,8 @@ private slots:
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
     void zeroCellsAreWrittenWithAWarning();
+    void everyWeightAndWidthIsAFace_data();
+    void everyWeightAndWidthIsAFace();
     void tinySizesAreWritten_data();
     void tinySizesAreWritten();
 };
@@ -188,6 +190,41 @@ void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
     QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
                            "not load it"),
              said.constData());
+}
+
+void CliFontFilesTest::everyWeightAndWidthIsAFace_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("regular");
+    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
+                                           << "DejaVu Sans";
+    QTest::newRow("DejaVu Sans Light") << "DejaVu Sans Light"
+                                       << "DejaVu Sans";
+    QTest::newRow("Cantarell Light") << "Cantarell Light"
+                                     << "Cantarell";
+    QTest::newRow("Cantarell Thin") << "Cantarell Thin"
+                                    << "Cantarell";
+    QTest::newRow("Cantarell Extra Bold") << "Cantarell Extra Bold"
+                                          << "Cantarell";
+}
+
+// gdfont faces lists the name, and the name draws a face of its own: not the family's regular
+// one, and for Extra Bold one with more ink.
+void CliFontFilesTest::everyWeightAndWidthIsAFace() {
+    QFETCH(QString, face);
+    QFETCH(QString, regular);
+    const GdfontRun faces = RunGdfont({"faces"});
+    QCOMPARE(faces.exitCode, 0);
+    QVERIFY2(faces.out.split('\n').contains(face.toUtf8()), faces.out.constData());
+
+    QByteArray warning;
+    const QByteArray own = WrittenBy({"generate", "--face", face, "--size", "16"}, &warning);
+    QCOMPARE(warning, QByteArray());
+    const QByteArray family = WrittenBy({"generate", "--face", regular, "--size", "16"});
+    QVERIFY(own.size() > 16 && family.size() > 16);
+    QVERIFY(own != family);
+    if (face.endsWith("Extra Bold")) {
+        QVERIFY(own.mid(16).count('\1') > family.mid(16).count('\1'));
+    }
 }
 
 void CliFontFilesTest::tinySizesAreWritten_data() {
