@@ -210,6 +210,8 @@ void SizedFont::ChooseStrike(int height) {
 }
 
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
+    if (ch == NoCharacter)
+        return 0;
     FT_Face face = face_.Handle();
     if (face_.Symbol() && ch < 0x100) {
         if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))

@@ -19,6 +19,10 @@ typedef struct _FcPattern FcPattern;
 
 namespace text_engine {
 
+// What a byte the code page leaves undefined stands for: no character, so the face's missing
+// glyph is drawn for it.
+constexpr char32_t NoCharacter = 0xFFFFFFFF;
+
 // One horizontal run of ink: columns [left, right) relative to the pen, on the
 // row that lies `row` rows below the baseline (negative above it).
 struct Span {

@@ -24,6 +24,8 @@ private slots:
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
     void zeroCellsAreWrittenWithAWarning();
+    void undefinedBytesDrawTheMissingGlyph_data();
+    void undefinedBytesDrawTheMissingGlyph();
     void everyWeightAndWidthIsAFace_data();
     void everyWeightAndWidthIsAFace();
     void tinySizesAreWritten_data();
@@ -44,6 +46,11 @@ QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
         return {};
     }
     return ReadFile(dir.filePath("font.gdf"));
+}
+
+std::vector<uint8_t> CellOf(const GdFont& font, int code) {
+    const auto cell = font.cellForCode(code);
+    return {cell.begin(), cell.end()};
 }
 
 GdFont Parsed(const QByteArray& bytes) {
@@ -190,6 +197,28 @@ void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
     QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
                            "not load it"),
              said.constData());
+}
+
+void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("byte"); // undefined, as 0x81 is in every code page here
+    QTest::newRow("convert, 1253") << QStringList{"convert", "--codepage", "1253"} << 0xAA;
+    QTest::newRow("convert, 1255") << QStringList{"convert", "--codepage", "1255"} << 0xD9;
+    QTest::newRow("generate, Greek")
+        << QStringList{"generate", "--charset", "GREEK_CHARSET"} << 0xFF;
+    QTest::newRow("generate, 874") << QStringList{"generate", "--codepage", "874"} << 0xDB;
+}
+
+void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, byte);
+    arguments << "--face"
+              << "DejaVu Serif";
+    const GdFont font = Parsed(WrittenBy(arguments));
+    const GdFont latin1 = Parsed(WrittenBy(
+        arguments.mid(0, 1) + QStringList{"--codepage", "28591", "--face", "DejaVu Serif"}));
+    QCOMPARE(CellOf(font, byte), CellOf(font, 0x81));
+    QVERIFY(CellOf(font, byte) != CellOf(latin1, byte));
 }
 
 void CliFontFilesTest::everyWeightAndWidthIsAFace_data() {

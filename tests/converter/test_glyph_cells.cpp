@@ -14,6 +14,8 @@ private slots:
     void initTestCase();
     void cellsFollowTheControls_data();
     void cellsFollowTheControls();
+    void undefinedBytesAreTheMissingGlyph_data();
+    void undefinedBytesAreTheMissingGlyph();
     void tinyHeightsGiveCellsOfTheirSize_data();
     void tinyHeightsGiveCellsOfTheirSize();
 };
@@ -176,6 +178,76 @@ void GlyphCellsTest::cellsFollowTheControls() {
                                      .arg(y)
                                      .arg(cell.constScanLine(y)[x])
                                      .arg(expected.constScanLine(y)[x])));
+}
+
+namespace {
+
+TCellList CellsIn(int codePage) {
+    CellSettings settings;
+    settings.Face = "DejaVu Sans";
+    settings.HeightText = "24";
+    settings.WidthText = "16";
+    settings.CodePage = codePage;
+    TCellList cells = CreateCells();
+    RenderCells(settings, cells);
+    return cells;
+}
+
+bool DejaVuSansHas(char32_t character) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE,
+                       reinterpret_cast<const FcChar8*>(GDF_TEST_FONT_DIR "/DejaVuSans.ttf"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcCharSet* charset = nullptr;
+    const bool has =
+        fonts && fonts->nfont == 1 &&
+        FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, character);
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return has;
+}
+
+} // namespace
+
+// The bytes each code page leaves undefined, from the code pages' published tables.
+void GlyphCellsTest::undefinedBytesAreTheMissingGlyph_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QList<int>>("undefined");
+    QTest::newRow("1252") << 1252 << QList<int>{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    QTest::newRow("1253") << 1253
+                          << QList<int>{0x81, 0x88, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98,
+                                        0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xAA, 0xD2, 0xFF};
+    QTest::newRow("1255") << 1255 << QList<int>{0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x9A,
+                                                0x9C, 0x9D, 0x9E, 0x9F, 0xCA, 0xD9, 0xDA, 0xDB,
+                                                0xDC, 0xDD, 0xDE, 0xDF, 0xFB, 0xFC, 0xFF};
+    QTest::newRow("1257") << 1257 << QList<int>{0x81, 0x83, 0x88, 0x8A, 0x8C, 0x90,
+                                                0x98, 0x9A, 0x9C, 0x9F, 0xA1, 0xA5};
+    QTest::newRow("874") << 874 << QList<int>{0x81, 0x82, 0x83, 0x84, 0x86, 0x87, 0x88, 0x89,
+                                              0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98,
+                                              0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xDB,
+                                              0xDC, 0xDD, 0xDE, 0xFC, 0xFD, 0xFE, 0xFF};
+}
+
+// Each undefined byte's cell is the face's missing glyph, which DejaVu Sans also draws for
+// the Thai letters it lacks; never the Latin-1 letter of the byte's value.
+void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
+    QFETCH(int, codePage);
+    QFETCH(QList<int>, undefined);
+    QVERIFY(!DejaVuSansHas(U'\u0E01'));
+    const QImage missing = CellsIn(874)[0xA1 - FirstCode]->Image();
+    QVERIFY(InkPixels(missing) > 0);
+    const TCellList cells = CellsIn(codePage);
+    const TCellList latin1 = CellsIn(28591);
+    for (int byte : undefined) {
+        const QImage& cell = cells[size_t(byte - FirstCode)]->Image();
+        QVERIFY2(cell == missing, qPrintable(QString::number(byte, 16)));
+        if (byte >= 0xA0)
+            QVERIFY(cell != latin1[size_t(byte - FirstCode)]->Image());
+    }
 }
 
 // Typing a height passes through its first digits: at heights this small many advances,
