@@ -151,15 +151,21 @@ void FaceCatalogue::Refresh() {
     FcConfig* config = FcConfigGetCurrent();
     FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
     FcFontSet* application = FcConfigGetFonts(config, FcSetApplication);
+    // The last pattern of each set tells a set emptied and filled again from the old one:
+    // the catalogue holds a reference to every pattern it read, so none of their addresses
+    // can come back.
+    const auto last = [](FcFontSet* set) -> const void* {
+        return set && set->nfont > 0 ? set->fonts[set->nfont - 1] : nullptr;
+    };
     const int systemCount = system ? system->nfont : 0;
     const int applicationCount = application ? application->nfont : 0;
-    if (config == config_ && system == systemSet_ && systemCount == systemCount_ &&
-        application == applicationSet_ && applicationCount == applicationCount_)
+    if (config == config_ && last(system) == systemLast_ && systemCount == systemCount_ &&
+        last(application) == applicationLast_ && applicationCount == applicationCount_)
         return;
     config_ = config;
-    systemSet_ = system;
+    systemLast_ = last(system);
     systemCount_ = systemCount;
-    applicationSet_ = application;
+    applicationLast_ = last(application);
     applicationCount_ = applicationCount;
 
     Clear(installed_);

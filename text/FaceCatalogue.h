@@ -65,9 +65,9 @@ private:
     std::unordered_map<std::string, QString> sfntNames_; // "file\0index" -> name ID 1
     // What the installed faces were read from, to know when to read them again.
     FcConfig* config_ = nullptr;
-    const void* systemSet_ = nullptr;
+    const void* systemLast_ = nullptr;
     int systemCount_ = -1;
-    const void* applicationSet_ = nullptr;
+    const void* applicationLast_ = nullptr;
     int applicationCount_ = -1;
 };
 

@@ -115,6 +115,8 @@ public:
 
     FT_Face Handle() const { return face_; }
     const MatchResult& Match() const { return match_; }
+    // The family the face was first opened for, which messages name.
+    const QString& Family() const { return family_; }
     bool Scalable() const { return FT_IS_SCALABLE(face_); }
     bool Symbol() const { return symbol_; }
     int WinAscent() const { return winAscent_; }
@@ -125,6 +127,7 @@ public:
 private:
     FT_Face face_ = nullptr;
     MatchResult match_;
+    QString family_;
     bool symbol_ = false;
     int winAscent_ = 0;
     int winDescent_ = 0;

@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "DamagedFont.h"
 #include "TestFaceSet.h"
 #include "TestFiles.h"
 
@@ -7,8 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, and the warnings that come with a file.
@@ -26,6 +31,8 @@ private slots:
     void zeroCellsAreWrittenWithAWarning();
     void undefinedBytesDrawTheMissingGlyph_data();
     void undefinedBytesDrawTheMissingGlyph();
+    void damagedFaceFailsTheRun_data();
+    void damagedFaceFailsTheRun();
     void everyWeightAndWidthIsAFace_data();
     void everyWeightAndWidthIsAFace();
     void tinySizesAreWritten_data();
@@ -219,6 +226,48 @@ void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph() {
         arguments.mid(0, 1) + QStringList{"--codepage", "28591", "--face", "DejaVu Serif"}));
     QCOMPARE(CellOf(font, byte), CellOf(font, 0x81));
     QVERIFY(CellOf(font, byte) != CellOf(latin1, byte));
+}
+
+void CliFontFilesTest::damagedFaceFailsTheRun_data() {
+    AddDamageRows();
+}
+
+// An installed face damaged after fontconfig listed it: the folder's time is set back, so
+// fontconfig's cache still lists the face as it was.
+void CliFontFilesTest::damagedFaceFailsTheRun() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
+    const QString file = dir.filePath("fonts/GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const QByteArray configuration = "<fontconfig><include>" + qgetenv("FONTCONFIG_FILE") +
+                                     "</include><dir>" + dir.filePath("fonts").toUtf8() +
+                                     "</dir><cachedir>" + dir.filePath("cache").toUtf8() +
+                                     "</cachedir></fontconfig>";
+    QVERIFY(WriteFile(dir.filePath("fonts.conf"), configuration));
+    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
+    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("FONTCONFIG_FILE", testConfiguration); });
+    QVERIFY(RunGdfont({"faces"}).out.split('\n').contains("Gdf Spare"));
+
+    struct stat folder;
+    const QByteArray fonts = QFile::encodeName(dir.filePath("fonts"));
+    QCOMPARE(stat(fonts.constData(), &folder), 0);
+    QVERIFY(DamageFont(file, Damage(damage)));
+    const struct timespec times[2] = {folder.st_atim, folder.st_mtim};
+    QCOMPARE(utimensat(AT_FDCWD, fonts.constData(), times, 0), 0);
+
+    for (const QString command : {"convert", "generate"}) {
+        const QString output = dir.filePath(command + ".gdf");
+        const GdfontRun run = RunGdfont({command, "--face", "Gdf Spare", "-o", output});
+        QCOMPARE(run.exitCode, 1);
+        const QString said = QString::fromUtf8(run.err);
+        QVERIFY2(said.startsWith("gdfont " + command + ": Cannot use the font \"Gdf Spare\"."),
+                 qPrintable(said));
+        QVERIFY2(said.contains('"' + file + '"') && said.contains(reason), qPrintable(said));
+        QVERIFY(!QFile::exists(output));
+    }
 }
 
 void CliFontFilesTest::everyWeightAndWidthIsAFace_data() {

@@ -1,5 +1,7 @@
 #include "FormTestSupport.h"
 
+#include "DamagedFont.h"
+
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TApplication.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
@@ -35,6 +38,8 @@ private slots:
     void heightsTypedDigitByDigitShowNoError();
     void longTestTextIsReadInTheCodePage();
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled_data();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
 };
 
@@ -387,6 +392,53 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     CompareWithOneRebuild(form);
     FcConfigAppFontClear(nullptr);
     ClearFontCaches();
+}
+
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
+    AddDamageRows();
+}
+
+// The box names the face, its file and what is wrong with it; Save stays disabled, so
+// nothing of the face can be saved.
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    QVERIFY(FcConfigAppFontAddFile(
+        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
+    QVERIFY(DamageFont(file, Damage(damage)));
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+
+    QStringList errors;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
+    QTRY_COMPARE(errors.size(), 1);
+    const QString& error = errors.front();
+    QVERIFY2(error.contains("\"Gdf Spare\""), qPrintable(error));
+    QVERIFY2(error.contains('"' + file + '"'), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!form.SpeedButton1->isEnabled());
+    // Another change of the controls keeps the error and the disabled button.
+    QTest::mouseClick(form.BoldButton, Qt::LeftButton);
+    QTRY_COMPARE(errors.size(), 2);
+    QVERIFY(!form.SpeedButton1->isEnabled());
 }
 
 void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {
