@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 #include "DamagedFont.h"
+#include "PhpGd.h"
 #include "TestFaceSet.h"
 #include "TestFiles.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,8 @@ private slots:
     void damagedFaceFailsTheRun();
     void everyWeightAndWidthIsAFace_data();
     void everyWeightAndWidthIsAFace();
+    void everyFaceOfTheSetIsWritten_data();
+    void everyFaceOfTheSetIsWritten();
     void tinySizesAreWritten_data();
     void tinySizesAreWritten();
 };
@@ -302,6 +306,42 @@ void CliFontFilesTest::everyWeightAndWidthIsAFace() {
     QVERIFY(own != family);
     if (face.endsWith("Extra Bold")) {
         QVERIFY(own.mid(16).count('\1') > family.mid(16).count('\1'));
+    }
+}
+
+void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
+    QTest::addColumn<QString>("face");
+    const GdfontRun faces = RunGdfont({"faces"});
+    QCOMPARE(faces.exitCode, 0);
+    const QList<QByteArray> names = faces.out.trimmed().split('\n');
+    QVERIFY(names.size() >= 17);
+    for (const QByteArray& name : names)
+        QTest::newRow(name.constData()) << QString::fromUtf8(name);
+}
+
+// Every face gdfont lists is written by convert, plain and bold italic, and by generate, and
+// PHP loads each file; the one damaged face of the set fails each run.
+void CliFontFilesTest::everyFaceOfTheSetIsWritten() {
+    QFETCH(QString, face);
+    QTemporaryDir dir;
+    const QList<QStringList> runs = {
+        {"convert", "--face", face, "-o", dir.filePath("convert.gdf")},
+        {"convert", "--face", face, "--bold", "--italic", "-o", dir.filePath("styled.gdf")},
+        {"generate", "--face", face, "--size", "12", "-o", dir.filePath("generate.gdf")},
+    };
+    for (const QStringList& arguments : runs) {
+        const GdfontRun run = RunGdfont(arguments);
+        const QString file = arguments.last();
+        if (face == "Gdf Truncated") {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("is damaged"), run.err.constData());
+            continue;
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray());
+        const PhpFont loaded = PhpLoadFont(file);
+        QVERIFY2(loaded.loaded, qPrintable(file));
+        QCOMPARE(QFileInfo(file).size(), 16 + 224 * loaded.w * loaded.h);
     }
 }
 
