@@ -261,10 +261,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+    std::vector<QString> names;
+    for (const Entry& entry : userFaces_)
+        if (FileOf(entry.pattern) == path)
+            names.push_back(entry.family);
+    if (!names.empty())
+        return names; // added before: its faces are listed already
+
+    // FreeType's own answer first, for the reason when the file is none of its fonts.
+    FT_Face face = nullptr;
+    if (FT_Error error = library_ ? FT_New_Face(library_, path.c_str(), 0, &face) : 1)
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": " + FreeTypeErrorText(error) + ".");
+    FT_Done_Face(face);
     FcFontSet* found = FcFontSetCreate();
     int count = 0;
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count, found);
-    std::vector<QString> names;
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<QString> family = LegacyFamily(pattern);
@@ -277,7 +289,8 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     }
     FcFontSetDestroy(found);
     if (names.empty())
-        throw std::runtime_error("\"" + path + "\" is no font file that can be read.");
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": it holds no face that can be drawn.");
     return names;
 }
 
