@@ -1,12 +1,14 @@
 #include "FormTestSupport.h"
 
 #include "DamagedFont.h"
+#include "DropFiles.h"
 
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TApplication.h"
 #include "TImage.h"
 #include "TSpeedButton.h"
+#include "TestFiles.h"
 #include "TestTexts.h"
 #include "TfrxComboBox.h"
 #include "TfrxFontComboBox.h"
@@ -40,6 +42,8 @@ private slots:
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
     void damagedFaceShowsTheErrorAndSaveStaysDisabled_data();
     void damagedFaceShowsTheErrorAndSaveStaysDisabled();
+    void droppedFontFileIsListedAndChosen();
+    void droppedFileThatIsNoFontChangesNothing();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
 };
 
@@ -439,6 +443,55 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     QTest::mouseClick(form.BoldButton, Qt::LeftButton);
     QTRY_COMPARE(errors.size(), 2);
     QVERIFY(!form.SpeedButton1->isEnabled());
+}
+
+void ConverterFormTest::droppedFontFileIsListedAndChosen() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->findText("Gdf Spare"), -1);
+    const QImage before = form.Image1->Picture();
+
+    QVERIFY(DropFile(&form, file));
+    QCOMPARE(form.frxFontComboBox1->Text(), "Gdf Spare");
+    QTRY_VERIFY(form.Image1->Picture() != before);
+    QCoreApplication::processEvents();
+    CompareWithOneRebuild(form);
+    QVERIFY(form.SpeedButton1->isEnabled());
+    // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
+    QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
+    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+}
+
+void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("letter.ttf");
+    QVERIFY(WriteFile(file, "Dear reader,\n"));
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+    const QImage before = form.Image1->Picture();
+    const int faces = form.frxFontComboBox1->count();
+    const QString face = form.frxFontComboBox1->Text();
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    QVERIFY(DropFile(&form, file));
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.caption, "Tavrel");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->count(), faces);
+    QCOMPARE(form.frxFontComboBox1->Text(), face);
+    QCOMPARE(form.Image1->Picture(), before);
+    QVERIFY(form.SpeedButton1->isEnabled());
 }
 
 void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {
