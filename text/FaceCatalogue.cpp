@@ -246,8 +246,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (!anyScalable && height != 0)
-        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, std::abs(height));
+    if (!anyScalable && height != 0) {
+        // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
+        // among all of them, which fontconfig's nearest size would not.
+        std::vector<int> strikes;
+        for (size_t i : *named) {
+            double size = 0;
+            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
+                            FcResultMatch;
+                 ++n)
+                strikes.push_back(int(std::lround(size)));
+        }
+        if (!strikes.empty()) {
+            const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
+            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+        }
+    }
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* font = FcFontSetMatch(nullptr, &candidates, 1, pattern, &result);

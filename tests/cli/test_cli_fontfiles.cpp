@@ -41,6 +41,7 @@ private slots:
     void fontFileIsDrawnAsInstalled_data();
     void fontFileIsDrawnAsInstalled();
     void fontFileThatIsNoFontFailsTheRun();
+    void rejectedBitmapFontIsDrawnFromItsFile();
     void everyFaceOfTheSetIsWritten_data();
     void everyFaceOfTheSetIsWritten();
     void tinySizesAreWritten_data();
@@ -386,6 +387,31 @@ void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
                                                  file + "\": unknown file format.\n");
     }
     QCOMPARE(Entries(dir.path()), QStringList{"notes.ttf"});
+}
+
+// Debian's rule against bitmap fonts keeps an installed one out of the list; given as a file,
+// the same font is drawn.
+void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
+    const QString file = dir.filePath("fonts/6x13.pcf.gz");
+    QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/6x13.pcf.gz", file));
+    const QByteArray fixed = WrittenBy({"convert", "--face", "Fixed", "--height", "13"});
+    QVERIFY(WriteFile(dir.filePath("fonts.conf"),
+                      "<fontconfig><dir>" + dir.filePath("fonts").toUtf8() + "</dir><cachedir>" +
+                          dir.filePath("cache").toUtf8() +
+                          "</cachedir><include>/usr/share/fontconfig/conf.avail/"
+                          "70-no-bitmaps.conf</include></fontconfig>"));
+    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
+    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("FONTCONFIG_FILE", testConfiguration); });
+
+    const GdfontRun installed = RunGdfont({"faces"});
+    QCOMPARE(installed.exitCode, 0);
+    QVERIFY2(!installed.out.split('\n').contains("Fixed"), installed.out.constData());
+    const GdfontRun inFile = RunGdfont({"faces", "--font-file", file});
+    QCOMPARE(inFile.out, QByteArray("Fixed\n"));
+    QCOMPARE(WrittenBy({"convert", "--font-file", file, "--height", "13"}), fixed);
 }
 
 void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
