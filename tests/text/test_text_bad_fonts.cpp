@@ -5,6 +5,7 @@
 #include "TBitmap.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,6 +125,11 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
     QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
     QVERIFY(FcConfigAppFontAddFile(nullptr,
                                    reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
+    // Also when a check fails, so that the next case does not find this file.
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
     QCOMPARE(ResolvedFamily("Gdf Spare"), QString("Gdf Spare"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -133,8 +139,6 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
     int ink = 0;
     QCOMPARE(DrawAll("Gdf Spare", ink), error.isEmpty() ? error : error.arg(path));
     QVERIFY(!error.isEmpty() || ink > 0);
-    FcConfigAppFontClear(nullptr);
-    ClearFontCaches();
 }
 
 QTEST_GUILESS_MAIN(TextBadFontsTest)
