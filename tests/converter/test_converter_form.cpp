@@ -1,5 +1,7 @@
 #include "FormTestSupport.h"
 
+#include "DamagedFont.h"
+
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TApplication.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
@@ -31,8 +34,12 @@ private slots:
     void everyChangeRebuilds();
     void sizeTextsThatAreNoNumbersDisableSave_data();
     void sizeTextsThatAreNoNumbersDisableSave();
+    void heightsTypedDigitByDigitShowNoError_data();
+    void heightsTypedDigitByDigitShowNoError();
     void longTestTextIsReadInTheCodePage();
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled_data();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
 };
 
@@ -309,6 +316,53 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     QVERIFY(!boxShown);
 }
 
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError_data() {
+    QTest::addColumn<QString>("face"); // empty: the first of the list, as at start-up
+    QTest::newRow("first face of the list") << QString();
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+}
+
+// Each key is a change of its own, rebuilt before the next one: "16" passes through height 1
+// and "24" through 2, where advances round to 0.
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
+    QFETCH(QString, face);
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!face.isEmpty())
+        PickFromOpenList(form.frxFontComboBox1, face);
+    QCoreApplication::processEvents();
+    QStringList boxes;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    RebuildCounter counter(&form);
+
+    QLineEdit* field = form.HeightComboBox->lineEdit();
+    for (const QString text : {"16", "24", "12"}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar digit : text) {
+            const int before = counter.Count;
+            QTest::keyClicks(field, QString(digit));
+            QTRY_VERIFY(counter.Count > before);
+            QCOMPARE(form.Cells()->front()->Height(), form.HeightComboBox->Text().toInt());
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(form.HeightComboBox->Text(), "12");
+    QVERIFY(form.SpeedButton1->isEnabled());
+    CompareWithOneRebuild(form);
+}
+
 void ConverterFormTest::longTestTextIsReadInTheCodePage() {
     TForm1 form;
     form.show();
@@ -360,6 +414,53 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     CompareWithOneRebuild(form, picked);
     FcConfigAppFontClear(nullptr);
     ClearFontCaches();
+}
+
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
+    AddDamageRows();
+}
+
+// The box names the face, its file and what is wrong with it; Save stays disabled, so
+// nothing of the face can be saved.
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    QVERIFY(FcConfigAppFontAddFile(
+        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
+    QVERIFY(DamageFont(file, Damage(damage)));
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+
+    QStringList errors;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
+    QTRY_COMPARE(errors.size(), 1);
+    const QString& error = errors.front();
+    QVERIFY2(error.contains("\"Gdf Spare\""), qPrintable(error));
+    QVERIFY2(error.contains('"' + file + '"'), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!form.SpeedButton1->isEnabled());
+    // Another change of the controls keeps the error and the disabled button.
+    QTest::mouseClick(form.BoldButton, Qt::LeftButton);
+    QTRY_COMPARE(errors.size(), 2);
+    QVERIFY(!form.SpeedButton1->isEnabled());
 }
 
 void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {

@@ -5,6 +5,7 @@
 #include "FreeTypeGlyphs.h"
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
+#include "TestFaceSet.h"
 #include "TestFiles.h"
 
 #include <QFileInfo>
@@ -29,6 +30,8 @@ private slots:
     void cellsAreDrawnInTheFontsCharacterSet();
     void failedGenerationLeavesTheOldFile_data();
     void failedGenerationLeavesTheOldFile();
+    void tinySizesGiveFilesOfTheMeasuredCell_data();
+    void tinySizesGiveFilesOfTheMeasuredCell();
     void previewBackgroundComplementsTheStoredColour_data();
     void previewBackgroundComplementsTheStoredColour();
     void previewColumns_data();
@@ -210,6 +213,32 @@ void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
                                               chars.toLatin1().toStdString(), afterEachCell));
     QCOMPARE(ReadFile(name), old);
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
+}
+
+// At one to six pixels most advances round to 0, the first character's (code 0) too.
+void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell_data() {
+    QTest::addColumn<TFont>("font");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("DejaVu Sans Condensed"));
+    // Pixels per em (negative heights, as the font dialog's sizes give them) and cell heights.
+    for (const QString& face : faces)
+        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6})
+            QTest::addRow("%s, %d", qPrintable(face), height)
+                << FontOf(face, height, height == -2 ? TFontStyle::fsItalic : TFontStyles());
+}
+
+void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
+    QFETCH(TFont, font);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    QVERIFY(cell.Height >= 1);
+    const QByteArray file = ReadFile(name);
+    QCOMPARE(file.size(), 16 + 224 * cell.Width * cell.Height);
+    QCOMPARE(file.mid(8, 8).toHex(),
+             QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
+                 QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
+    QCOMPARE(RenderPreviewPicture(font, AllChars(), 100, 40).size(), QSize(100, 40));
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {

@@ -22,6 +22,7 @@ private slots:
     void patternSyntaxIsALiteralName_data();
     void patternSyntaxIsALiteralName();
     void truncatedFontInTheFolderDoesNotCrash();
+    void truncatedFontIsAnErrorNamingItsFile();
     void fontCutShortAfterListingDoesNotCrash_data();
     void fontCutShortAfterListingDoesNotCrash();
 };
@@ -101,6 +102,23 @@ void TextBadFontsTest::truncatedFontInTheFolderDoesNotCrash() {
     int ink = -1;
     QCOMPARE(DrawAll("Gdf Truncated", ink), QString());
     QCOMPARE(ink, 0);
+}
+
+// Its glyph data is cut off; FreeType would draw every glyph empty, a white font.
+void TextBadFontsTest::truncatedFontIsAnErrorNamingItsFile() {
+    TBitmap bitmap;
+    bitmap.SetSize(100, 40);
+    bitmap.Canvas().Font = FontOf("Gdf Truncated", 30);
+    try {
+        bitmap.Canvas().TextOut(0, 0, "ABC");
+        QFAIL("the truncated font drew");
+    } catch (const std::runtime_error& error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.startsWith("Cannot use the font \"Gdf Truncated\". The font file \"" +
+                                    QString(GDF_TEST_FONT_DIR) + "/GdfTruncated.ttf\" is damaged"),
+                 error.what());
+        QVERIFY2(message.contains("'glyf'"), error.what());
+    }
 }
 
 void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash_data() {
