@@ -360,7 +360,11 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     QCOMPARE(boxes, QStringList());
     QCOMPARE(form.HeightComboBox->Text(), "12");
     QVERIFY(form.SpeedButton1->isEnabled());
-    CompareWithOneRebuild(form);
+    CellSettings typed = StartSettings(form);
+    if (!face.isEmpty())
+        typed.Face = face;
+    typed.HeightText = "12";
+    CompareWithOneRebuild(form, typed);
 }
 
 void ConverterFormTest::longTestTextIsReadInTheCodePage() {

@@ -96,12 +96,14 @@ void TextBadFontsTest::patternSyntaxIsALiteralName() {
     QVERIFY(drawn != Drawn(FontOf(parsedFamily, 30, TFontStyle(parsedStyle)), "Ag"));
 }
 
-// It opens, but FreeType sets aside its glyph table, which runs past the end of the file:
-// every glyph is empty, so nothing is drawn and nothing fails.
+// It opens, but its glyph table runs past the end of the file: drawing stops with the error.
 void TextBadFontsTest::truncatedFontInTheFolderDoesNotCrash() {
-    int ink = -1;
-    QCOMPARE(DrawAll("Gdf Truncated", ink), QString());
-    QCOMPARE(ink, 0);
+    int ink = 0;
+    QCOMPARE(DrawAll("Gdf Truncated", ink),
+             "Cannot use the font \"Gdf Truncated\". The font file \"" +
+                 QString(GDF_TEST_FONT_DIR) +
+                 "/GdfTruncated.ttf\" is damaged: its table 'glyf' reaches past the end of the "
+                 "file (invalid stream read).");
 }
 
 // Its glyph data is cut off; FreeType would draw every glyph empty, a white font.
@@ -130,7 +132,10 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash_data() {
     QTest::newRow("header only") << 12 << unreadable + "unknown file format";
     QTest::newRow("into the tables")
         << 300 << unreadable + "horizontal metrics (hmtx) table missing";
-    QTest::newRow("last bytes missing, of the post table") << -40 << QString();
+    QTest::newRow("last bytes missing, of the post table")
+        << -40
+        << "Cannot use the font \"Gdf Spare\". The font file \"%1\" is damaged: its table "
+           "'post' reaches past the end of the file (invalid stream read).";
 }
 
 // fontconfig saw the whole file; the file on disk is cut short afterwards, as a
