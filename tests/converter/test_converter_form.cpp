@@ -49,22 +49,19 @@ private slots:
 
 namespace {
 
-CellSettings SettingsOf(const TForm1& form) {
+// What the window starts with: the first face of its list, the design sizes and no toggles.
+CellSettings StartSettings(const TForm1& form) {
     CellSettings settings;
-    settings.Face = form.frxFontComboBox1->Text();
-    settings.HeightText = form.HeightComboBox->Text();
-    settings.WidthText = form.SpacingComboBox->Text();
-    settings.Bold = form.BoldButton->Down();
-    settings.Italic = form.ItalButton->Down();
-    settings.Underline = form.UnderlineButton->Down();
-    settings.Strikeout = form.StrikeoutButton->Down();
+    settings.Face = form.frxFontComboBox1->itemText(0);
+    settings.HeightText = "24";
+    settings.WidthText = "12";
     return settings;
 }
 
-// The cells one rebuild from the controls as they stand gives.
-void CompareWithOneRebuild(const TForm1& form) {
+// The cells one rebuild from the settings the test itself made gives.
+void CompareWithOneRebuild(const TForm1& form, const CellSettings& settings) {
     TCellList fresh = CreateCells();
-    RenderCells(SettingsOf(form), fresh);
+    RenderCells(settings, fresh);
     for (size_t k = 0; k < fresh.size(); ++k)
         QCOMPARE(form.Cells()->at(k)->Image(), fresh[k]->Image());
 }
@@ -115,7 +112,7 @@ void ConverterFormTest::startUpState() {
         QCOMPARE(cell->Width(), 12);
         QCOMPARE(cell->Height(), 24);
     }
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, StartSettings(form));
     QCOMPARE(form.Image1->Picture().size(), QSize(742, 222));
     CompareGridWithCells(form);
     // The test text's first letter at the start of its row.
@@ -181,6 +178,11 @@ enum Change {
     Resized
 };
 
+const QString PickedFace = "Liberation Serif";
+const QString TypedHeight = "9";
+const QString PickedHeight = "48";
+const QString PickedWidth = "20";
+
 void MakeChange(TForm1& form, Change change) {
     switch (change) {
     case BoldClick:
@@ -196,16 +198,16 @@ void MakeChange(TForm1& form, Change change) {
         QTest::mouseClick(form.StrikeoutButton, Qt::LeftButton);
         break;
     case FacePicked:
-        PickFromOpenList(form.frxFontComboBox1, "Liberation Serif");
+        PickFromOpenList(form.frxFontComboBox1, PickedFace);
         break;
     case HeightTyped:
-        TypeInto(form.HeightComboBox, "9");
+        TypeInto(form.HeightComboBox, TypedHeight);
         break;
     case HeightPicked:
-        PickFromOpenList(form.HeightComboBox, "48");
+        PickFromOpenList(form.HeightComboBox, PickedHeight);
         break;
     case WidthPicked:
-        PickFromOpenList(form.SpacingComboBox, "20");
+        PickFromOpenList(form.SpacingComboBox, PickedWidth);
         break;
     case TestTextTyped:
         form.TestStrComboBox->lineEdit()->setFocus();
@@ -218,6 +220,24 @@ void MakeChange(TForm1& form, Change change) {
         form.resize(700, 400);
         break;
     }
+}
+
+// The settings as the change left them: the one the user made, the others as at the start.
+CellSettings SettingsAfter(const TForm1& form, Change change) {
+    CellSettings settings = StartSettings(form);
+    settings.Bold = change == BoldClick;
+    settings.Italic = change == ItalicClick;
+    settings.Underline = change == UnderlineClick;
+    settings.Strikeout = change == StrikeoutClick;
+    if (change == FacePicked)
+        settings.Face = PickedFace;
+    if (change == HeightTyped)
+        settings.HeightText = TypedHeight;
+    if (change == HeightPicked)
+        settings.HeightText = PickedHeight;
+    if (change == WidthPicked)
+        settings.WidthText = PickedWidth;
+    return settings;
 }
 
 } // namespace
@@ -257,7 +277,7 @@ void ConverterFormTest::everyChangeRebuilds() {
     QCoreApplication::processEvents();
     QCOMPARE(counter.Count, rebuilds);
 
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, SettingsAfter(form, Change(change)));
     QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
     QVERIFY(form.Image1->Picture() != before);
 }
@@ -344,7 +364,11 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     QCOMPARE(boxes, QStringList());
     QCOMPARE(form.HeightComboBox->Text(), "12");
     QVERIFY(form.SpeedButton1->isEnabled());
-    CompareWithOneRebuild(form);
+    CellSettings typed = StartSettings(form);
+    if (!face.isEmpty())
+        typed.Face = face;
+    typed.HeightText = "12";
+    CompareWithOneRebuild(form, typed);
 }
 
 void ConverterFormTest::longTestTextIsReadInTheCodePage() {
@@ -391,9 +415,11 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     QVERIFY(!form.SpeedButton1->isEnabled());
     QCOMPARE(form.Image1->Picture(), before);
 
-    PickFromOpenList(form.frxFontComboBox1, "DejaVu Sans");
+    CellSettings picked = StartSettings(form);
+    picked.Face = "DejaVu Sans";
+    PickFromOpenList(form.frxFontComboBox1, picked.Face);
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, picked);
     FcConfigAppFontClear(nullptr);
     ClearFontCaches();
 }
@@ -460,7 +486,9 @@ void ConverterFormTest::droppedFontFileIsListedAndChosen() {
     QCOMPARE(form.frxFontComboBox1->Text(), "Gdf Spare");
     QTRY_VERIFY(form.Image1->Picture() != before);
     QCoreApplication::processEvents();
-    CompareWithOneRebuild(form);
+    CellSettings dropped = StartSettings(form);
+    dropped.Face = "Gdf Spare";
+    CompareWithOneRebuild(form, dropped);
     QVERIFY(form.SpeedButton1->isEnabled());
     // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
     QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
