@@ -75,6 +75,16 @@ void CompareGridWithCells(const TForm1& form) {
     }
 }
 
+// Shows the window, makes it the active one and lets it handle what showing it posted.
+bool ShowActive(TForm1& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool AllWhite(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -396,10 +406,7 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     QVERIFY(FcConfigAppFontAddFile(
         nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
     QVERIFY(QFile::remove(file));
 
@@ -444,10 +451,7 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     });
     QVERIFY(DamageFont(file, Damage(damage)));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
 
     QStringList errors;
     QTimer watcher;
@@ -500,10 +504,7 @@ void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {
     const QString file = folder.filePath("letter.ttf");
     QVERIFY(WriteFile(file, "Dear reader,\n"));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
     const int faces = form.frxFontComboBox1->count();
     const QString face = form.frxFontComboBox1->Text();
