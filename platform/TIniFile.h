@@ -12,7 +12,8 @@
 class CodePage;
 
 // An INI file, read whole when opened and written back by UpdateFile(). The text is in the
-// system's 8-bit code page; characters it cannot hold are written as '?'.
+// system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
+// break in a value written (LF, or CR LF), which would otherwise start a line of its own.
 //
 // Reading follows the Windows profile reader. A line "[name]" starts a section; a line
 // "key=value" is a key of the section above it; a line whose first non-blank is ';' is a
