@@ -236,13 +236,13 @@ uint8_t GdFont::pixel(int i, int x, int y) const {
         i)[static_cast<size_t>(y) * static_cast<size_t>(FHeader.w) + static_cast<size_t>(x)];
 }
 
-bool GdFont::hasCode(int c) const {
-    return c >= FHeader.offset && int64_t{c} < int64_t{FHeader.offset} + FHeader.nchars;
+bool GdFont::hasCode(int64_t c) const {
+    return c >= FHeader.offset && c < int64_t{FHeader.offset} + FHeader.nchars;
 }
 
-std::span<const uint8_t> GdFont::cellForCode(int c) const {
+std::span<const uint8_t> GdFont::cellForCode(int64_t c) const {
     if (!hasCode(c)) {
         throw std::out_of_range("GD font has no cell for code " + std::to_string(c));
     }
-    return cell(static_cast<int>(int64_t{c} - FHeader.offset));
+    return cell(static_cast<int>(c - FHeader.offset));
 }

@@ -55,8 +55,9 @@ public:
     int cellCount() const { return FHeader.nchars; }
     std::span<const uint8_t> cell(int i) const;
     uint8_t pixel(int i, int x, int y) const;
-    bool hasCode(int c) const;
-    std::span<const uint8_t> cellForCode(int c) const;
+    // Codes run from offset to offset + nchars - 1, which may lie beyond the int range.
+    bool hasCode(int64_t c) const;
+    std::span<const uint8_t> cellForCode(int64_t c) const;
 
 private:
     GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);

@@ -39,7 +39,7 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
         cell.clear();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                cell.push_back(pixel(offset + i, x, y));
+                cell.push_back(pixel(int64_t{offset} + i, x, y));
             }
         }
         writer.AppendCell(cell);
@@ -47,7 +47,7 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
     writer.Close();
 }
 
-uint8_t Pattern(int code, int x, int y) {
+uint8_t Pattern(int64_t code, int x, int y) {
     if ((code * 7 + x * 3 + y * 5 + x * y) % 4 != 0) {
         return 0;
     }

@@ -22,9 +22,9 @@ GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {}
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
-using PixelRule = std::function<uint8_t(int code, int x, int y)>;
+using PixelRule = std::function<uint8_t(int64_t code, int x, int y)>;
 void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
                const PixelRule& pixel);
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
-uint8_t Pattern(int code, int x, int y);
+uint8_t Pattern(int64_t code, int x, int y);

@@ -15,9 +15,10 @@ constexpr int kCells = 170;
 constexpr int kW = 5;
 constexpr int kH = 7;
 
-// A cell that shows the bits of its code, so that no two cells of a font look alike.
-uint8_t CodeBits(int code, int x, int y) {
-    return (code >> ((x + y * kW) % 8)) & 1;
+// A cell that shows the bits of a number taken from its code, never 0, so that no two cells
+// of 255 codes in a row look alike, and none is blank.
+uint8_t CodeBits(int64_t code, int x, int y) {
+    return ((code % 255 + 1) >> ((x + y * kW) % 8)) & 1;
 }
 
 } // namespace
@@ -30,6 +31,7 @@ private slots:
     void renderIsImagestring_data();
     void renderIsImagestring();
     void renderScales();
+    void sheetShowsEveryCellInItsPlace_data();
     void sheetShowsEveryCellInItsPlace();
 
 private:
@@ -118,10 +120,17 @@ void CliDrawingTest::renderScales() {
     }
 }
 
+void CliDrawingTest::sheetShowsEveryCellInItsPlace_data() {
+    QTest::addColumn<int>("offset");
+    QTest::newRow("codes 40 to 69") << 40;
+    QTest::newRow("codes 2147483640 to 2147483669, past the int range") << 2147483640;
+}
+
 // Looks for each cell, scaled, as a block of exactly its ink and background pixels, and
 // holds the places found to a grid of 16 columns in code order.
 void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
-    const int offset = 40, cells = 30, scale = 2;
+    QFETCH(int, offset);
+    const int cells = 30, scale = 2;
     const QString font = FDir.filePath("sheet.gdf");
     WriteFont(font, cells, offset, kW, kH, cells, CodeBits);
     const QString output = FDir.filePath("sheet.png");
@@ -133,8 +142,8 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
 
     const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
     const int bw = kW * scale, bh = kH * scale;
-    std::map<int, QPoint> places;
-    for (int code = offset; code < offset + cells; ++code) {
+    std::map<qint64, QPoint> places;
+    for (qint64 code = offset; code < qint64{offset} + cells; ++code) {
         int found = 0;
         for (int top = 0; top + bh <= sheet.height(); ++top) {
             for (int left = 0; left + bw <= sheet.width(); ++left) {
@@ -155,7 +164,7 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
     }
 
     // Columns by the code's last hex digit, rows by the rest; both in code order.
-    std::map<int, int> columnX, rowY;
+    std::map<qint64, int> columnX, rowY;
     for (const auto& [code, place] : places) {
         columnX.try_emplace(code % 16, place.x());
         rowY.try_emplace(code / 16, place.y());
