@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
@@ -18,10 +18,13 @@ GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
     }
     process.start(GDFONT_CLI_PATH, arguments);
     GdfontRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(seconds * 1000) || process.exitStatus() != QProcess::NormalExit) {
+        const bool late = process.state() != QProcess::NotRunning;
         process.kill();
         process.waitForFinished();
-        run.err = "gdfont did not finish normally: " + process.readAllStandardError();
+        run.err = (late ? "gdfont was still running after " + QByteArray::number(seconds) + " s: "
+                        : "gdfont did not finish normally: ") +
+                  process.readAllStandardError();
         return run;
     }
     run.exitCode = process.exitCode();

@@ -17,8 +17,9 @@ struct GdfontRun {
 
 // Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
 // and no platform plugin to be found. With an outputFile, the standard output goes into it
-// and out stays empty.
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {});
+// and out stays empty. A run still going after the given seconds is killed and fails.
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {},
+                    int seconds = 120);
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.

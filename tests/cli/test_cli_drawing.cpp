@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <png.h>
+
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -21,6 +24,64 @@ uint8_t CodeBits(int64_t code, int x, int y) {
     return ((code % 255 + 1) >> ((x + y * kW) % 8)) & 1;
 }
 
+// libpng reports errors with a long jump; nothing with a destructor lives in these frames.
+bool ReadPngHeader(png_structp png, png_infop info, FILE* file, png_uint_32& w, png_uint_32& h) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    // Readers refuse more than 1,000,000 pixels a row unless told otherwise.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    png_read_update_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == 3 * size_t(w);
+}
+
+bool ReadPngRows(png_structp png, png_bytep rows, size_t rowBytes, png_uint_32 h) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, rows + y * rowBytes, nullptr);
+    }
+    return true;
+}
+
+// A PNG of any width as RGB32, read by libpng itself (Qt's reader stops at 1,000,000 pixels
+// a row); a null image when it cannot be read.
+QImage ReadWidePng(const QString& path) {
+    FILE* file = fopen(QFile::encodeName(path).constData(), "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_uint_32 w = 0, h = 0;
+    QImage image;
+    if (ReadPngHeader(png, info, file, w, h)) {
+        std::vector<png_byte> rows(size_t(w) * 3 * h);
+        if (ReadPngRows(png, rows.data(), size_t(w) * 3, h)) {
+            image = QImage(int(w), int(h), QImage::Format_RGB32);
+            for (png_uint_32 y = 0; y < h; ++y) {
+                const png_byte* row = rows.data() + size_t(y) * w * 3;
+                for (png_uint_32 x = 0; x < w; ++x) {
+                    image.setPixel(int(x), int(y),
+                                   qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+                }
+            }
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return image;
+}
+
 } // namespace
 
 class CliDrawingTest : public QObject {
@@ -31,6 +92,7 @@ private slots:
     void renderIsImagestring_data();
     void renderIsImagestring();
     void renderScales();
+    void renderWiderThanAMillionPixels();
     void sheetShowsEveryCellInItsPlace_data();
     void sheetShowsEveryCellInItsPlace();
 
@@ -116,6 +178,30 @@ void CliDrawingTest::renderScales() {
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
             QCOMPARE(drawn.pixel(x, y), php.pixel(x / 3, y / 3));
+        }
+    }
+}
+
+// libpng's writer, like its reader, refuses rows over 1,000,000 pixels unless told otherwise;
+// the tool's own limit is the number of pixels.
+void CliDrawingTest::renderWiderThanAMillionPixels() {
+    const int w = 100, h = 2;
+    const QString font = FDir.filePath("wide.gdf");
+    WriteFont(font, 2, 'A', w, h, 2, Pattern);
+    const QString output = FDir.filePath("wide.png");
+    const QByteArray text = QByteArray("AB").repeated(5001);
+    const GdfontRun run = RunGdfont({"render", font, "--text", text, "-o", output}, {}, 20);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    const QImage drawn = ReadWidePng(output);
+    QCOMPARE(drawn.size(), QSize(1000200, h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool inked = Pattern(text[x / w], x % w, y) != 0;
+            if (drawn.pixel(x, y) != (inked ? qRgb(0, 0, 0) : qRgb(255, 255, 255))) {
+                QFAIL(qPrintable(QString("pixel (%1, %2) is wrong").arg(x).arg(y)));
+            }
         }
     }
 }
