@@ -102,6 +102,8 @@ private slots:
     void badInput();
     void streams_data();
     void streams();
+    void controlCharactersInFaceNames_data();
+    void controlCharactersInFaceNames();
     void outputFailures_data();
     void outputFailures();
     void unwritableStandardOutputFails_data();
@@ -391,6 +393,34 @@ void CliCommandsTest::streams() {
                  qPrintable(QString("%1 bytes read").arg(endless->Written())));
     }
     QVERIFY(!QFile::exists(dir.filePath("out.png")));
+}
+
+void CliCommandsTest::controlCharactersInFaceNames_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("convert: newline, tab and BEL") << "convert"
+                                                   << "DejaVu\nSans\t\a"
+                                                   << "DejaVu?Sans??.gdf";
+    QTest::newRow("generate: CR, ESC and U+0085")
+        << "generate" << QString::fromUtf8("DejaVu\r\x1b[1mSans\u0085") << "DejaVu??[1mSans?.gdf";
+}
+
+// A face name goes into a file name through {face} with its control characters as '?',
+// within 30 seconds.
+void CliCommandsTest::controlCharactersInFaceNames() {
+    QFETCH(QString, command);
+    QFETCH(QString, face);
+    QFETCH(QString, file);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GdfontRun run =
+        RunGdfont({command, "--face", face, "-o", dir.filePath("{face}.gdf")}, {}, 30);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(Entries(dir.path()), QStringList{file});
+    QCOMPARE(ReadFile(dir.filePath(file)).left(8), QByteArray::fromHex("E0000000 20000000"));
 }
 
 void CliCommandsTest::outputFailures_data() {
