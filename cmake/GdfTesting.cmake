@@ -20,12 +20,29 @@ set(GDF_TEST_FONTS
     /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
     /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
     /usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf)
+    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf
+    # Weights and widths with families of their own (fonts-dejavu-extra, fonts-cantarell)
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Thin.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Light.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf
+    # Bitmap faces: PCF (xfonts-base) and OpenType bitmap strikes (fonts-terminus-otb)
+    /usr/share/fonts/X11/misc/6x13.pcf.gz
+    /usr/share/fonts/X11/misc/6x13B.pcf.gz
+    /usr/share/fonts/X11/misc/9x15.pcf.gz
+    /usr/share/fonts/opentype/terminus/terminus-normal.otb
+    /usr/share/fonts/opentype/terminus/terminus-bold.otb
+    # A symbol character map, (3,0), and no Unicode one (fonts-wine)
+    /usr/share/wine/fonts/wingding.ttf)
 
 file(MAKE_DIRECTORY ${GDF_TEST_FONT_DIR}/fonts ${GDF_TEST_FONT_DIR}/cache)
 foreach(font ${GDF_TEST_FONTS})
     if(NOT EXISTS ${font})
-        message(FATAL_ERROR "Test font ${font} is missing: install fonts-dejavu-core and fonts-liberation")
+        message(FATAL_ERROR "Test font ${font} is missing: scripts/install-deps installs its package")
     endif()
     get_filename_component(name ${font} NAME)
     file(CREATE_LINK ${font} ${GDF_TEST_FONT_DIR}/fonts/${name} SYMBOLIC)

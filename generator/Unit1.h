@@ -14,7 +14,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TImage;
-class TForm1Test;
 
 // The generator's window classes live in a namespace of their own, so that they
 // can share a program (the benchmarks) with the converter's.
@@ -76,8 +75,6 @@ private:
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;
-
-    friend class ::TForm1Test;
 };
 
 extern TForm1* Form1;

@@ -1,5 +1,7 @@
 #include "FontEngine.h"
 
+#include "FaceCatalogue.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include FT_OUTLINE_H
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace text_engine {
@@ -69,6 +73,51 @@ void Overstrike(uint8_t* bits, int rows, int pitch, int pixels) {
     }
 }
 
+uint32_t BigEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The tag of a table of the sfnt face that reaches past the end of its file, as a file cut
+// short leaves it; empty when every table lies inside. FreeType leaves such a table out and
+// draws the glyphs it held as empty ones, so a truncated font would draw white.
+std::string TableCutShort(const std::string& file, int faceIndex) {
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return {};
+    std::string cut;
+    unsigned char header[12];
+    long directory = 0;
+    const auto readAt = [stream](long offset, unsigned char* into, size_t count) {
+        return std::fseek(stream, offset, SEEK_SET) == 0 &&
+               std::fread(into, 1, count, stream) == count;
+    };
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        const long size = std::ftell(stream);
+        bool ok = readAt(0, header, sizeof header);
+        if (ok && std::memcmp(header, "ttcf", 4) == 0) {
+            unsigned char offset[4];
+            ok = faceIndex < long(BigEndian(header + 8, 4)) &&
+                 readAt(12 + 4L * faceIndex, offset, 4) &&
+                 readAt(directory = long(BigEndian(offset, 4)), header, sizeof header);
+        }
+        const unsigned tables = ok ? BigEndian(header + 4, 2) : 0;
+        for (unsigned i = 0; i < tables && cut.empty(); ++i) {
+            unsigned char entry[16];
+            if (!readAt(directory + 12 + 16L * i, entry, sizeof entry)) {
+                cut = "directory";
+                break;
+            }
+            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size))
+                cut.assign(reinterpret_cast<const char*>(entry), 4);
+        }
+    }
+    std::fclose(stream);
+    return cut;
+}
+
 } // namespace
 
 std::string FreeTypeErrorText(FT_Error error) {
@@ -89,11 +138,22 @@ bool MatchResult::operator==(const MatchResult& other) const {
            matrix.yy == other.matrix.yy;
 }
 
-Face::Face(FT_Library library, const MatchResult& match, const QString& family) : match_(match) {
+Face::Face(FT_Library library, const MatchResult& match, const QString& family)
+    : match_(match), family_(family) {
     if (FT_Error error = FT_New_Face(library, match.file.c_str(), match.index, &face_)) {
         face_ = nullptr;
         throw FontError(family, "The font file \"" + match.file +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
+    }
+    if (FT_IS_SFNT(face_)) {
+        if (const std::string table = TableCutShort(match.file, match.index & 0xFFFF);
+            !table.empty()) {
+            FT_Done_Face(face_);
+            face_ = nullptr;
+            throw FontError(family, "The font file \"" + match.file + "\" is damaged: its table '" +
+                                        table + "' reaches past the end of the file (" +
+                                        FreeTypeErrorText(FT_Err_Invalid_Stream_Read) + ").");
+        }
     }
     if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0 &&
         FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) == 0)
@@ -208,6 +268,8 @@ void SizedFont::ChooseStrike(int height) {
 }
 
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
+    if (ch == NoCharacter)
+        return 0;
     FT_Face face = face_.Handle();
     if (face_.Symbol() && ch < 0x100) {
         if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))
@@ -232,8 +294,12 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
     FT_Face face = face_.Handle();
     FT_Activate_Size(size_);
     Glyph glyph;
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO) != 0)
-        return glyph; // a damaged glyph draws nothing
+    // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
+    // rest would pass an incomplete font off as the face.
+    if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
+        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+                                            "\" is damaged: " + FreeTypeErrorText(error) +
+                                            " (glyph " + std::to_string(glyphIndex) + ").");
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && face_.Match().oblique)
         FT_Outline_Transform(&slot->outline, &face_.Match().matrix);
@@ -309,27 +375,7 @@ void Engine::ClearCaches() {
     ++generation_;
 }
 
-MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
-    const std::string key = SizedKey(family, bold, italic, 0);
-    if (auto found = matches_.find(key); found != matches_.end())
-        return found->second;
-
-    // The family goes in as a plain string value, never through FcNameParse, so
-    // a name cannot carry pattern syntax.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!font)
-        throw FontError(family, "No font is installed.");
-
+MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -347,6 +393,40 @@ MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
         match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
         match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
     }
+    return match;
+}
+
+MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
+    const std::string key = SizedKey(family, bold, italic, height);
+    if (auto found = matches_.find(key); found != matches_.end())
+        return found->second;
+
+    // A listed name is drawn with a face listed under it; any other goes to fontconfig's
+    // substitute, as the font mapper does with a name it does not know.
+    if (std::optional<MatchResult> listed =
+            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
+        if (listed->file.empty())
+            throw FontError(family, "No font file was found for it.");
+        matches_.emplace(key, *listed);
+        return *listed;
+    }
+
+    // The family goes in as a plain string value, never through FcNameParse, so a name
+    // cannot carry pattern syntax.
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray utf8 = family.toUtf8();
+    if (!utf8.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font)
+        throw FontError(family, "No font is installed.");
+    const MatchResult match = MatchOfFont(font);
     FcPatternDestroy(font);
     if (match.file.empty())
         throw FontError(family, "No font file was found for it.");
@@ -368,7 +448,7 @@ SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int he
         sized_.splice(sized_.begin(), sized_, found->second);
         return *found->second->font;
     }
-    Face& face = FaceFor(MatchFont(family, bold, italic), family);
+    Face& face = FaceFor(MatchFont(family, bold, italic, height), family);
     auto font = std::make_unique<SizedFont>(face, height);
     sized_.push_front(SizedEntry{key, &face, std::move(font)});
     sizedByKey_[key] = sized_.begin();

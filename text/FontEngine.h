@@ -15,7 +15,13 @@
 // The layer's shared state behind TCanvas: one FreeType library, the faces
 // fontconfig matched, their sizes and the glyphs rendered at each size. Every
 // cache here is invisible to callers; ClearCaches() only costs time.
+typedef struct _FcPattern FcPattern;
+
 namespace text_engine {
+
+// What a byte the code page leaves undefined stands for: no character, so the face's missing
+// glyph is drawn for it.
+constexpr char32_t NoCharacter = 0xFFFFFFFF;
 
 // One horizontal run of ink: columns [left, right) relative to the pen, on the
 // row that lies `row` rows below the baseline (negative above it).
@@ -97,6 +103,9 @@ struct MatchResult {
     bool operator==(const MatchResult&) const;
 };
 
+// The face file and synthesis of a pattern fontconfig has matched and prepared.
+MatchResult MatchOfFont(_FcPattern* font);
+
 class Face {
 public:
     Face(FT_Library library, const MatchResult& match, const QString& family);
@@ -106,6 +115,8 @@ public:
 
     FT_Face Handle() const { return face_; }
     const MatchResult& Match() const { return match_; }
+    // The family the face was first opened for, which messages name.
+    const QString& Family() const { return family_; }
     bool Scalable() const { return FT_IS_SCALABLE(face_); }
     bool Symbol() const { return symbol_; }
     int WinAscent() const { return winAscent_; }
@@ -116,6 +127,7 @@ public:
 private:
     FT_Face face_ = nullptr;
     MatchResult match_;
+    QString family_;
     bool symbol_ = false;
     int winAscent_ = 0;
     int winDescent_ = 0;
@@ -139,7 +151,7 @@ public:
 private:
     Engine();
     ~Engine();
-    MatchResult MatchFont(const QString& family, bool bold, bool italic);
+    MatchResult MatchFont(const QString& family, bool bold, bool italic, int height);
     Face& FaceFor(const MatchResult& match, const QString& family);
     void TrimCaches(const SizedFont* keep);
 

@@ -10,7 +10,9 @@ struct FontFamily {
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
 };
 
-// Every family fontconfig knows, each name once, sorted without regard to case.
+// Every face the layer can draw, listed by the family name the desktop's font menus give it
+// (its legacy family: "DejaVu Sans Condensed", "Cantarell Light"), each name once, sorted
+// without regard to case. Picking a name draws a face listed under it.
 std::vector<FontFamily> FontFamilies();
 
 // True when the installed fonts changed since the last call (or since start-up):
@@ -22,7 +24,8 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
-// The family fontconfig chooses for a generic or unknown name ("sans-serif").
+// The listed name for a name the list has in another case, or else the family fontconfig
+// chooses for a generic or unknown name ("sans-serif").
 QString ResolvedFamily(const QString& name);
 
 // Loads fontconfig's configuration and its font list as its own first use would, less the
