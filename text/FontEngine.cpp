@@ -1,6 +1,7 @@
 #include "FontEngine.h"
 
 #include "FaceCatalogue.h"
+#include "FontFileStream.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -142,7 +143,7 @@ bool MatchResult::operator==(const MatchResult& other) const {
 
 Face::Face(FT_Library library, const MatchResult& match, const QString& family)
     : match_(match), family_(family) {
-    if (FT_Error error = FT_New_Face(library, match.file.c_str(), match.index, &face_)) {
+    if (FT_Error error = OpenFontFile(library, match.file, match.index, &face_)) {
         face_ = nullptr;
         throw FontError(family, "The font file \"" + match.file +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
