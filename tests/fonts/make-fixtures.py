@@ -100,15 +100,15 @@ def write_glyf_last(font, path, cut_fraction):
     open(path, "wb").write(out[:glyf_offset + int(glyf_length * cut_fraction)])
 
 
-def build_hostile(family, upem, ascent, descent, shape, advance):
-    """224 glyphs for the codes 32 to 255, shape(i) the ith counting .notdef as 0, all of the
-    same advance, over a cell of ascent + descent units."""
+def build_hostile(family, upem, ascent, descent, box, advance):
+    """224 glyphs for the codes 32 to 255, each a rectangle, box(i) that of the ith counting
+    .notdef as 0, all of the same advance, over a cell of ascent + descent units."""
     fb = FontBuilder(upem, isTTF=True)
     order = [".notdef"] + ["c%d" % code for code in range(32, 256)]
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap({code: "c%d" % code for code in range(32, 256)})
-    fb.setupGlyf({name: shape(i) for i, name in enumerate(order)})
-    fb.setupHorizontalMetrics({name: (advance, 0) for name in order})
+    fb.setupGlyf({name: rect(*box(i)) for i, name in enumerate(order)})
+    fb.setupHorizontalMetrics({name: (advance, box(i)[0]) for i, name in enumerate(order)})
     fb.setupHorizontalHeader(ascent=ascent, descent=-descent)
     fb.setupNameTable({"familyName": family, "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, usWinAscent=ascent,
@@ -136,9 +136,11 @@ if __name__ == "__main__":
     build("Gdf Advances", {0x20: "space", **{ord(n): n for n in advances}}, shapes,
           metrics=metrics, order=["space"] + sorted(advances)).save("spare/GdfAdvances.ttf")
 
-    build_hostile("Gdf Tiny Em", 16, 6400, 1600, lambda i: rect(200 + 10 * i, 0, 6200, 6000 + i),
+    # The ink starts at the pen, so that hinting moves no glyph and every advance is the
+    # plain scaled one.
+    build_hostile("Gdf Tiny Em", 16, 6400, 1600, lambda i: (0, 0, 6000, 6000 + i),
                   6400).save("spare/GdfTinyEm.ttf")
-    build_hostile("Gdf Flat Cell", 1000, 1, 0, lambda i: rect(50 + i, -100, 550, 700),
+    build_hostile("Gdf Flat Cell", 1000, 1, 0, lambda i: (0, -100, 500, 700 + i),
                   600).save("spare/GdfFlatCell.ttf")
     build("Gdf\nControl\tName\a", letters, {c: rect(50, 0, 550, 700) for c in letters.values()}
           ).save("spare/GdfControls.ttf")
