@@ -202,7 +202,8 @@ void SettingsFormTest::destroyWrites_data() {
     QTest::addColumn<QString>("after");
 
     const QString firstRun = "[Font]\nName=MS Sans Serif\nSize=10\nBold=1\nItalic=0\nUnderline=0\n"
-                             "Strikeout=0\nColor=-16777208\n[Window]\nLeft=%1\nTop=%2\nWidth=%3\n"
+                             "Strikeout=0\nColor=-16777208\nCharset=1\n[Window]\nLeft=%1\nTop=%2\n"
+                             "Width=%3\n"
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
