@@ -131,10 +131,17 @@ void TForm1::FormActivate() {
         // One value at a time, as the form's properties take them: the window may move and
         // change size up to four times.
         const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
-        SetFormLeft(*this, window.Left);
-        SetFormTop(*this, window.Top);
+        if (WindowsCanPlaceThemselves()) {
+            SetFormLeft(*this, window.Left);
+            SetFormTop(*this, window.Top);
+        } else {
+            // Kept for the next run where windows do have a place of their own.
+            FPlaceToKeep = QPoint(window.Left, window.Top);
+        }
         SetFormWidth(*this, window.Width);
         SetFormHeight(*this, window.Height);
+        if (WindowsCanPlaceThemselves())
+            KeepFormOnScreen(*this);
         // After the place and size, so that restoring a maximised window gives them back.
         SetFormState(*this, window.State);
     }
@@ -147,7 +154,12 @@ void TForm1::FormDestroy() {
     if (!FSaveSettings || !FActivated)
         return;
     TIniFile ini(SettingsFileName());
-    SaveSettings(ini, FontDialog1.Font, FormPlacement(*this));
+    WindowPlacement window = FormPlacement(*this);
+    if (FPlaceToKeep) {
+        window.Left = FPlaceToKeep->x();
+        window.Top = FPlaceToKeep->y();
+    }
+    SaveSettings(ini, FontDialog1.Font, window);
 }
 
 void TForm1::FormResize() {

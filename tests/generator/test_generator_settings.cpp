@@ -94,11 +94,36 @@ void SettingsFormTest::firstActivationApplies_data() {
         << QByteArray("[Window]\nWindowState=maximized\n") << DesignFont() << QRect() << normal;
     QTest::newRow("WindowState Minimized") << QByteArray("[Window]\nWindowState=Minimized\n")
                                            << DesignFont() << QRect() << int(Qt::WindowMinimized);
-    // Places stay within +-16777215; the size within the screen and the 2-pixel frame.
+    // The size stays within the screen and the 2-pixel frame; a place that far off no
+    // screen shows comes back to the top left, the window being larger than the screen.
     QTest::newRow("absurd numbers")
         << QByteArray("[Window]\nLeft=-2147483648\nTop=2147483647\nWidth=2000000000\n"
                       "Height=2000000000\n")
-        << DesignFont() << QRect(-16777215, 16777215, 804, 804) << normal;
+        << DesignFont() << QRect(0, 0, 804, 804) << normal;
+    // A place no screen shows (a monitor unplugged): centred on the screen, of 800 x 800,
+    // keeping its size.
+    QTest::newRow("far left") << QByteArray("[Window]\nLeft=-3000\nTop=100\nWidth=500\n"
+                                            "Height=300\n")
+                              << DesignFont() << QRect(150, 250, 500, 300) << normal;
+    QTest::newRow("far below") << QByteArray("[Window]\nLeft=100\nTop=5000\nWidth=600\n"
+                                             "Height=400\n")
+                               << DesignFont() << QRect(100, 200, 600, 400) << normal;
+    QTest::newRow("past a corner")
+        << QByteArray("[Window]\nLeft=1600\nTop=-1200\nWidth=479\nHeight=312\n") << DesignFont()
+        << QRect(160, 244, 479, 312) << normal;
+    QTest::newRow("just past the right edge")
+        << QByteArray("[Window]\nLeft=800\nTop=10\nWidth=479\nHeight=312\n") << DesignFont()
+        << QRect(160, 244, 479, 312) << normal;
+    // A place a screen shows, even in part, stays exactly.
+    QTest::newRow("on the screen") << QByteArray("[Window]\nLeft=250\nTop=130\nWidth=500\n"
+                                                 "Height=300\n")
+                                   << DesignFont() << QRect(250, 130, 500, 300) << normal;
+    QTest::newRow("half off the left edge")
+        << QByteArray("[Window]\nLeft=-250\nTop=130\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(-250, 130, 500, 300) << normal;
+    QTest::newRow("a corner of it on the screen")
+        << QByteArray("[Window]\nLeft=790\nTop=790\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(790, 790, 500, 300) << normal;
     QTest::newRow("random bytes") << QByteArray("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=", 20)
                                   << DesignFont() << QRect() << normal;
     QTest::newRow("a 10 MB file, its one key at the end")
