@@ -145,6 +145,9 @@ void TForm1::FormActivate() {
         // After the place and size, so that restoring a maximised window gives them back.
         SetFormState(*this, window.State);
     }
+    // This paint shows the window at the size it has now, so the tick of a resize made on
+    // the way here (showing the window, applying the file) would only paint it again.
+    TimerResize->stop();
     RenderPreview();
 }
 

@@ -3,6 +3,7 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
+#include "CellMeasure.h"
 #include "PreviewPicture.h"
 #include "TApplication.h"
 #include "TestFiles.h"
@@ -54,6 +55,10 @@ private slots:
     void formNeverActivatedWritesNothing();
     void failedWriteShowsTheErrorAndTheProgramEnds();
     void absurdSizeShowsTheErrorAndKeepsThePicture();
+    void fontSizeLimit_data();
+    void fontSizeLimit();
+    void firstActivationPaintsOnce_data();
+    void firstActivationPaintsOnce();
     void resetDeletesClosesAndStartsAFreshCopy_data();
     void resetDeletesClosesAndStartsAFreshCopy();
 };
@@ -314,15 +319,72 @@ void SettingsFormTest::absurdSizeShowsTheErrorAndKeepsThePicture() {
     QTRY_VERIFY(driver.Done());
     QTRY_VERIFY(!form.TimerResize->isActive());
 
-    const QString error = "A font height of -133333 pixels is out of range (at most 32767).";
-    QCOMPARE(shown.text, error);
+    QCOMPARE(shown.text, "A font of 100000 points cannot be drawn: the largest size that can be "
+                         "drawn is 24575 points.");
     QCOMPARE(shown.caption, "Ondrix");
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(form.FontDialog1.Font.Height, -133333);
     QCOMPARE(form.Image1->Picture(), pictureAtTheBox);
-    // The tick of the resize that showing the window makes fails the same way.
-    for (const QString& box : driver.Unexpected)
-        QCOMPARE(box, "QMessageBox: " + error);
+    // The preview is painted once, at the activation, so the error is shown once.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!form.TimerResize->isActive());
+    QCOMPARE(driver.Unexpected, QStringList());
+}
+
+// The error names the size in points as the file holds it; the largest size that can be
+// drawn is the last whose height, at 96 DPI, is within 32767 pixels.
+void SettingsFormTest::fontSizeLimit_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the largest") << 24575 << QString();
+    QTest::newRow("one more") << 24576
+                              << "A font of 24576 points cannot be drawn: the largest size that "
+                                 "can be drawn is 24575 points.";
+    QTest::newRow("negative, a cell height")
+        << -24576
+        << "A font of -24576 points cannot be drawn: the largest size that can be drawn is "
+           "24575 points.";
+    QTest::newRow("the dialog's largest") << 1638 << QString();
+}
+
+void SettingsFormTest::fontSizeLimit() {
+    QFETCH(int, points);
+    QFETCH(QString, error);
+    TFont font = DesignFont();
+    font.SetSize(points);
+    try {
+        CheckFontSize(font);
+        QCOMPARE(QString(), error);
+    } catch (const std::runtime_error& raised) {
+        QCOMPARE(QString::fromUtf8(raised.what()), error);
+    }
+}
+
+// The first activation paints once and leaves no tick behind, whatever resizes showing the
+// window and applying the file's place and size made. (A saved maximised state is carried
+// out by the window system after the activation, and that resize paints once more.)
+void SettingsFormTest::firstActivationPaintsOnce_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("a place and a size") << QByteArray("[Window]\nLeft=20\nTop=30\nWidth=600\n"
+                                                      "Height=400\n");
+}
+
+void SettingsFormTest::firstActivationPaintsOnce() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    if (!content.isNull())
+        QVERIFY(WriteFile(SettingsFile(dir), content));
+    TForm1 form(Folder(dir));
+    QSignalSpy renders(form.Image1, &TImage::PictureChanged);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(renders.count(), 1);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!form.TimerResize->isActive());
+    QCOMPARE(renders.count(), 1);
+    QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
 }
 
 void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy_data() {
