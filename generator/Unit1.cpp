@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CodePage.h"
 #include "FontFileGeneration.h"
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
@@ -32,6 +33,25 @@ namespace {
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
+
+// A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
+QString NoInkWarning(const TFont& font) {
+    QString why;
+    if (ColorToRGB(font.Color) == clWhite) {
+        why = TForm1::tr("The font colour is white, and a GD font file keeps as ink only what is "
+                         "not white, so every cell is empty. Choose another colour and generate "
+                         "the file again.");
+    } else {
+        const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+        why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
+                         "so nothing was drawn. Choose another face or script and generate the "
+                         "file again.")
+                  .arg(font.Name)
+                  .arg(codePage);
+    }
+    return TForm1::tr("The font file was written, but none of its 224 characters has any ink.") +
+           "\n\n" + why;
+}
 
 } // namespace
 
@@ -198,9 +218,13 @@ void TForm1::Button1Click() {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     const QString fileName = ForceGdfExtension(SaveDialog1.FileName);
-    GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
-                     [] { Application->ProcessMessages(); });
-    ShowMessage("Fontfile generated!");
+    const TGeneratedFont generated =
+        GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
+                         [] { Application->ProcessMessages(); });
+    if (generated.Inked)
+        ShowMessage("Fontfile generated!");
+    else
+        ShowWarning(NoInkWarning(FontDialog1.Font));
 }
 
 void TForm1::Button3Click() {

@@ -1,3 +1,4 @@
+#include "../converter/FixtureFonts.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
@@ -23,6 +24,7 @@ private slots:
     void existingFileIsReplacedWithoutAQuestion();
     void whiteInkGivesEmptyCells_data();
     void whiteInkGivesEmptyCells();
+    void faceWithoutGlyphsWarns();
     void underlineIsPartOfEveryCell();
     void unwritableFolderShowsTheError();
     void closeDuringGenerationWaitsForTheEnd();
@@ -82,6 +84,18 @@ void VerifySuccess(const Run& run, const TForm1& form) {
     QCOMPARE(run.box.icon, QMessageBox::Information);
     QCOMPARE(run.box.buttons, QMessageBox::Ok);
     QVERIFY(!run.buttonsEnabledAtBox);
+    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.Button2->isEnabled());
+}
+
+// The file was written, so the box is a warning where "Fontfile generated!" would be.
+void VerifyNoInkWarning(const Run& run, const TForm1& form, const QString& why) {
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.text,
+             "The font file was written, but none of its 224 characters has any ink.\n\n" + why);
+    QCOMPARE(run.box.caption, "Ondrix");
+    QCOMPARE(run.box.icon, QMessageBox::Warning);
+    QCOMPARE(run.box.buttons, QMessageBox::Ok);
     QVERIFY(form.Button1->isEnabled());
     QVERIFY(form.Button2->isEnabled());
 }
@@ -168,7 +182,11 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
     QVERIFY(form);
     VerifySuccess(Generate(*form, dir.filePath("black.gdf")), *form);
     form->FontDialog1.Font.Color = color;
-    VerifySuccess(Generate(*form, dir.filePath("white.gdf")), *form);
+    const Run run = Generate(*form, dir.filePath("white.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The font colour is white, and a GD font file keeps as ink only what is "
+                       "not white, so every cell is empty. Choose another colour and generate the "
+                       "file again.");
 
     const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
     const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
@@ -181,6 +199,27 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
             QCOMPARE(byte, uint8_t(0));
     }
     QVERIFY(blackInk > 0);
+}
+
+// A face that has nothing to draw for the codes 32 to 255, its missing-glyph shape empty.
+void GenerateFontFileTest::faceWithoutGlyphsWarns() {
+    QVERIFY(AddFixtureFont("GdfBlank.ttf"));
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    form->FontDialog1.Font.Name = "Gdf Blank";
+    form->FontDialog1.Font.Color = clBlack;
+    const Run run = Generate(*form, dir.filePath("blank.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The face \"Gdf Blank\" has no glyph for the codes 32 to 255 in code page "
+                       "1252, so nothing was drawn. Choose another face or script and generate "
+                       "the file again.");
+    const GdFont blank = GdFont::Load(dir.filePath("blank.gdf").toStdString());
+    QCOMPARE(blank.header(), HeaderOf(form->FontDialog1.Font));
+    QVERIFY(blank.header().w > 0 && blank.header().h > 0);
+    for (int i = 0; i < 224; ++i)
+        for (uint8_t byte : blank.cell(i))
+            QCOMPARE(byte, uint8_t(0));
 }
 
 // The line runs across each character's advance, the space's included.
