@@ -29,7 +29,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     try {
         FormCreate(this);
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        Application->ShowException(error, this);
     }
 }
 

@@ -136,7 +136,7 @@ TForm1::~TForm1() {
     try {
         FormDestroy();
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        Application->ShowException(error, this);
     }
 }
 

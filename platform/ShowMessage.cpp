@@ -8,7 +8,7 @@ namespace {
 
 void ShowBox(QMessageBox::Icon icon, const QString& message) {
     const QString caption = Application ? Application->Title() : QApplication::applicationName();
-    QMessageBox box(icon, caption, message, QMessageBox::Ok);
+    QMessageBox box(icon, caption, message, QMessageBox::Ok, TApplication::BoxOwner());
     box.exec();
 }
 
