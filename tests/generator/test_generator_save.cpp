@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void fileGetsTheHeaderAndTheForcedName_data();
     void fileGetsTheHeaderAndTheForcedName();
+    void nextSaveOpensInTheLastSaveFolder();
     void cancelWritesNothing();
     void existingFileIsReplacedWithoutAQuestion();
     void whiteInkGivesEmptyCells_data();
@@ -37,6 +38,7 @@ struct Run {
     QString dialogTitle;
     QStringList nameFilters;
     QString proposedName;
+    QString folder; // where the save dialog opened
     ShownBox box;
     bool buttonsEnabledAtBox = false;
     bool formVisibleAtBox = false;
@@ -54,6 +56,7 @@ Run Generate(TForm1& form, const QString& path) {
             run.nameFilters = dialog->nameFilters();
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             run.proposedName = edit->text();
+            run.folder = dialog->directory().absolutePath();
             edit->setText(path);
             QTest::keyClick(edit, Qt::Key_Return);
         })
@@ -139,6 +142,22 @@ void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
     QCOMPARE(ReadFile(file).left(8), QByteArray::fromHex("e000000020000000"));
     QStringList files = Entries(dir.path()) + Entries(dir.filePath("my.fonts"));
     QCOMPARE(files.size(), 2);
+}
+
+// The save dialog opens in the folder of the run's last save, proposing the face's name.
+void GenerateFontFileTest::nextSaveOpensInTheLastSaveFolder() {
+    QTemporaryDir first, second;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    VerifySuccess(Generate(*form, first.filePath("a.gdf")), *form);
+    form->FontDialog1.Font.Name = "DejaVu Serif";
+    Run run = Generate(*form, second.filePath("b.gdf"));
+    VerifySuccess(run, *form);
+    QCOMPARE(run.folder, first.path());
+    QCOMPARE(run.proposedName, "DejaVu Serif.gdf");
+    run = Generate(*form, second.filePath("c.gdf"));
+    QCOMPARE(run.folder, second.path());
+    QCOMPARE(Entries(second.path()), (QStringList{"b.gdf", "c.gdf"}));
 }
 
 void GenerateFontFileTest::cancelWritesNothing() {
