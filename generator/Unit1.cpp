@@ -236,7 +236,9 @@ void TForm1::Button3Click() {
 
 void TForm1::RenderPreview() {
     Image1->SetPicture(
-        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->Width(), Image1->Height()));
+        // In picture pixels, each a whole number of screen pixels on a scaled screen.
+        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->PixelSize().width(),
+                             Image1->PixelSize().height()));
 }
 
 bool TForm1::event(QEvent* event) {
