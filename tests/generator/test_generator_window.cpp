@@ -1,15 +1,16 @@
 #include "FormTestSupport.h"
 #include "ModalDialogs.h"
+#include "UserInput.h"
 
 #include "TApplication.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -137,15 +138,15 @@ void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
     QStringList shown;
     ModalDriver driver;
     driver.Then<QDialog>([&shown](QDialog* dialog) {
-        for (const char* name : {"faceBox", "styleBox", "sizeBox", "colorBox", "scriptBox"})
+        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"})
+            shown << dialog->findChild<QLineEdit*>(name)->text();
+        for (const char* name : {"colorBox", "scriptBox"})
             shown << dialog->findChild<QComboBox*>(name)->currentText();
         shown << QString::number(dialog->findChild<QCheckBox*>("underlineBox")->isChecked());
-        dialog->findChild<QComboBox*>("faceBox")->setCurrentText("DejaVu Serif");
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
         dialog->findChild<QComboBox*>("colorBox")->setCurrentIndex(9);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(true);
-        dialog->findChild<QDialogButtonBox*>("buttonBox")
-            ->button(QDialogButtonBox::Cancel)
-            ->click();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QVERIFY(driver.Done());
@@ -211,9 +212,9 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
     QSignalSpy renders(form->Image1, &TImage::PictureChanged);
     ModalDriver driver;
     driver.Then<QDialog>([choice](QDialog* dialog) {
-        dialog->findChild<QComboBox*>("faceBox")->setCurrentText(choice.face);
-        dialog->findChild<QComboBox*>("styleBox")->setCurrentText(choice.style);
-        dialog->findChild<QComboBox*>("sizeBox")->setCurrentText(choice.size);
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), choice.face);
+        TypeInto(dialog->findChild<QLineEdit*>("styleEdit"), choice.style);
+        TypeInto(dialog->findChild<QLineEdit*>("sizeEdit"), choice.size);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(choice.underline);
         dialog->findChild<QCheckBox*>("strikeoutBox")->setChecked(choice.strikeout);
         if (!choice.color.isEmpty())
@@ -222,7 +223,7 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
             dialog->findChild<QPushButton*>("customColorButton")->click();
         if (!choice.script.isEmpty())
             dialog->findChild<QComboBox*>("scriptBox")->setCurrentText(choice.script);
-        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
     });
     if (choice.customColor.isValid())
         driver.Then<QColorDialog>([choice](QColorDialog* colors) {
