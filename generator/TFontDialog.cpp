@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -81,6 +82,22 @@ QIcon Swatch(TColor rgb) {
     return QIcon(pixmap);
 }
 
+// An effect's check box. Its access key toggles it at once, as in the Windows dialog, rather
+// than after the short press a Qt button shows, so that Return right after it counts it.
+class EffectBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Shortcut)
+            return QCheckBox::event(event);
+        setFocus(Qt::ShortcutFocusReason);
+        click();
+        return true;
+    }
+};
+
 // The dialog's widgets, filled from a font and read back into it. Face, style and size are
 // each an edit box above a list, as in the Windows dialog: the edit box keeps the focus, the
 // arrow keys move through the list, and what the edit box shows is the choice.
@@ -133,8 +150,8 @@ private:
     const TFont initial_;
     const TColor initialColor_;
     FaceCoverage coverage_;
-    QString typed_[2]; // what was typed into the face and style boxes, completion left out
-    bool typing_ = false;
+    bool typing_ = false;     // the list follows what is typed, not the other way round
+    bool completing_ = false; // the key at hand types a character
 };
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
@@ -148,9 +165,9 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     styleList_ = AddList("styleList", styleEdit_);
     sizeEdit_ = AddEdit("sizeEdit");
     sizeList_ = AddList("sizeList", sizeEdit_);
-    strikeoutBox_ = new QCheckBox(tr("Stri&keout"), this);
+    strikeoutBox_ = new EffectBox(tr("Stri&keout"), this);
     strikeoutBox_->setObjectName("strikeoutBox");
-    underlineBox_ = new QCheckBox(tr("&Underline"), this);
+    underlineBox_ = new EffectBox(tr("&Underline"), this);
     underlineBox_->setObjectName("underlineBox");
     colorBox_ = new QComboBox(this);
     colorBox_->setObjectName("colorBox");
@@ -336,9 +353,7 @@ void FontDialogWindow::FillScripts(TFontCharset wanted) {
 // was typed, spaces included and case ignored, is chosen, and the rest of its name follows
 // the typed text, selected, so that typing on replaces it. Deleting completes nothing.
 void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QString& typed) {
-    QString& before = typed_[edit == faceEdit_ ? 0 : 1];
-    const bool grew = typed.size() > before.size() && edit->cursorPosition() == typed.size();
-    before = typed;
+    const bool grew = std::exchange(completing_, false) && edit->cursorPosition() == typed.size();
     int row = -1;
     for (int i = 0; i < list->count() && !typed.isEmpty(); ++i) {
         if (list->item(i)->text().startsWith(typed, Qt::CaseInsensitive)) {
@@ -369,14 +384,10 @@ void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
         return;
     edit->setText(list->currentItem()->text());
     edit->selectAll();
-    if (edit == faceEdit_) {
-        typed_[0] = edit->text();
+    if (edit == faceEdit_)
         FaceChanged(ChosenCharset());
-    } else {
-        if (edit == styleEdit_)
-            typed_[1] = edit->text();
+    else
         UpdateSample();
-    }
 }
 
 void FontDialogWindow::SizeTyped(const QString& typed) {
@@ -467,10 +478,12 @@ void FontDialogWindow::ChooseCustomColor() {
     SelectColor(RGBColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())));
 }
 
-// The arrow and page keys of an edit box move through the list below it.
+// The arrow and page keys of an edit box move through the list below it. A key that types
+// a character may complete the face or style; deleting completes nothing.
 bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        completing_ = !key->text().isEmpty() && key->text().front().isPrint();
         QListWidget* list = watched == faceEdit_    ? faceList_
                             : watched == styleEdit_ ? styleList_
                             : watched == sizeEdit_  ? sizeList_
@@ -527,6 +540,7 @@ TFontCharset FontDialogWindow::ChosenCharset() const {
 void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
     box.exec();
+    activateWindow();
     field->setFocus();
     field->selectAll();
 }
