@@ -64,7 +64,8 @@ bool RunDialog(TFont& font, const std::function<void(QDialog*)>& act) {
     dialog.Font = font;
     bool acted = false;
     WhenModal<QDialog>([&](QDialog* modal) {
-        if (QTest::qWaitForWindowActive(modal))
+        // The keys go where the focus is, once it is in the dialog.
+        if (QTest::qWaitFor([modal] { return modal->isAncestorOf(QApplication::focusWidget()); }))
             act(modal);
         acted = true;
         if (modal->isVisible())

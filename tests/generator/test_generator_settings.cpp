@@ -59,6 +59,7 @@ private slots:
     void fontSizeLimit();
     void firstActivationPaintsOnce_data();
     void firstActivationPaintsOnce();
+    void scriptIsKeptBetweenRuns();
     void resetDeletesClosesAndStartsAFreshCopy_data();
     void resetDeletesClosesAndStartsAFreshCopy();
 };
@@ -428,6 +429,53 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QCOMPARE(Entries(dir.path()), QStringList());
     QTest::qWait(20);
     QCOMPARE(driver.Unexpected, QStringList());
+}
+
+// The script chosen in the font dialog comes back in the next run, which draws codes 128 to
+// 255 in it; the reset removes it with the file.
+void SettingsFormTest::scriptIsKeptBetweenRuns() {
+    QTemporaryDir dir;
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        ModalDriver driver;
+        driver.Then<QDialog>([](QDialog* dialog) {
+            // The keys go where the focus is, once it is in the dialog.
+            if (QTest::qWaitFor(
+                    [dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); })) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+                // Default (system), Western, Central European, Cyrillic.
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QVERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+        QCOMPARE(form->FontDialog1.Font.Charset, RUSSIAN_CHARSET);
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nColor=-16777208\nCharset=204\n[Window]\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
+    const QSize size = form->Image1->size();
+    QCOMPARE(form->Image1->Picture(),
+             RenderPreviewPicture(form->FontDialog1.Font, AllChars(), size.width(), size.height()));
+    QVERIFY(form->Image1->Picture() !=
+            RenderPreviewPicture(DesignFont(), AllChars(), size.width(), size.height()));
+
+    form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form.reset();
+    QVERIFY(!QFile::exists(SettingsFile(dir)));
+    const auto fresh = ShownForm(Folder(dir));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->FontDialog1.Font, DesignFont());
 }
 
 int main(int argc, char** argv) {
