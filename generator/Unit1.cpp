@@ -245,6 +245,10 @@ bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // Where a new window may never be activated, its first showing stands for the first
+    // activation, once the showing is done.
+    if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated())
+        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
     return handled;
 }
 

@@ -88,8 +88,20 @@ void SetFormState(QWidget& form, TWindowState state) {
     }
 }
 
+namespace {
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}
+
+} // namespace
+
 bool WindowsCanPlaceThemselves() {
-    return !QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+    return !OnWayland();
+}
+
+bool NewWindowsAreActivated() {
+    return !OnWayland();
 }
 
 QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary) {

@@ -24,6 +24,11 @@ void SetFormState(QWidget& form, TWindowState state);
 // to the compositor, so a place set or read there means nothing.
 bool WindowsCanPlaceThemselves();
 
+// Whether the window system activates a program's window when it first appears, as Windows
+// does. A Wayland compositor may well not (none does without a seat), and a program cannot
+// ask for it.
+bool NewWindowsAreActivated();
+
 // Where a window of the outer bounds `outer` comes up: where it is when any of the screens
 // shows a part of it; otherwise, as after a monitor has been unplugged, at its own size
 // centred in `primary` (the primary screen's available area), its top-left corner inside it.
