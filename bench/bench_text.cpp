@@ -78,8 +78,18 @@ void BM_TextCellsWarm(benchmark::State& state) {
         DrawCells(cell);
 }
 
+// The face list as a window fills it: fontconfig's faces of the tests' wider set read afresh,
+// each under its legacy family name, each name once and sorted.
+void BM_FamilyList(benchmark::State& state) {
+    if (FontFamilies().size() < 17)
+        throw std::runtime_error("the tests' font set is not installed");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FontFamilies());
+}
+
 } // namespace
 
+BENCHMARK(BM_FamilyList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawFreeType)->Arg(24)->Arg(72)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextCellsCold)->Arg(24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextCellsWarm)->Arg(24)->Arg(72)->Unit(benchmark::kMicrosecond);

@@ -20,12 +20,29 @@ set(GDF_TEST_FONTS
     /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
     /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
     /usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf)
+    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf
+    # Weights and widths with families of their own (fonts-dejavu-extra, fonts-cantarell)
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Thin.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Light.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf
+    /usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf
+    # Bitmap faces: PCF (xfonts-base) and OpenType bitmap strikes (fonts-terminus-otb)
+    /usr/share/fonts/X11/misc/6x13.pcf.gz
+    /usr/share/fonts/X11/misc/6x13B.pcf.gz
+    /usr/share/fonts/X11/misc/9x15.pcf.gz
+    /usr/share/fonts/opentype/terminus/terminus-normal.otb
+    /usr/share/fonts/opentype/terminus/terminus-bold.otb
+    # A symbol character map, (3,0), and no Unicode one (fonts-wine)
+    /usr/share/wine/fonts/wingding.ttf)
 
 file(MAKE_DIRECTORY ${GDF_TEST_FONT_DIR}/fonts ${GDF_TEST_FONT_DIR}/cache)
 foreach(font ${GDF_TEST_FONTS})
     if(NOT EXISTS ${font})
-        message(FATAL_ERROR "Test font ${font} is missing: install fonts-dejavu-core and fonts-liberation")
+        message(FATAL_ERROR "Test font ${font} is missing: scripts/install-deps installs its package")
     endif()
     get_filename_component(name ${font} NAME)
     file(CREATE_LINK ${font} ${GDF_TEST_FONT_DIR}/fonts/${name} SYMBOLIC)
@@ -41,7 +58,10 @@ set(GDF_TEST_ENVIRONMENT
     FONTCONFIG_FILE=${GDF_TEST_FONT_DIR}/fonts.conf
     QT_QPA_PLATFORM=offscreen
     LC_ALL=C.UTF-8
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # Each allocation's stack unwound through the system libraries too, so that the leak
+    # suppressions can name their functions; 12 frames reach every one of them and keep the
+    # unwinding quick enough for the tests that time a window.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=12
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 

@@ -56,6 +56,11 @@ public:
         for (int row = drawn.Top; row < drawn.Bottom; ++row)
             std::memset(buffer_.scanLine(row) + drawn.Left, 255, size_t(drawn.Width()));
         canvas_.LastTextRect = TRect{};
+        // A zero advance or extent draws nothing and needs no pixels: the cell stays white.
+        if (width <= 0 || height <= 0) {
+            view_ = QImage();
+            return;
+        }
         if (width > buffer_.width() || height > buffer_.height()) {
             buffer_ = QImage(std::max(width, buffer_.width()), std::max(height, buffer_.height()),
                              QImage::Format_Grayscale8);
@@ -65,9 +70,8 @@ public:
                                          " pixels.");
             buffer_.fill(255);
         }
-        view_ = width > 0 && height > 0 ? QImage(buffer_.bits(), width, height,
-                                                 buffer_.bytesPerLine(), QImage::Format_Grayscale8)
-                                        : QImage();
+        view_ = QImage(buffer_.bits(), width, height, buffer_.bytesPerLine(),
+                       QImage::Format_Grayscale8);
     }
 
 private:

@@ -13,10 +13,10 @@
 #include <string>
 
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTimer;
 class TImage;
-class TForm1Test;
 
 // The generator's window classes live in a namespace of their own, so that they
 // can share a program (the benchmarks) with the converter's.
@@ -59,11 +59,14 @@ public:
     void Button3Click();
     void TimerResizeTimer();
     void RenderPreview();
+    void FontFileDrop(const QMimeData* Data);
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void AnchorControls();
@@ -81,8 +84,6 @@ private:
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;
-
-    friend class ::TForm1Test;
 };
 
 extern TForm1* Form1;

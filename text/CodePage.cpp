@@ -215,13 +215,21 @@ bool CodePage::Known(int codePage) {
 CodePage::CodePage(int number) : number_(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
         toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
-    known_ = number == CP_SYMBOL || ReadTable();
-    // Where several bytes stand for one character, the lowest is the one written.
+    known_ = ReadTable();
+    if (!known_)
+        defined_.fill(true); // read as Latin-1
+    // Where several bytes stand for one character, the lowest is the one written. An
+    // undefined byte stands for its control character only, never for a letter.
     for (int byte = 255; byte >= 0; --byte)
-        fromUnicode_[toUnicode_[size_t(byte)]] = char(byte);
+        if (defined_[size_t(byte)] || byte < 0xA0)
+            fromUnicode_[toUnicode_[size_t(byte)]] = char(byte);
 }
 
 bool CodePage::ReadTable() {
+    if (number_ == CP_SYMBOL) {
+        defined_.fill(true);
+        return true;
+    }
     iconv_t converter = iconv_open("UTF-32LE", IconvName(number_).c_str());
     if (converter == iconv_t(-1))
         return false; // an unknown code page reads as Latin-1
@@ -239,6 +247,7 @@ bool CodePage::ReadTable() {
         if (sizeof out - outLeft != 4)
             continue; // a byte that decodes to several characters stays a control code
         toUnicode_[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        defined_[byte] = true;
     }
     iconv_close(converter);
     return true;

@@ -35,8 +35,9 @@ struct CharsetInfo {
 const std::vector<CharsetInfo>& Charsets();
 
 // The characters of the 256 byte values in one code page, decoded once through
-// iconv. Bytes the code page leaves undefined map to the control character of
-// the same value, as Windows does.
+// iconv. Bytes the code page leaves undefined (0x81 in 1252, 0xAA in 1253, a lead byte of a
+// double-byte code page) read as the control character of the same value, as Windows
+// converts them, but have no character to draw: text draws them as the face's missing glyph.
 class CodePage {
 public:
     // An unknown code page reads as Latin-1.
@@ -46,8 +47,10 @@ public:
 
     int Number() const { return number_; }
     char32_t ToUnicode(unsigned char byte) const { return toUnicode_[byte]; }
+    bool Defined(unsigned char byte) const { return defined_[byte]; }
     std::u32string Decode(std::string_view bytes) const;
-    // Characters the code page cannot hold become '?'.
+    // Characters the code page cannot hold become '?'; a letter that only an undefined byte
+    // reads as (U+00AA for 0xAA in 1253) is one of them.
     std::string Encode(const QString& text) const;
 
 private:
@@ -57,5 +60,6 @@ private:
     int number_;
     bool known_ = false;
     std::array<char32_t, 256> toUnicode_{};
+    std::array<bool, 256> defined_{};
     std::unordered_map<char32_t, char> fromUnicode_;
 };

@@ -1,5 +1,6 @@
 #include "FontEngine.h"
 
+#include "FaceCatalogue.h"
 #include "FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace text_engine {
@@ -21,6 +24,8 @@ constexpr int DefaultFontHeight = -16;
 constexpr size_t CacheHighWater = 48u << 20;
 constexpr size_t CacheLowWater = 32u << 20;
 constexpr size_t MaxOpenFaces = 64;
+// The largest factor a raster font's strike is replicated by.
+constexpr int MaxRasterFactor = 8;
 
 std::string SizedKey(const QString& family, bool bold, bool italic, int height) {
     std::string key = family.toStdString();
@@ -70,6 +75,51 @@ void Overstrike(uint8_t* bits, int rows, int pitch, int pixels) {
     }
 }
 
+uint32_t BigEndian(const unsigned char* bytes, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The tag of a table of the sfnt face that reaches past the end of its file, as a file cut
+// short leaves it; empty when every table lies inside. FreeType leaves such a table out and
+// draws the glyphs it held as empty ones, so a truncated font would draw white.
+std::string TableCutShort(const std::string& file, int faceIndex) {
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return {};
+    std::string cut;
+    unsigned char header[12];
+    long directory = 0;
+    const auto readAt = [stream](long offset, unsigned char* into, size_t count) {
+        return std::fseek(stream, offset, SEEK_SET) == 0 &&
+               std::fread(into, 1, count, stream) == count;
+    };
+    if (std::fseek(stream, 0, SEEK_END) == 0) {
+        const long size = std::ftell(stream);
+        bool ok = readAt(0, header, sizeof header);
+        if (ok && std::memcmp(header, "ttcf", 4) == 0) {
+            unsigned char offset[4];
+            ok = faceIndex < long(BigEndian(header + 8, 4)) &&
+                 readAt(12 + 4L * faceIndex, offset, 4) &&
+                 readAt(directory = long(BigEndian(offset, 4)), header, sizeof header);
+        }
+        const unsigned tables = ok ? BigEndian(header + 4, 2) : 0;
+        for (unsigned i = 0; i < tables && cut.empty(); ++i) {
+            unsigned char entry[16];
+            if (!readAt(directory + 12 + 16L * i, entry, sizeof entry)) {
+                cut = "directory";
+                break;
+            }
+            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size))
+                cut.assign(reinterpret_cast<const char*>(entry), 4);
+        }
+    }
+    std::fclose(stream);
+    return cut;
+}
+
 } // namespace
 
 std::string FreeTypeErrorText(FT_Error error) {
@@ -90,11 +140,22 @@ bool MatchResult::operator==(const MatchResult& other) const {
            matrix.yy == other.matrix.yy;
 }
 
-Face::Face(FT_Library library, const MatchResult& match, const QString& family) : match_(match) {
+Face::Face(FT_Library library, const MatchResult& match, const QString& family)
+    : match_(match), family_(family) {
     if (FT_Error error = FT_New_Face(library, match.file.c_str(), match.index, &face_)) {
         face_ = nullptr;
         throw FontError(family, "The font file \"" + match.file +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
+    }
+    if (FT_IS_SFNT(face_)) {
+        if (const std::string table = TableCutShort(match.file, match.index & 0xFFFF);
+            !table.empty()) {
+            FT_Done_Face(face_);
+            face_ = nullptr;
+            throw FontError(family, "The font file \"" + match.file + "\" is damaged: its table '" +
+                                        table + "' reaches past the end of the file (" +
+                                        FreeTypeErrorText(FT_Err_Invalid_Stream_Read) + ").");
+        }
     }
     if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0 &&
         FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) == 0)
@@ -181,19 +242,59 @@ void SizedFont::ScaleOutline(int height) {
     emboldenPixels_ = face_.Match().embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
 }
 
+StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
+    StrikeChoice choice{0, 1};
+    int reached = 0;
+    for (size_t i = 0; i < strikes.size(); ++i) {
+        if (strikes[i] == wanted)
+            return {int(i), 1};
+        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor)
+            if (strikes[i] * factor > reached ||
+                (strikes[i] * factor == reached && factor < choice.factor)) {
+                reached = strikes[i] * factor;
+                choice = {int(i), factor};
+            }
+    }
+    if (reached > 0)
+        return choice;
+    // Smaller than every strike: the smallest, as it is, since a raster font does not shrink.
+    for (size_t i = 1; i < strikes.size(); ++i)
+        if (strikes[i] < strikes[size_t(choice.index)])
+            choice.index = int(i);
+    return choice;
+}
+
 void SizedFont::ChooseStrike(int height) {
     FT_Face face = face_.Handle();
     if (face->num_fixed_sizes <= 0)
         throw std::runtime_error("The font has neither outlines nor bitmaps.");
-    int best = 0;
-    auto distance = [&](int i) {
+    // A cell height is matched against the strikes' heights, a character height against
+    // their pixels per em.
+    std::vector<int> strikes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
         const FT_Bitmap_Size& strike = face->available_sizes[i];
-        return height > 0 ? std::abs(strike.height - height)
-                          : std::abs(int((strike.y_ppem + 32) >> 6) + height);
-    };
-    for (int i = 1; i < face->num_fixed_sizes; ++i)
-        if (distance(i) < distance(best))
-            best = i;
+        strikes.push_back(height > 0 ? strike.height : int((strike.y_ppem + 32) >> 6));
+    }
+    const int wanted = std::abs(height);
+    int best = 0;
+    if (FT_HAS_COLOR(face)) {
+        // Colour bitmaps (emoji) are scaled to the size asked for, as the platform scales
+        // them: from the smallest strike at least that large, or else the largest.
+        for (int i = 1; i < int(strikes.size()); ++i) {
+            const bool large = strikes[size_t(i)] >= wanted;
+            const bool bestLarge = strikes[size_t(best)] >= wanted;
+            if (large ? !bestLarge || strikes[size_t(i)] < strikes[size_t(best)]
+                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)])
+                best = i;
+        }
+        scaleNumerator_ = std::max(wanted, 1);
+        scaleDenominator_ = std::max(strikes[size_t(best)], 1);
+    } else {
+        const StrikeChoice choice = ChooseRasterStrike(strikes, wanted);
+        best = choice.index;
+        scaleNumerator_ = choice.factor;
+        scaleDenominator_ = 1;
+    }
     if (FT_Error error = FT_Select_Size(face, best))
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
     const FT_Size_Metrics& metrics = face->size->metrics;
@@ -201,14 +302,22 @@ void SizedFont::ChooseStrike(int height) {
     descent_ = int((-metrics.descender + 32) >> 6);
     if (ascent_ + descent_ <= 0)
         ascent_ = face->available_sizes[best].height;
-    underlineThickness_ = 1;
-    underlineTop_ = std::min(1, std::max(0, descent_ - 1));
-    strikeoutThickness_ = 1;
+    ascent_ = Scaled(ascent_);
+    descent_ = Scaled(descent_);
+    underlineThickness_ = Scaled(1);
+    underlineTop_ = std::min(Scaled(1), std::max(0, descent_ - underlineThickness_));
+    strikeoutThickness_ = Scaled(1);
     strikeoutTop_ = -(ascent_ / 3);
     emboldenPixels_ = face_.Match().embolden ? 1 : 0;
 }
 
+int SizedFont::Scaled(int pixels) const {
+    return int(std::lround(double(pixels) * scaleNumerator_ / scaleDenominator_));
+}
+
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
+    if (ch == NoCharacter)
+        return 0;
     FT_Face face = face_.Handle();
     if (face_.Symbol() && ch < 0x100) {
         if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))
@@ -233,27 +342,69 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
     FT_Face face = face_.Handle();
     FT_Activate_Size(size_);
     Glyph glyph;
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO) != 0)
-        return glyph; // a damaged glyph draws nothing
+    // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
+    // rest would pass an incomplete font off as the face.
+    if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
+        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+                                            "\" is damaged: " + FreeTypeErrorText(error) +
+                                            " (glyph " + std::to_string(glyphIndex) + ").");
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && face_.Match().oblique)
         FT_Outline_Transform(&slot->outline, &face_.Match().matrix);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
         return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    glyph.advance = int32_t((slot->advance.x + 32) >> 6) + emboldenPixels_;
+    const int advance = int((slot->advance.x + 32) >> 6);
+    if (advance < 0)
+        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+                                            "\" gives glyph " + std::to_string(glyphIndex) +
+                                            " an advance width of " + std::to_string(advance) +
+                                            " pixels; text cannot be set with a negative advance.");
+    glyph.advance = Scaled(advance + emboldenPixels_);
     glyph.firstSpan = uint32_t(spans_.size());
     if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
         return glyph;
-    const unsigned width = bitmap.width + unsigned(emboldenPixels_);
-    const unsigned pitch = (width + 7) / 8;
-    scratch_.assign(size_t(pitch) * bitmap.rows, 0);
+    unsigned width = bitmap.width + unsigned(emboldenPixels_);
+    unsigned rows = bitmap.rows;
+    unsigned pitch = (width + 7) / 8;
+    scratch_.assign(size_t(pitch) * rows, 0);
     PackBitmap(bitmap, scratch_.data(), pitch);
     if (emboldenPixels_)
-        Overstrike(scratch_.data(), int(bitmap.rows), int(pitch), emboldenPixels_);
-    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        Overstrike(scratch_.data(), int(rows), int(pitch), emboldenPixels_);
+    int left = slot->bitmap_left;
+    int top = slot->bitmap_top;
+    if (scaleNumerator_ != scaleDenominator_) {
+        // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
+        const unsigned scaledWidth = unsigned(std::max(1, Scaled(int(width))));
+        const unsigned scaledRows = unsigned(std::max(1, Scaled(int(rows))));
+        const unsigned scaledPitch = (scaledWidth + 7) / 8;
+        scaled_.assign(size_t(scaledPitch) * scaledRows, 0);
+        for (unsigned y = 0; y < scaledRows; ++y) {
+            const uint8_t* from =
+                scratch_.data() +
+                size_t(std::min<uint64_t>(uint64_t(y) * unsigned(scaleDenominator_) /
+                                              unsigned(scaleNumerator_),
+                                          rows - 1)) *
+                    pitch;
+            uint8_t* to = scaled_.data() + size_t(y) * scaledPitch;
+            for (unsigned x = 0; x < scaledWidth; ++x) {
+                const unsigned source = unsigned(std::min<uint64_t>(
+                    uint64_t(x) * unsigned(scaleDenominator_) / unsigned(scaleNumerator_),
+                    width - 1));
+                if (from[source >> 3] & (0x80 >> (source & 7)))
+                    to[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            }
+        }
+        scratch_.swap(scaled_);
+        width = scaledWidth;
+        rows = scaledRows;
+        pitch = scaledPitch;
+        left = Scaled(left);
+        top = Scaled(top);
+    }
+    for (unsigned y = 0; y < rows; ++y) {
         const uint8_t* row = scratch_.data() + size_t(y) * pitch;
-        const int32_t rowBelowBaseline = int32_t(y) - slot->bitmap_top;
+        const int32_t rowBelowBaseline = int32_t(y) - top;
         auto ink = [row](unsigned x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; };
         unsigned x = 0;
         while (x < width) {
@@ -267,8 +418,7 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
             while (x < width && ink(x))
                 ++x;
             if (x > start)
-                spans_.push_back(Span{rowBelowBaseline, slot->bitmap_left + int32_t(start),
-                                      slot->bitmap_left + int32_t(x)});
+                spans_.push_back(Span{rowBelowBaseline, left + int32_t(start), left + int32_t(x)});
         }
     }
     glyph.spanCount = uint32_t(spans_.size() - glyph.firstSpan);
@@ -310,27 +460,7 @@ void Engine::ClearCaches() {
     ++generation_;
 }
 
-MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
-    const std::string key = SizedKey(family, bold, italic, 0);
-    if (auto found = matches_.find(key); found != matches_.end())
-        return found->second;
-
-    // The family goes in as a plain string value, never through FcNameParse, so
-    // a name cannot carry pattern syntax.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!font)
-        throw FontError(family, "No font is installed.");
-
+MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -348,6 +478,40 @@ MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic) {
         match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
         match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
     }
+    return match;
+}
+
+MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
+    const std::string key = SizedKey(family, bold, italic, height);
+    if (auto found = matches_.find(key); found != matches_.end())
+        return found->second;
+
+    // A listed name is drawn with a face listed under it; any other goes to fontconfig's
+    // substitute, as the font mapper does with a name it does not know.
+    if (std::optional<MatchResult> listed =
+            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
+        if (listed->file.empty())
+            throw FontError(family, "No font file was found for it.");
+        matches_.emplace(key, *listed);
+        return *listed;
+    }
+
+    // The family goes in as a plain string value, never through FcNameParse, so a name
+    // cannot carry pattern syntax.
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray utf8 = family.toUtf8();
+    if (!utf8.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font)
+        throw FontError(family, "No font is installed.");
+    const MatchResult match = MatchOfFont(font);
     FcPatternDestroy(font);
     if (match.file.empty())
         throw FontError(family, "No font file was found for it.");
@@ -369,7 +533,7 @@ SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int he
         sized_.splice(sized_.begin(), sized_, found->second);
         return *found->second->font;
     }
-    Face& face = FaceFor(MatchFont(family, bold, italic), family);
+    Face& face = FaceFor(MatchFont(family, bold, italic, height), family);
     auto font = std::make_unique<SizedFont>(face, height);
     sized_.push_front(SizedEntry{key, &face, std::move(font)});
     sizedByKey_[key] = sized_.begin();

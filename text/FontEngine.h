@@ -15,7 +15,13 @@
 // The layer's shared state behind TCanvas: one FreeType library, the faces
 // fontconfig matched, their sizes and the glyphs rendered at each size. Every
 // cache here is invisible to callers; ClearCaches() only costs time.
+typedef struct _FcPattern FcPattern;
+
 namespace text_engine {
+
+// What a byte the code page leaves undefined stands for: no character, so the face's missing
+// glyph is drawn for it.
+constexpr char32_t NoCharacter = 0xFFFFFFFF;
 
 // One horizontal run of ink: columns [left, right) relative to the pen, on the
 // row that lies `row` rows below the baseline (negative above it).
@@ -40,6 +46,19 @@ struct Glyph {
 };
 
 class Face;
+
+// A bitmap strike of a face and the whole-pixel factor it is replicated by.
+struct StrikeChoice {
+    int index;
+    int factor;
+    bool operator==(const StrikeChoice&) const = default;
+};
+
+// The platform's rule for raster fonts: a strike of exactly the height wanted; else the
+// largest height a strike replicated by a whole factor (1 to 8) reaches without passing the
+// height wanted, the smaller factor where two reach it; else, below every strike, the
+// smallest one as it is. strikes are the strikes' heights.
+StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted);
 
 // One face at one requested height: the cell metrics of the Windows model and
 // the glyphs rendered so far.
@@ -70,12 +89,15 @@ private:
     Glyph Render(uint32_t glyphIndex);
     void ChooseStrike(int height);
     void ScaleOutline(int height);
+    int Scaled(int pixels) const; // a strike's pixels at the size asked for
 
     Face& face_;
     FT_Size size_ = nullptr;
     int ascent_ = 0;
     int descent_ = 0;
     int emboldenPixels_ = 0;
+    int scaleNumerator_ = 1; // a bitmap strike is drawn at numerator / denominator
+    int scaleDenominator_ = 1;
     int underlineTop_ = 0;
     int underlineThickness_ = 1;
     int strikeoutTop_ = 0;
@@ -84,6 +106,7 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<Span> spans_;
     std::vector<uint8_t> scratch_; // packed bits of the glyph being rendered
+    std::vector<uint8_t> scaled_;
 };
 
 // What fontconfig answered for a family and style: a face file and how to
@@ -97,6 +120,9 @@ struct MatchResult {
     bool operator==(const MatchResult&) const;
 };
 
+// The face file and synthesis of a pattern fontconfig has matched and prepared.
+MatchResult MatchOfFont(_FcPattern* font);
+
 class Face {
 public:
     Face(FT_Library library, const MatchResult& match, const QString& family);
@@ -106,6 +132,8 @@ public:
 
     FT_Face Handle() const { return face_; }
     const MatchResult& Match() const { return match_; }
+    // The family the face was first opened for, which messages name.
+    const QString& Family() const { return family_; }
     bool Scalable() const { return FT_IS_SCALABLE(face_); }
     bool Symbol() const { return symbol_; }
     int WinAscent() const { return winAscent_; }
@@ -116,6 +144,7 @@ public:
 private:
     FT_Face face_ = nullptr;
     MatchResult match_;
+    QString family_;
     bool symbol_ = false;
     int winAscent_ = 0;
     int winDescent_ = 0;
@@ -139,7 +168,7 @@ public:
 private:
     Engine();
     ~Engine();
-    MatchResult MatchFont(const QString& family, bool bold, bool italic);
+    MatchResult MatchFont(const QString& family, bool bold, bool italic, int height);
     Face& FaceFor(const MatchResult& match, const QString& family);
     void TrimCaches(const SizedFont* keep);
 

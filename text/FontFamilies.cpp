@@ -1,43 +1,23 @@
 #include "FontFamilies.h"
 
+#include "FaceCatalogue.h"
 #include "FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <map>
+#include <QFile>
+#include <QFileInfo>
 
 std::vector<FontFamily> FontFamilies() {
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_OUTLINE, FC_SCALABLE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    return text_engine::FaceCatalogue::Instance().Families();
+}
 
-    std::map<QString, bool> scalableByName;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        // The first family name is the font's own; later ones are translations.
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
-            continue;
-        FcBool scalable = FcFalse;
-        FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable);
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-        if (name.isEmpty())
-            continue;
-        scalableByName[name] = scalableByName[name] || scalable;
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-
-    std::vector<FontFamily> families;
-    families.reserve(scalableByName.size());
-    for (const auto& [name, scalable] : scalableByName)
-        families.push_back({name, scalable});
-    std::stable_sort(families.begin(), families.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
-    });
-    return families;
+std::vector<QString> AddFontFile(const QString& path) {
+    const std::vector<QString> names = text_engine::FaceCatalogue::Instance().AddFile(
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    // Names matched before may now stand for a face of the file.
+    text_engine::Engine::Instance().ClearCaches();
+    return names;
 }
 
 bool InstalledFontsChanged() {
@@ -53,6 +33,9 @@ void ClearFontCaches() {
 }
 
 QString ResolvedFamily(const QString& name) {
+    if (const QString listed = text_engine::FaceCatalogue::Instance().ListedName(name);
+        !listed.isEmpty())
+        return listed;
     FcPattern* pattern = FcPatternCreate();
     const QByteArray utf8 = name.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));

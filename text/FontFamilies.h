@@ -10,8 +10,17 @@ struct FontFamily {
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
 };
 
-// Every family fontconfig knows, each name once, sorted without regard to case.
+// Every face the layer can draw, listed by the family name the desktop's font menus give it
+// (its legacy family: "DejaVu Sans Condensed", "Cantarell Light"), each name once, sorted
+// without regard to case. Picking a name draws a face listed under it.
 std::vector<FontFamily> FontFamilies();
+
+// Adds the faces of a font file for the rest of the run: opened in place and read-only, never
+// copied or installed, and drawn whatever the system's rules for installed fonts say. Gives
+// the names its faces are listed under, in the file's order; throws with a message naming
+// the file when it is no font. A face of such a file is drawn for its name in place of an
+// installed face of the same name.
+std::vector<QString> AddFontFile(const QString& path);
 
 // True when the installed fonts changed since the last call (or since start-up):
 // fontconfig is then brought up to date and the layer's caches are dropped. A
@@ -22,7 +31,8 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
-// The family fontconfig chooses for a generic or unknown name ("sans-serif").
+// The listed name for a name the list has in another case, or else the family fontconfig
+// chooses for a generic or unknown name ("sans-serif").
 QString ResolvedFamily(const QString& name);
 
 // Loads fontconfig's configuration and its font list as its own first use would, less the

@@ -199,7 +199,10 @@ std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font)
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // A symbol face is addressed by byte in its private range whatever the code page.
-        characters[i] = font.IsSymbol() ? char32_t(0xF000 + byte) : page.ToUnicode(byte);
+        if (font.IsSymbol())
+            characters[i] = char32_t(0xF000 + byte);
+        else
+            characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : text_engine::NoCharacter;
     }
     return characters;
 }

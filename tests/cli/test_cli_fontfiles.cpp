@@ -1,4 +1,7 @@
 #include "CliTestSupport.h"
+#include "DamagedFont.h"
+#include "PhpGd.h"
+#include "TestFaceSet.h"
 #include "TestFiles.h"
 
 #include "CodePage.h"
@@ -6,8 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, and the warnings that come with a file.
@@ -23,6 +32,20 @@ private slots:
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
     void zeroCellsAreWrittenWithAWarning();
+    void undefinedBytesDrawTheMissingGlyph_data();
+    void undefinedBytesDrawTheMissingGlyph();
+    void damagedFaceFailsTheRun_data();
+    void damagedFaceFailsTheRun();
+    void everyWeightAndWidthIsAFace_data();
+    void everyWeightAndWidthIsAFace();
+    void fontFileIsDrawnAsInstalled_data();
+    void fontFileIsDrawnAsInstalled();
+    void fontFileThatIsNoFontFailsTheRun();
+    void rejectedBitmapFontIsDrawnFromItsFile();
+    void everyFaceOfTheSetIsWritten_data();
+    void everyFaceOfTheSetIsWritten();
+    void tinySizesAreWritten_data();
+    void tinySizesAreWritten();
 };
 
 namespace {
@@ -39,6 +62,11 @@ QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
         return {};
     }
     return ReadFile(dir.filePath("font.gdf"));
+}
+
+std::vector<uint8_t> CellOf(const GdFont& font, int code) {
+    const auto cell = font.cellForCode(code);
+    return {cell.begin(), cell.end()};
 }
 
 GdFont Parsed(const QByteArray& bytes) {
@@ -185,6 +213,283 @@ void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
     QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
                            "not load it"),
              said.constData());
+}
+
+void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("byte"); // undefined, as 0x81 is in every code page here
+    QTest::newRow("convert, 1253") << QStringList{"convert", "--codepage", "1253"} << 0xAA;
+    QTest::newRow("convert, 1255") << QStringList{"convert", "--codepage", "1255"} << 0xD9;
+    QTest::newRow("generate, Greek")
+        << QStringList{"generate", "--charset", "GREEK_CHARSET"} << 0xFF;
+    QTest::newRow("generate, 874") << QStringList{"generate", "--codepage", "874"} << 0xDB;
+}
+
+void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, byte);
+    arguments << "--face"
+              << "DejaVu Serif";
+    const GdFont font = Parsed(WrittenBy(arguments));
+    const GdFont latin1 = Parsed(WrittenBy(
+        arguments.mid(0, 1) + QStringList{"--codepage", "28591", "--face", "DejaVu Serif"}));
+    QCOMPARE(CellOf(font, byte), CellOf(font, 0x81));
+    QVERIFY(CellOf(font, byte) != CellOf(latin1, byte));
+}
+
+void CliFontFilesTest::damagedFaceFailsTheRun_data() {
+    AddDamageRows();
+}
+
+// An installed face damaged after fontconfig listed it: the folder's time is set back, so
+// fontconfig's cache still lists the face as it was.
+void CliFontFilesTest::damagedFaceFailsTheRun() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
+    const QString file = dir.filePath("fonts/GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const QByteArray configuration = "<fontconfig><include>" + qgetenv("FONTCONFIG_FILE") +
+                                     "</include><dir>" + dir.filePath("fonts").toUtf8() +
+                                     "</dir><cachedir>" + dir.filePath("cache").toUtf8() +
+                                     "</cachedir></fontconfig>";
+    QVERIFY(WriteFile(dir.filePath("fonts.conf"), configuration));
+    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
+    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("FONTCONFIG_FILE", testConfiguration); });
+    QVERIFY(RunGdfont({"faces"}).out.split('\n').contains("Gdf Spare"));
+
+    struct stat folder;
+    const QByteArray fonts = QFile::encodeName(dir.filePath("fonts"));
+    QCOMPARE(stat(fonts.constData(), &folder), 0);
+    QVERIFY(DamageFont(file, Damage(damage)));
+    const struct timespec times[2] = {folder.st_atim, folder.st_mtim};
+    QCOMPARE(utimensat(AT_FDCWD, fonts.constData(), times, 0), 0);
+
+    for (const QString command : {"convert", "generate"}) {
+        const QString output = dir.filePath(command + ".gdf");
+        const GdfontRun run = RunGdfont({command, "--face", "Gdf Spare", "-o", output});
+        QCOMPARE(run.exitCode, 1);
+        const QString said = QString::fromUtf8(run.err);
+        QVERIFY2(said.startsWith("gdfont " + command + ": Cannot use the font \"Gdf Spare\"."),
+                 qPrintable(said));
+        QVERIFY2(said.contains('"' + file + '"') && said.contains(reason), qPrintable(said));
+        QVERIFY(!QFile::exists(output));
+    }
+}
+
+void CliFontFilesTest::everyWeightAndWidthIsAFace_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("regular");
+    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
+                                           << "DejaVu Sans";
+    QTest::newRow("DejaVu Sans Light") << "DejaVu Sans Light"
+                                       << "DejaVu Sans";
+    QTest::newRow("Cantarell Light") << "Cantarell Light"
+                                     << "Cantarell";
+    QTest::newRow("Cantarell Thin") << "Cantarell Thin"
+                                    << "Cantarell";
+    QTest::newRow("Cantarell Extra Bold") << "Cantarell Extra Bold"
+                                          << "Cantarell";
+}
+
+// gdfont faces lists the name, and the name draws a face of its own: not the family's regular
+// one, and for Extra Bold one with more ink.
+void CliFontFilesTest::everyWeightAndWidthIsAFace() {
+    QFETCH(QString, face);
+    QFETCH(QString, regular);
+    const GdfontRun faces = RunGdfont({"faces"});
+    QCOMPARE(faces.exitCode, 0);
+    QVERIFY2(faces.out.split('\n').contains(face.toUtf8()), faces.out.constData());
+
+    QByteArray warning;
+    const QByteArray own = WrittenBy({"generate", "--face", face, "--size", "16"}, &warning);
+    QCOMPARE(warning, QByteArray());
+    const QByteArray family = WrittenBy({"generate", "--face", regular, "--size", "16"});
+    QVERIFY(own.size() > 16 && family.size() > 16);
+    QVERIFY(own != family);
+    if (face.endsWith("Extra Bold")) {
+        QVERIFY(own.mid(16).count('\1') > family.mid(16).count('\1'));
+    }
+}
+
+void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
+    QTest::addColumn<QStringList>("files"); // copied into one file; two make a collection
+    QTest::addColumn<QString>("face");      // --face with the file; empty: none
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QStringList>("arguments");
+    const QString fonts = GDF_TEST_FONT_DIR "/";
+    QTest::newRow("TTF, convert") << QStringList{fonts + "DejaVuSans.ttf"} << ""
+                                  << "DejaVu Sans" << QStringList{"convert"};
+    QTest::newRow("TTF, generate")
+        << QStringList{fonts + "LiberationSerif-Regular.ttf"} << "Liberation Serif"
+        << "Liberation Serif" << QStringList{"generate", "--size", "14"};
+    QTest::newRow("OTF, the legacy name")
+        << QStringList{fonts + "Cantarell-Light.otf"} << "cantarell light"
+        << "Cantarell Light" << QStringList{"convert", "--height", "18"};
+    QTest::newRow("TTC, the second face")
+        << QStringList{fonts + "DejaVuSans.ttf", fonts + "DejaVuSerif.ttf"} << "DejaVu Serif"
+        << "DejaVu Serif" << QStringList{"generate"};
+    QTest::newRow("PCF, gzipped") << QStringList{fonts + "6x13.pcf.gz"} << ""
+                                  << "Fixed" << QStringList{"convert", "--height", "13"};
+    QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
+                         << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
+}
+
+// A file given with --font-file, in a folder fontconfig does not know, gives the bytes the
+// same font gives installed.
+void CliFontFilesTest::fontFileIsDrawnAsInstalled() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, face);
+    QFETCH(QString, installed);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QString loose = dir.filePath(QFileInfo(files.front()).fileName());
+    if (files.size() == 1) {
+        QVERIFY(QFile::copy(files.front(), loose));
+    } else {
+        loose = dir.filePath("pair.ttc");
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c",
+                                          "import sys\n"
+                                          "from fontTools.ttLib import TTFont\n"
+                                          "from fontTools.ttLib.ttCollection import TTCollection\n"
+                                          "c = TTCollection()\n"
+                                          "c.fonts = [TTFont(f) for f in sys.argv[2:]]\n"
+                                          "c.save(sys.argv[1])\n",
+                                          loose, files[0], files[1]});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    }
+    QStringList withFile = arguments + QStringList{"--font-file", loose};
+    if (!face.isEmpty())
+        withFile << "--face" << face;
+    QByteArray warning;
+    const QByteArray fromFile = WrittenBy(withFile, &warning);
+    QCOMPARE(warning, QByteArray());
+    QVERIFY(fromFile.size() > 16);
+    QCOMPARE(fromFile, WrittenBy(arguments + QStringList{"--face", installed}));
+    // Read in place: the file is neither changed nor copied anywhere.
+    QCOMPARE(Entries(dir.path()), QStringList{QFileInfo(loose).fileName()});
+}
+
+void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("notes.ttf");
+    QVERIFY(WriteFile(file, "these are no glyphs\n"));
+    for (const QString command : {"convert", "generate", "faces"}) {
+        QStringList arguments{command, "--font-file", file};
+        if (command != "faces")
+            arguments << "-o" << dir.filePath("font.gdf");
+        const GdfontRun run = RunGdfont(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err), "gdfont " + command + ": Cannot use the font file \"" +
+                                                 file + "\": unknown file format.\n");
+    }
+    QCOMPARE(Entries(dir.path()), QStringList{"notes.ttf"});
+}
+
+// Debian's rule against bitmap fonts keeps an installed one out of the list; given as a file,
+// the same font is drawn.
+void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
+    const QString file = dir.filePath("fonts/6x13.pcf.gz");
+    QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/6x13.pcf.gz", file));
+    const QByteArray fixed = WrittenBy({"convert", "--face", "Fixed", "--height", "13"});
+    QVERIFY(WriteFile(dir.filePath("fonts.conf"),
+                      "<fontconfig><dir>" + dir.filePath("fonts").toUtf8() + "</dir><cachedir>" +
+                          dir.filePath("cache").toUtf8() +
+                          "</cachedir><include>/usr/share/fontconfig/conf.avail/"
+                          "70-no-bitmaps.conf</include></fontconfig>"));
+    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
+    // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
+    // where no function of ours or a name of its own is on the stack to suppress it by.
+    if (!sanitizer.isEmpty())
+        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
+    const auto restore = qScopeGuard([&] {
+        qputenv("FONTCONFIG_FILE", testConfiguration);
+        if (!sanitizer.isEmpty())
+            qputenv("ASAN_OPTIONS", sanitizer);
+    });
+
+    const GdfontRun installed = RunGdfont({"faces"});
+    QCOMPARE(installed.exitCode, 0);
+    QVERIFY2(!installed.out.split('\n').contains("Fixed"), installed.out.constData());
+    const GdfontRun inFile = RunGdfont({"faces", "--font-file", file});
+    QCOMPARE(inFile.out, QByteArray("Fixed\n"));
+    QCOMPARE(WrittenBy({"convert", "--font-file", file, "--height", "13"}), fixed);
+}
+
+void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
+    QTest::addColumn<QString>("face");
+    const GdfontRun faces = RunGdfont({"faces"});
+    QCOMPARE(faces.exitCode, 0);
+    const QList<QByteArray> names = faces.out.trimmed().split('\n');
+    QVERIFY(names.size() >= 17);
+    for (const QByteArray& name : names)
+        QTest::newRow(name.constData()) << QString::fromUtf8(name);
+}
+
+// Every face gdfont lists is written by convert, plain and bold italic, and by generate, and
+// PHP loads each file; the one damaged face of the set fails each run.
+void CliFontFilesTest::everyFaceOfTheSetIsWritten() {
+    QFETCH(QString, face);
+    QTemporaryDir dir;
+    const QList<QStringList> runs = {
+        {"convert", "--face", face, "-o", dir.filePath("convert.gdf")},
+        {"convert", "--face", face, "--bold", "--italic", "-o", dir.filePath("styled.gdf")},
+        {"generate", "--face", face, "--size", "12", "-o", dir.filePath("generate.gdf")},
+    };
+    for (const QStringList& arguments : runs) {
+        const GdfontRun run = RunGdfont(arguments);
+        const QString file = arguments.last();
+        if (face == "Gdf Truncated") {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("is damaged"), run.err.constData());
+            continue;
+        }
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray());
+        const PhpFont loaded = PhpLoadFont(file);
+        QVERIFY2(loaded.loaded, qPrintable(file));
+        QCOMPARE(QFileInfo(file).size(), 16 + 224 * loaded.w * loaded.h);
+    }
+}
+
+void CliFontFilesTest::tinySizesAreWritten_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("face");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("Cantarell Extra Bold"));
+    for (const QString& face : faces) {
+        QTest::addRow("convert, %s", qPrintable(face)) << "convert" << face;
+        QTest::addRow("generate, %s", qPrintable(face)) << "generate" << face;
+    }
+}
+
+// Heights 1 to 6, in one run each: every file is written, as long as its header says.
+void CliFontFilesTest::tinySizesAreWritten() {
+    QFETCH(QString, command);
+    QFETCH(QString, face);
+    QTemporaryDir dir;
+    const bool convert = command == "convert";
+    const GdfontRun run =
+        RunGdfont({command, "--face", face, convert ? "--height" : "--em-pixels", "1,2,3,4,5,6",
+                   "-o", dir.filePath(convert ? "{h}.gdf" : "{size}.gdf")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QStringList files = Entries(dir.path());
+    QCOMPARE(files.size(), 6);
+    for (const QString& file : files) {
+        const QByteArray bytes = ReadFile(dir.filePath(file));
+        const GdFontHeader header = Parsed(bytes).header();
+        QVERIFY(header.h >= 1);
+        if (convert)
+            QCOMPARE(file, QString("%1.gdf").arg(header.h));
+        QCOMPARE(bytes.size(), 16 + 224 * header.w * header.h);
+    }
 }
 
 QTEST_GUILESS_MAIN(CliFontFilesTest)

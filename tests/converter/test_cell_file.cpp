@@ -80,31 +80,48 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
     settings.HeightText = heightText;
     settings.WidthText = widthText;
     TCellList cells = CreateCells();
-    RenderCells(settings, cells);
+    const CellBuild build = RenderCells(settings, cells);
     QTemporaryDir dir;
     const QString path = dir.filePath("font.gdf");
     WriteFontFile(cells, QFile::encodeName(path).toStdString());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    file.close();
     QCOMPARE(bytes.size(), length);
     QCOMPARE(bytes.left(16), header);
-    qsizetype at = 16;
-    int ink = 0;
-    for (const auto& cell : cells)
-        for (int y = 0; y < cell->Height(); ++y)
-            for (int x = 0; x < cell->Width(); ++x, ++at) {
-                const char expected = cell->ScanLine(y)[x] == 255 ? 0 : 1;
-                QCOMPARE(bytes[at], expected);
-                ink += expected;
-            }
-    QCOMPARE(at, length);
+    const qsizetype cellBytes = (length - 16) / CellCount;
     if (length > 16) {
-        QVERIFY(ink > 0);
-        const qsizetype cellBytes = (length - 16) / CellCount;
+        QVERIFY(bytes.count('\1') > 0);
         QCOMPARE(bytes.mid(16, cellBytes), QByteArray(cellBytes, '\0')); // the space
     }
+
+    // Cells told apart by their contents: cell k is white but for pixel number k, of grey
+    // level k, so a cell out of order or a pixel out of place shows in the file.
+    for (int k = 0; k < CellCount; ++k)
+        for (int y = 0; y < build.Height; ++y)
+            for (int x = 0; x < build.Width; ++x) {
+                const int level = y * build.Width + x == k ? k : 255;
+                cells[size_t(k)]->Canvas().SetPixel(x, y, RGBColor(level, level, level));
+            }
+    WriteFontFile(cells, QFile::encodeName(path).toStdString());
+    QByteArray expected = header;
+    for (int k = 0; k < CellCount; ++k) {
+        QByteArray cell(cellBytes, '\0');
+        if (k < cellBytes)
+            cell[k] = 1;
+        expected += cell;
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    bytes = file.readAll();
+    QCOMPARE(bytes.size(), length);
+    for (qsizetype at = 16; at < length; ++at)
+        if (bytes[at] != expected[at])
+            QFAIL(qPrintable(QStringLiteral("cell %1, pixel %2")
+                                 .arg((at - 16) / cellBytes)
+                                 .arg((at - 16) % cellBytes)));
+    QCOMPARE(bytes.left(16), header);
 }
 
 QTEST_GUILESS_MAIN(CellFileTest)

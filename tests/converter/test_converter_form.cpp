@@ -1,10 +1,14 @@
 #include "FormTestSupport.h"
 
+#include "DamagedFont.h"
+#include "DropFiles.h"
+
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TApplication.h"
 #include "TImage.h"
 #include "TSpeedButton.h"
+#include "TestFiles.h"
 #include "TestTexts.h"
 #include "TfrxComboBox.h"
 #include "TfrxFontComboBox.h"
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
@@ -31,29 +36,32 @@ private slots:
     void everyChangeRebuilds();
     void sizeTextsThatAreNoNumbersDisableSave_data();
     void sizeTextsThatAreNoNumbersDisableSave();
+    void heightsTypedDigitByDigitShowNoError_data();
+    void heightsTypedDigitByDigitShowNoError();
     void longTestTextIsReadInTheCodePage();
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled_data();
+    void damagedFaceShowsTheErrorAndSaveStaysDisabled();
+    void droppedFontFileIsListedAndChosen();
+    void droppedFileThatIsNoFontChangesNothing();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
 };
 
 namespace {
 
-CellSettings SettingsOf(const TForm1& form) {
+// What the window starts with: the first face of its list, the design sizes and no toggles.
+CellSettings StartSettings(const TForm1& form) {
     CellSettings settings;
-    settings.Face = form.frxFontComboBox1->Text();
-    settings.HeightText = form.HeightComboBox->Text();
-    settings.WidthText = form.SpacingComboBox->Text();
-    settings.Bold = form.BoldButton->Down();
-    settings.Italic = form.ItalButton->Down();
-    settings.Underline = form.UnderlineButton->Down();
-    settings.Strikeout = form.StrikeoutButton->Down();
+    settings.Face = form.frxFontComboBox1->itemText(0);
+    settings.HeightText = "24";
+    settings.WidthText = "12";
     return settings;
 }
 
-// The cells one rebuild from the controls as they stand gives.
-void CompareWithOneRebuild(const TForm1& form) {
+// The cells one rebuild from the settings the test itself made gives.
+void CompareWithOneRebuild(const TForm1& form, const CellSettings& settings) {
     TCellList fresh = CreateCells();
-    RenderCells(SettingsOf(form), fresh);
+    RenderCells(settings, fresh);
     for (size_t k = 0; k < fresh.size(); ++k)
         QCOMPARE(form.Cells()->at(k)->Image(), fresh[k]->Image());
 }
@@ -65,6 +73,16 @@ void CompareGridWithCells(const TForm1& form) {
         const QPoint at(10 + k % 60 * 12, 10 + k / 60 * 29);
         QCOMPARE(Region(picture, at, QSize(12, 24)), CellImage(form, FirstCode + k));
     }
+}
+
+// Shows the window, makes it the active one and lets it handle what showing it posted.
+bool ShowActive(TForm1& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 bool AllWhite(const QImage& picture) {
@@ -104,7 +122,7 @@ void ConverterFormTest::startUpState() {
         QCOMPARE(cell->Width(), 12);
         QCOMPARE(cell->Height(), 24);
     }
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, StartSettings(form));
     QCOMPARE(form.Image1->Picture().size(), QSize(742, 222));
     CompareGridWithCells(form);
     // The test text's first letter at the start of its row.
@@ -170,6 +188,11 @@ enum Change {
     Resized
 };
 
+const QString PickedFace = "Liberation Serif";
+const QString TypedHeight = "9";
+const QString PickedHeight = "48";
+const QString PickedWidth = "20";
+
 void MakeChange(TForm1& form, Change change) {
     switch (change) {
     case BoldClick:
@@ -185,16 +208,16 @@ void MakeChange(TForm1& form, Change change) {
         QTest::mouseClick(form.StrikeoutButton, Qt::LeftButton);
         break;
     case FacePicked:
-        PickFromOpenList(form.frxFontComboBox1, "Liberation Serif");
+        PickFromOpenList(form.frxFontComboBox1, PickedFace);
         break;
     case HeightTyped:
-        TypeInto(form.HeightComboBox, "9");
+        TypeInto(form.HeightComboBox, TypedHeight);
         break;
     case HeightPicked:
-        PickFromOpenList(form.HeightComboBox, "48");
+        PickFromOpenList(form.HeightComboBox, PickedHeight);
         break;
     case WidthPicked:
-        PickFromOpenList(form.SpacingComboBox, "20");
+        PickFromOpenList(form.SpacingComboBox, PickedWidth);
         break;
     case TestTextTyped:
         form.TestStrComboBox->lineEdit()->setFocus();
@@ -207,6 +230,24 @@ void MakeChange(TForm1& form, Change change) {
         form.resize(700, 400);
         break;
     }
+}
+
+// The settings as the change left them: the one the user made, the others as at the start.
+CellSettings SettingsAfter(const TForm1& form, Change change) {
+    CellSettings settings = StartSettings(form);
+    settings.Bold = change == BoldClick;
+    settings.Italic = change == ItalicClick;
+    settings.Underline = change == UnderlineClick;
+    settings.Strikeout = change == StrikeoutClick;
+    if (change == FacePicked)
+        settings.Face = PickedFace;
+    if (change == HeightTyped)
+        settings.HeightText = TypedHeight;
+    if (change == HeightPicked)
+        settings.HeightText = PickedHeight;
+    if (change == WidthPicked)
+        settings.WidthText = PickedWidth;
+    return settings;
 }
 
 } // namespace
@@ -246,7 +287,7 @@ void ConverterFormTest::everyChangeRebuilds() {
     QCoreApplication::processEvents();
     QCOMPARE(counter.Count, rebuilds);
 
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, SettingsAfter(form, Change(change)));
     QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
     QVERIFY(form.Image1->Picture() != before);
 }
@@ -289,6 +330,57 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     QVERIFY(!boxShown);
 }
 
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError_data() {
+    QTest::addColumn<QString>("face"); // empty: the first of the list, as at start-up
+    QTest::newRow("first face of the list") << QString();
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+}
+
+// Each key is a change of its own, rebuilt before the next one: "16" passes through height 1
+// and "24" through 2, where advances round to 0.
+void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
+    QFETCH(QString, face);
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!face.isEmpty())
+        PickFromOpenList(form.frxFontComboBox1, face);
+    QCoreApplication::processEvents();
+    QStringList boxes;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    RebuildCounter counter(&form);
+
+    QLineEdit* field = form.HeightComboBox->lineEdit();
+    for (const QString text : {"16", "24", "12"}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar digit : text) {
+            const int before = counter.Count;
+            QTest::keyClicks(field, QString(digit));
+            QTRY_VERIFY(counter.Count > before);
+            QCOMPARE(form.Cells()->front()->Height(), form.HeightComboBox->Text().toInt());
+        }
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(form.HeightComboBox->Text(), "12");
+    QVERIFY(form.SpeedButton1->isEnabled());
+    CellSettings typed = StartSettings(form);
+    if (!face.isEmpty())
+        typed.Face = face;
+    typed.HeightText = "12";
+    CompareWithOneRebuild(form, typed);
+}
+
 void ConverterFormTest::longTestTextIsReadInTheCodePage() {
     TForm1 form;
     form.show();
@@ -314,10 +406,7 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     QVERIFY(FcConfigAppFontAddFile(
         nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
     QVERIFY(QFile::remove(file));
 
@@ -333,11 +422,105 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     QVERIFY(!form.SpeedButton1->isEnabled());
     QCOMPARE(form.Image1->Picture(), before);
 
-    PickFromOpenList(form.frxFontComboBox1, "DejaVu Sans");
+    CellSettings picked = StartSettings(form);
+    picked.Face = "DejaVu Sans";
+    PickFromOpenList(form.frxFontComboBox1, picked.Face);
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
-    CompareWithOneRebuild(form);
+    CompareWithOneRebuild(form, picked);
     FcConfigAppFontClear(nullptr);
     ClearFontCaches();
+}
+
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
+    AddDamageRows();
+}
+
+// The box names the face, its file and what is wrong with it; Save stays disabled, so
+// nothing of the face can be saved.
+void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    QVERIFY(FcConfigAppFontAddFile(
+        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
+    QVERIFY(DamageFont(file, Damage(damage)));
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+
+    QStringList errors;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errors << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+    PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
+    QTRY_COMPARE(errors.size(), 1);
+    const QString& error = errors.front();
+    QVERIFY2(error.contains("\"Gdf Spare\""), qPrintable(error));
+    QVERIFY2(error.contains('"' + file + '"'), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!form.SpeedButton1->isEnabled());
+    // Another change of the controls keeps the error and the disabled button.
+    QTest::mouseClick(form.BoldButton, Qt::LeftButton);
+    QTRY_COMPARE(errors.size(), 2);
+    QVERIFY(!form.SpeedButton1->isEnabled());
+}
+
+void ConverterFormTest::droppedFontFileIsListedAndChosen() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->findText("Gdf Spare"), -1);
+    const QImage before = form.Image1->Picture();
+
+    QVERIFY(DropFile(&form, file));
+    QCOMPARE(form.frxFontComboBox1->Text(), "Gdf Spare");
+    QTRY_VERIFY(form.Image1->Picture() != before);
+    QCoreApplication::processEvents();
+    CellSettings dropped = StartSettings(form);
+    dropped.Face = "Gdf Spare";
+    CompareWithOneRebuild(form, dropped);
+    QVERIFY(form.SpeedButton1->isEnabled());
+    // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
+    QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
+    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+}
+
+void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("letter.ttf");
+    QVERIFY(WriteFile(file, "Dear reader,\n"));
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    const QImage before = form.Image1->Picture();
+    const int faces = form.frxFontComboBox1->count();
+    const QString face = form.frxFontComboBox1->Text();
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    QVERIFY(DropFile(&form, file));
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.caption, "Tavrel");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->count(), faces);
+    QCOMPARE(form.frxFontComboBox1->Text(), face);
+    QCOMPARE(form.Image1->Picture(), before);
+    QVERIFY(form.SpeedButton1->isEnabled());
 }
 
 void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {

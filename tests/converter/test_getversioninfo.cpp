@@ -18,10 +18,18 @@ const QStringList kOwnStrings = {
     "Comments=Makes GD font files from installed fonts.",
 };
 
+// The keys the About box lists, spelled and ordered as it lists them.
+const QStringList kKeys = {
+    "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
+    "LegalCopyright", "LegalTradeMarks", "OriginalFileName",      "ProductName",
+    "ProductVersion", "Comments",        "CurrentProgramVersion", "CurrentDatabaseVersion",
+    "VersionDetails",
+};
+
 // The paths ReadVersionStrings should ask for under a translation text.
 QStringList PathsUnder(const QString& translation) {
     QStringList paths = {"\\VarFileInfo\\Translation"};
-    for (const char* key : VersionKeys)
+    for (const QString& key : kKeys)
         paths << "StringFileInfo\\" + translation + "\\" + key;
     return paths;
 }

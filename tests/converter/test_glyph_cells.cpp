@@ -1,7 +1,9 @@
 #include "FixtureFonts.h"
 
 #include "GlyphCells.h"
+#include "TestFaceSet.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <string>
@@ -13,6 +15,12 @@ private slots:
     void initTestCase();
     void cellsFollowTheControls_data();
     void cellsFollowTheControls();
+    void undefinedBytesAreTheMissingGlyph_data();
+    void undefinedBytesAreTheMissingGlyph();
+    void strikesGiveTheirOwnPixels_data();
+    void strikesGiveTheirOwnPixels();
+    void tinyHeightsGiveCellsOfTheirSize_data();
+    void tinyHeightsGiveCellsOfTheirSize();
 };
 
 namespace {
@@ -173,6 +181,171 @@ void GlyphCellsTest::cellsFollowTheControls() {
                                      .arg(y)
                                      .arg(cell.constScanLine(y)[x])
                                      .arg(expected.constScanLine(y)[x])));
+}
+
+namespace {
+
+TCellList CellsIn(int codePage) {
+    CellSettings settings;
+    settings.Face = "DejaVu Sans";
+    settings.HeightText = "24";
+    settings.WidthText = "16";
+    settings.CodePage = codePage;
+    TCellList cells = CreateCells();
+    RenderCells(settings, cells);
+    return cells;
+}
+
+bool DejaVuSansHas(char32_t character) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE,
+                       reinterpret_cast<const FcChar8*>(GDF_TEST_FONT_DIR "/DejaVuSans.ttf"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcCharSet* charset = nullptr;
+    const bool has =
+        fonts && fonts->nfont == 1 &&
+        FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, character);
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return has;
+}
+
+} // namespace
+
+// The bytes each code page leaves undefined, from the code pages' published tables.
+void GlyphCellsTest::undefinedBytesAreTheMissingGlyph_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QList<int>>("undefined");
+    QTest::newRow("1252") << 1252 << QList<int>{0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    QTest::newRow("1253") << 1253
+                          << QList<int>{0x81, 0x88, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98,
+                                        0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xAA, 0xD2, 0xFF};
+    QTest::newRow("1255") << 1255 << QList<int>{0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x9A,
+                                                0x9C, 0x9D, 0x9E, 0x9F, 0xCA, 0xD9, 0xDA, 0xDB,
+                                                0xDC, 0xDD, 0xDE, 0xDF, 0xFB, 0xFC, 0xFF};
+    QTest::newRow("1257") << 1257 << QList<int>{0x81, 0x83, 0x88, 0x8A, 0x8C, 0x90,
+                                                0x98, 0x9A, 0x9C, 0x9F, 0xA1, 0xA5};
+    QTest::newRow("874") << 874 << QList<int>{0x81, 0x82, 0x83, 0x84, 0x86, 0x87, 0x88, 0x89,
+                                              0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x98,
+                                              0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xDB,
+                                              0xDC, 0xDD, 0xDE, 0xFC, 0xFD, 0xFE, 0xFF};
+}
+
+// Each undefined byte's cell is the face's missing glyph, which DejaVu Sans also draws for
+// the Thai letters it lacks; never the Latin-1 letter of the byte's value.
+void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
+    QFETCH(int, codePage);
+    QFETCH(QList<int>, undefined);
+    QVERIFY(!DejaVuSansHas(U'\u0E01'));
+    const QImage missing = CellsIn(874)[0xA1 - FirstCode]->Image();
+    QVERIFY(InkPixels(missing) > 0);
+    const TCellList cells = CellsIn(codePage);
+    const TCellList latin1 = CellsIn(28591);
+    for (int byte : undefined) {
+        const QImage& cell = cells[size_t(byte - FirstCode)]->Image();
+        QVERIFY2(cell == missing, qPrintable(QString::number(byte, 16)));
+        if (byte >= 0xA0)
+            QVERIFY(cell != latin1[size_t(byte - FirstCode)]->Image());
+    }
+}
+
+void GlyphCellsTest::strikesGiveTheirOwnPixels_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("strike"); // its height in pixels
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("factor"); // the cells are the strike's replicated this many times
+    const QString fonts = GDF_TEST_FONT_DIR "/";
+    QTest::newRow("6x13 PCF at 6 x 13") << "Fixed" << fonts + "6x13.pcf.gz" << 13 << 6 << 1;
+    QTest::newRow("Terminus OTB at 8 x 16")
+        << "Terminus" << fonts + "terminus-normal.otb" << 16 << 8 << 1;
+    // No strike of 26: the 13 one doubled, in both directions.
+    QTest::newRow("6x13 PCF at 12 x 26") << "Fixed" << fonts + "6x13.pcf.gz" << 13 << 12 << 2;
+}
+
+// At a strike's own height every cell is the character as the strike has it, read by
+// Pillow; at a whole multiple of it, the strike's pixels replicated.
+void GlyphCellsTest::strikesGiveTheirOwnPixels() {
+    QFETCH(QString, face);
+    QFETCH(QString, file);
+    QFETCH(int, strike);
+    QFETCH(int, W);
+    QFETCH(int, factor);
+    QProcess pillow;
+    pillow.start("/usr/bin/python3",
+                 {GDF_SOURCE_DIR "/tests/converter/strike-cells.py", file, QString::number(strike),
+                  QString::number(W / factor), QString::number(strike)});
+    QVERIFY(pillow.waitForFinished(60000));
+    QVERIFY2(pillow.exitCode() == 0, pillow.readAllStandardError().constData());
+    const QList<QByteArray> expected = pillow.readAllStandardOutput().split('\n');
+    QVERIFY(expected.size() >= CellCount);
+
+    CellSettings settings;
+    settings.Face = face;
+    settings.HeightText = QString::number(strike * factor);
+    settings.WidthText = QString::number(W);
+    settings.CodePage = 1252;
+    TCellList cells = CreateCells();
+    RenderCells(settings, cells);
+    int inkCells = 0;
+    for (int i = 0; i < CellCount; ++i) {
+        const QImage& cell = cells[size_t(i)]->Image();
+        QByteArray got;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                got += cell.constScanLine(y)[x] != 255 ? '1' : '0';
+        QByteArray want;
+        for (int y = 0; y < strike * factor; ++y)
+            for (int x = 0; x < W; ++x)
+                want += expected[i][y / factor * (W / factor) + x / factor];
+        // Pillow's layout leaves out the soft hyphen, a character drawn only at a line break;
+        // the strikes have a glyph for it, which the platform's text output draws.
+        if (FirstCode + i == 0xAD)
+            continue;
+        QVERIFY2(got == want, qPrintable(QString("code %1").arg(FirstCode + i)));
+        inkCells += want.contains('1');
+    }
+    QVERIFY(inkCells > 180);
+}
+
+// Typing a height passes through its first digits: at heights this small many advances,
+// the first character's (the space) among them, round to 0 pixels.
+void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<bool>("italic");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("Cantarell Light"));
+    for (const QString& face : faces)
+        for (int H = 1; H <= 6; ++H)
+            QTest::addRow("%s, %d", qPrintable(face), H) << face << H << (H == 3);
+    QTest::newRow("zero advances, height 1") << "Gdf Advances" << 1 << false;
+}
+
+void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
+    QFETCH(QString, face);
+    QFETCH(int, H);
+    QFETCH(bool, italic);
+    CellSettings settings;
+    settings.Face = face;
+    settings.HeightText = QString::number(H);
+    settings.WidthText = "5";
+    settings.Italic = italic;
+    TCellList cells = CreateCells();
+    const CellBuild build = RenderCells(settings, cells);
+    QVERIFY(build.SaveEnabled);
+    for (int code = FirstCode; code < FirstCode + CellCount; ++code) {
+        const TBitmap& cell = *cells[size_t(code - FirstCode)];
+        QCOMPARE(cell.Width(), 5);
+        QCOMPARE(cell.Height(), H);
+        const QImage reference = Reference(face, H, italic ? Italic : Plain, code);
+        if (reference.isNull())
+            QCOMPARE(InkPixels(cell.Image()), 0); // nothing to draw: a white cell
+    }
 }
 
 QTEST_GUILESS_MAIN(GlyphCellsTest)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "AllChars.h"
+#include "CellMeasure.h"
+#include "FontFileMetrics.h"
 #include "GdFont.h"
 #include "TBitmap.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,18 +21,25 @@ inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
     return font;
 }
 
-// The ink of one string drawn alone at (0, 0) on a white picture of w x h:
-// 1 where a pixel is not pure white, row by row.
-inline std::vector<uint8_t> InkOf(const TFont& font, int w, int h, std::string_view text) {
-    TBitmap bitmap;
-    bitmap.SetSize(w, h);
-    bitmap.Canvas().Font = font;
-    bitmap.Canvas().TextOut(0, 0, text);
-    std::vector<uint8_t> ink;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            ink.push_back(bitmap.Canvas().Pixel(x, y) != clWhite);
-    return ink;
+// The file a test font resolves to in the test font folder, and the Python codec its bytes
+// are drawn in: the sources of the sizes and the ink the tests expect, read without the
+// text layer.
+struct FontSource {
+    QString file;
+    QString codec;
+    QString Path() const { return QStringLiteral(GDF_TEST_FONT_DIR "/") + file; }
+};
+
+// The cell fitting every string the generator measures, from the font file's own metrics:
+// the widest advance among code 0 and the codes 32 to 255, and the Windows ascent plus
+// descent.
+inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerEm) {
+    int width = metrics.Pixels(metrics.advances[0], pixelsPerEm);
+    for (int code = 32; code <= 255; ++code) {
+        width = std::max(width, metrics.Pixels(metrics.advances[size_t(code)], pixelsPerEm));
+    }
+    return {width, metrics.Pixels(metrics.winAscent, pixelsPerEm) +
+                       metrics.Pixels(metrics.winDescent, pixelsPerEm)};
 }
 
 inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {

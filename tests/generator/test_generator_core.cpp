@@ -2,8 +2,10 @@
 
 #include "CellMeasure.h"
 #include "FontFileGeneration.h"
+#include "FreeTypeGlyphs.h"
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
+#include "TestFaceSet.h"
 #include "TestFiles.h"
 
 #include <QFileInfo>
@@ -28,6 +30,8 @@ private slots:
     void cellsAreDrawnInTheFontsCharacterSet();
     void failedGenerationLeavesTheOldFile_data();
     void failedGenerationLeavesTheOldFile();
+    void tinySizesGiveFilesOfTheMeasuredCell_data();
+    void tinySizesGiveFilesOfTheMeasuredCell();
     void previewBackgroundComplementsTheStoredColour_data();
     void previewBackgroundComplementsTheStoredColour();
     void previewColumns_data();
@@ -38,13 +42,7 @@ private slots:
     void previewLaysTheCharactersOutRowByRow();
 };
 
-namespace {
-
-std::string One(int code) {
-    return std::string(1, char(code));
-}
-
-} // namespace
+Q_DECLARE_METATYPE(FontSource)
 
 void GeneratorCoreTest::extensionIsForced_data() {
     QTest::addColumn<QString>("name");
@@ -87,44 +85,58 @@ void GeneratorCoreTest::extensionIsForced() {
 // code 228, after every code a 224-character string of Western text reaches.
 void GeneratorCoreTest::cellFitsTheWidestCharacter_data() {
     QTest::addColumn<TFont>("font");
+    QTest::addColumn<FontSource>("source");
     QTest::addColumn<int>("widestCode");
-    QTest::newRow("Western, per mille at 137")
-        << FontOf("DejaVu Sans", -16, {}, ANSI_CHARSET) << 137;
+    QTest::newRow("Western, per mille at 137") << FontOf("DejaVu Sans", -16, {}, ANSI_CHARSET)
+                                               << FontSource{"DejaVuSans.ttf", "cp1252"} << 137;
     QTest::newRow("Mac Roman, per mille at 228")
-        << FontOf("DejaVu Sans", -24, {}, MAC_CHARSET) << 228;
+        << FontOf("DejaVu Sans", -24, {}, MAC_CHARSET) << FontSource{"DejaVuSans.ttf", "mac_roman"}
+        << 228;
     QTest::newRow("Mac Roman, bold serif, per mille at 228")
-        << FontOf("DejaVu Serif", -16, TFontStyle::fsBold, MAC_CHARSET) << 228;
+        << FontOf("DejaVu Serif", -16, TFontStyle::fsBold, MAC_CHARSET)
+        << FontSource{"DejaVuSerif-Bold.ttf", "mac_roman"} << 228;
 }
 
 void GeneratorCoreTest::cellFitsTheWidestCharacter() {
     QFETCH(TFont, font);
+    QFETCH(FontSource, source);
     QFETCH(int, widestCode);
-    TBitmap bitmap;
-    TCanvas& canvas = bitmap.Canvas();
-    canvas.Font = font;
-    const int widest = canvas.TextWidth(One(widestCode));
+    const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
+    const int ppem = -font.Height;
+    const int widest = metrics.Pixels(metrics.advances[size_t(widestCode)], ppem);
     for (int code = 0; code <= 255; ++code)
         if ((code == 0 || code >= 32) && code != widestCode)
-            QVERIFY2(canvas.TextWidth(One(code)) < widest, qPrintable(QString::number(code)));
+            QVERIFY2(metrics.Pixels(metrics.advances[size_t(code)], ppem) < widest,
+                     qPrintable(QString::number(code)));
 
-    const TCellSize cell = MeasureCell(canvas, AllChars());
+    TBitmap bitmap;
+    bitmap.Canvas().Font = font;
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
     QCOMPARE(cell.Width, widest);
-    QCOMPARE(cell.Height, canvas.TextHeight(One(widestCode)));
+    QCOMPARE(cell.Height,
+             metrics.Pixels(metrics.winAscent, ppem) + metrics.Pixels(metrics.winDescent, ppem));
 }
 
 void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft_data() {
     QTest::addColumn<TFont>("font");
+    QTest::addColumn<FontSource>("source");
+    // The design face is not installed; its substitute has a bold face of its own.
     QTest::newRow("design face, bold")
-        << FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, clWindowText);
+        << FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, clWindowText)
+        << FontSource{"DejaVuSans-Bold.ttf", "cp1252"};
     QTest::newRow("italic, red, overhang cut off")
-        << FontOf("Liberation Serif", -20, TFontStyle::fsItalic, ANSI_CHARSET, clRed);
+        << FontOf("Liberation Serif", -20, TFontStyle::fsItalic, ANSI_CHARSET, clRed)
+        << FontSource{"LiberationSerif-Italic.ttf", "cp1252"};
     QTest::newRow("underline and strikeout")
-        << FontOf("DejaVu Sans Mono", -15, TFontStyle::fsUnderline | TFontStyle::fsStrikeOut);
-    QTest::newRow("symbol face") << FontOf("Gdf Symbol", -20, {}, SYMBOL_CHARSET);
+        << FontOf("DejaVu Sans Mono", -15, TFontStyle::fsUnderline | TFontStyle::fsStrikeOut)
+        << FontSource{"DejaVuSansMono.ttf", "cp1252"};
+    QTest::newRow("symbol face") << FontOf("Gdf Symbol", -20, {}, SYMBOL_CHARSET)
+                                 << FontSource{"GdfSymbol.ttf", "symbol"};
 }
 
 void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     QFETCH(TFont, font);
+    QFETCH(FontSource, source);
     QTemporaryDir dir;
     const QString name = dir.filePath("font.gdf");
     int cellsDone = 0;
@@ -132,15 +144,18 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
         GenerateFontFile(name.toStdString(), font, AllChars(), [&cellsDone] { ++cellsDone; });
     QCOMPARE(cellsDone, 224);
 
-    TBitmap measuring;
-    measuring.Canvas().Font = font;
-    QCOMPARE(cell, MeasureCell(measuring.Canvas(), AllChars()));
+    const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
+    QCOMPARE(cell, ExpectedCellSize(metrics, -font.Height));
     const GdFont file = GdFont::Load(name.toStdString());
     QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     QCOMPARE(QFileInfo(name).size(), 16 + 224 * cell.Width * cell.Height);
+    const FreeTypeFace face(source.Path(), -font.Height);
+    const bool underline = font.Style.Contains(TFontStyle::fsUnderline);
+    const bool strikeout = font.Style.Contains(TFontStyle::fsStrikeOut);
     bool anyInk = false;
     for (int code = 32; code <= 255; ++code) {
-        const std::vector<uint8_t> expected = InkOf(font, cell.Width, cell.Height, One(code));
+        const std::vector<uint8_t> expected = face.Cell(
+            metrics.characters[size_t(code)], cell.Width, cell.Height, underline, strikeout);
         QVERIFY2(CellOf(file, code) == expected, qPrintable(QString::number(code)));
         anyInk = anyInk || std::find(expected.begin(), expected.end(), 1) != expected.end();
     }
@@ -167,14 +182,8 @@ void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
     const QString name = dir.filePath("font.gdf");
     const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
 
-    TBitmap bitmap;
-    bitmap.SetSize(cell.Width, cell.Height);
-    bitmap.Canvas().Font = font;
-    bitmap.Canvas().TextOutW(0, 0, std::u32string(1, char32_t(character)));
-    std::vector<uint8_t> expected;
-    for (int y = 0; y < cell.Height; ++y)
-        for (int x = 0; x < cell.Width; ++x)
-            expected.push_back(bitmap.Canvas().Pixel(x, y) != clWhite);
+    const FreeTypeFace face(FontSource{"DejaVuSans.ttf", {}}.Path(), 20);
+    const std::vector<uint8_t> expected = face.Cell(char32_t(character), cell.Width, cell.Height);
     QVERIFY(std::find(expected.begin(), expected.end(), 1) != expected.end());
     QVERIFY(CellOf(GdFont::Load(name.toStdString()), code) == expected);
 }
@@ -204,6 +213,32 @@ void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
                                               chars.toLatin1().toStdString(), afterEachCell));
     QCOMPARE(ReadFile(name), old);
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
+}
+
+// At one to six pixels most advances round to 0, the first character's (code 0) too.
+void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell_data() {
+    QTest::addColumn<TFont>("font");
+    const QStringList faces = ProportionalFamilies();
+    QVERIFY(faces.contains("DejaVu Sans Condensed"));
+    // Pixels per em (negative heights, as the font dialog's sizes give them) and cell heights.
+    for (const QString& face : faces)
+        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6})
+            QTest::addRow("%s, %d", qPrintable(face), height)
+                << FontOf(face, height, height == -2 ? TFontStyle::fsItalic : TFontStyles());
+}
+
+void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
+    QFETCH(TFont, font);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    QVERIFY(cell.Height >= 1);
+    const QByteArray file = ReadFile(name);
+    QCOMPARE(file.size(), 16 + 224 * cell.Width * cell.Height);
+    QCOMPARE(file.mid(8, 8).toHex(),
+             QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
+                 QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
+    QCOMPARE(RenderPreviewPicture(font, AllChars(), 100, 40).size(), QSize(100, 40));
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
@@ -284,28 +319,21 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
     QFETCH(int, height);
     QFETCH(int, columns);
     const TFont font = FontOf("DejaVu Sans Mono", -16);
+    const FontSource source{"DejaVuSansMono.ttf", "cp1252"};
     const int cw = 10, ch = 19;
-    {
-        TBitmap bitmap;
-        bitmap.Canvas().Font = font;
-        QCOMPARE(MeasureCell(bitmap.Canvas(), AllChars()), (TCellSize{cw, ch}));
-        bitmap.SetSize(3 * cw, 3 * ch);
-        for (int code = 32; code <= 255; ++code) {
-            bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
-            bitmap.Canvas().TextOut(cw, ch, One(code));
-            for (int y = 0; y < 3 * ch; ++y)
-                for (int x = 0; x < 3 * cw; ++x)
-                    if (x < cw || x >= 2 * cw || y < ch || y >= 2 * ch)
-                        QVERIFY2(bitmap.Canvas().Pixel(x, y) == clWhite, "premise: no overhang");
-        }
-    }
+    const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
+    QCOMPARE(ExpectedCellSize(metrics, 16), (TCellSize{cw, ch}));
+    const FreeTypeFace face(source.Path(), 16);
+    for (int code = 32; code <= 255; ++code)
+        QVERIFY2(face.InkInsideTextCell(metrics.characters[size_t(code)]),
+                 qPrintable("premise: no overhang at " + QString::number(code)));
 
     const QImage picture = RenderPreviewPicture(font, AllChars(), width, height);
     QCOMPARE(picture.size(), QSize(width, height));
     QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(qRgb(255, 255, 255));
     for (int k = 0; k < 224; ++k) {
-        const std::vector<uint8_t> ink = InkOf(font, cw, ch, One(32 + k));
+        const std::vector<uint8_t> ink = face.Cell(metrics.characters[size_t(32 + k)], cw, ch);
         const int left = k % columns * cw, top = k / columns * ch;
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x)

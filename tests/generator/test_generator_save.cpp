@@ -1,9 +1,11 @@
 #include "../converter/FixtureFonts.h"
+#include "DamagedFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
 #include "CellMeasure.h"
+#include "FontFamilies.h"
 #include "TApplication.h"
 #include "TestFiles.h"
 
@@ -11,7 +13,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
 
 class GenerateFontFileTest : public QObject {
     Q_OBJECT
@@ -28,6 +33,8 @@ private slots:
     void faceWithoutGlyphsWarns();
     void underlineIsPartOfEveryCell();
     void unwritableFolderShowsTheError();
+    void damagedFaceShowsTheErrorAndWritesNothing_data();
+    void damagedFaceShowsTheErrorAndWritesNothing();
     void closeDuringGenerationWaitsForTheEnd();
 };
 
@@ -295,6 +302,37 @@ void GenerateFontFileTest::unwritableFolderShowsTheError() {
     QVERIFY(form->Button1->isEnabled());
     QVERIFY(form->Button2->isEnabled());
     QCOMPARE(Entries(dir.path()), QStringList{"plain"});
+}
+
+void GenerateFontFileTest::damagedFaceShowsTheErrorAndWritesNothing_data() {
+    AddDamageRows();
+}
+
+void GenerateFontFileTest::damagedFaceShowsTheErrorAndWritesNothing() {
+    QFETCH(int, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    QVERIFY(FcConfigAppFontAddFile(
+        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
+    QVERIFY(DamageFont(file, Damage(damage)));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    form->FontDialog1.Font.Name = "Gdf Spare";
+    const Run run = Generate(*form, dir.filePath("font.gdf"));
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.icon, QMessageBox::Critical);
+    QCOMPARE(run.box.caption, "Ondrix");
+    QVERIFY2(run.box.text.contains("\"Gdf Spare\""), qPrintable(run.box.text));
+    QVERIFY2(run.box.text.contains('"' + file + '"'), qPrintable(run.box.text));
+    QVERIFY2(run.box.text.contains(reason), qPrintable(run.box.text));
+    QVERIFY(form->Button1->isEnabled());
+    QVERIFY(!QFile::exists(dir.filePath("font.gdf")));
 }
 
 // The window's close button during generation: the file is finished and

@@ -1,16 +1,22 @@
+#include "DropFiles.h"
 #include "FormTestSupport.h"
+#include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
-#include "UserInput.h"
 
+#include "FreeTypeGlyphs.h"
+#include "PreviewPicture.h"
 #include "TApplication.h"
+#include "TestFiles.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,17 +37,84 @@ private slots:
     void fontDialogConfirmWritesTheChoice();
     void burstOfResizesRendersOnce();
     void dragRendersAboutEveryTick();
+    void droppedFontFileBecomesTheFont();
+    void droppedFileThatIsNoFontChangesNothing();
 };
 
-void TForm1Test::charsAndAppDir() {
+namespace {
+
+// The program as it runs from its executable's folder: this test program, copied into a
+// folder of its own and started with "--as-ondrix" and a mode. "unactivated" creates the
+// window and ends; "close" shows it, lets it be activated and closes it; "reset" does the
+// same but clicks "Reset all settings to default" instead of closing, starting nothing.
+int RunAsOndrix(const QString& mode) {
     TForm1 form;
-    QCOMPARE(form.FChars.size(), size_t(224));
-    for (size_t i = 0; i < form.FChars.size(); ++i)
-        QCOMPARE(uint8_t(form.FChars[i]), uint8_t(32 + i));
-    QCOMPARE(form.FAppDir, QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + '/');
-    QVERIFY(QFileInfo(form.FAppDir + "test_generator_window").isExecutable());
-    QVERIFY(!form.FActivated);
-    QVERIFY(form.FSaveSettings);
+    if (mode == "unactivated")
+        return 0;
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return 1;
+    if (mode == "reset") {
+        form.StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
+        form.Button3->click();
+    }
+    return 0;
+}
+
+// Runs the copy at program in workingFolder; whether it ran to its end.
+bool RunCopy(const QString& program, const QString& mode, const QString& workingFolder) {
+    QProcess copy;
+    copy.setWorkingDirectory(workingFolder);
+    copy.start(program, {"--as-ondrix", mode});
+    return copy.waitForFinished(120000) && copy.exitStatus() == QProcess::NormalExit &&
+           copy.exitCode() == 0;
+}
+
+} // namespace
+
+void TForm1Test::charsAndAppDir() {
+    // The 224 characters: a file generated from the window holds the glyphs of the codes 32 to
+    // 255 in order, here of the design face's substitute.
+    QTemporaryDir dir;
+    const QString name = dir.filePath("font.gdf");
+    {
+        const auto form = ShownForm();
+        QVERIFY(form);
+        ShownBox box;
+        ModalDriver driver;
+        driver.Then<QFileDialog>([name](QFileDialog* dialog) { TypeAndAccept(dialog, name); })
+            .Then<QMessageBox>(NoteAndPressOk(box));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTRY_VERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+        QCOMPARE(box.text, "Fontfile generated!");
+    }
+    const FontSource source{"DejaVuSans-Bold.ttf", "cp1252"};
+    const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
+    const TCellSize cell = ExpectedCellSize(metrics, 13);
+    const GdFont file = GdFont::Load(name.toStdString());
+    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    const FreeTypeFace face(source.Path(), 13);
+    for (int code = 32; code <= 255; ++code)
+        QVERIFY2(CellOf(file, code) ==
+                     face.Cell(metrics.characters[size_t(code)], cell.Width, cell.Height),
+                 qPrintable(QString::number(code)));
+
+    // The settings file beside the executable, whatever the working folder: not written by a
+    // window never activated, written when an activated one closes, and neither kept nor
+    // written again after the reset.
+    QTemporaryDir folder, elsewhere;
+    const QString program = folder.filePath("ondrix");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QVERIFY(RunCopy(program, "unactivated", elsewhere.path()));
+    QCOMPARE(Entries(folder.path()), QStringList{"ondrix"});
+    QVERIFY(RunCopy(program, "close", elsewhere.path()));
+    QCOMPARE(Entries(folder.path()), (QStringList{"ondrix", "settings.ini"}));
+    QVERIFY(ReadFile(folder.filePath("settings.ini")).startsWith("[Font]\nName=MS Sans Serif\n"));
+    QVERIFY(RunCopy(program, "reset", elsewhere.path()));
+    QCOMPARE(Entries(folder.path()), QStringList{"ondrix"});
+    QCOMPARE(Entries(elsewhere.path()), QStringList());
 }
 
 void TForm1Test::designWindow() {
@@ -76,11 +149,14 @@ void TForm1Test::onlyTheFirstActivationPaints() {
     QSignalSpy renders(form.Image1, &TImage::PictureChanged);
     form.show();
     QVERIFY(form.Image1->Picture().isNull());
+    QSignalSpy ticks(form.TimerResize, &QTimer::timeout);
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QVERIFY(form.FActivated);
     QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
     QTest::qWait(150); // the tick of the resize that showing the window makes
+    QTRY_VERIFY(!form.TimerResize->isActive());
+    // One paint at the first activation; each other one comes from a tick.
+    QCOMPARE(renders.count() - ticks.count(), 1);
     renders.clear();
 
     QWidget other;
@@ -295,8 +371,48 @@ void TForm1Test::dragRendersAboutEveryTick() {
     QVERIFY(!form->TimerResize->isActive());
 }
 
+void TForm1Test::droppedFontFileBecomesTheFont() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const QImage before = form->Image1->Picture();
+    TFont expected = form->FontDialog1.Font;
+    expected.Name = "Gdf Spare";
+
+    QVERIFY(DropFile(form.get(), file));
+    QCOMPARE(form->FontDialog1.Font, expected);
+    QVERIFY(form->Image1->Picture() != before);
+    QCOMPARE(
+        form->Image1->Picture(),
+        RenderPreviewPicture(expected, AllChars(), form->Image1->Width(), form->Image1->Height()));
+    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+}
+
+void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("picture.otf");
+    QVERIFY(WriteFile(file, QByteArray(300, '\x7F')));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const QImage before = form->Image1->Picture();
+    const TFont font = form->FontDialog1.Font;
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    QVERIFY(DropFile(form.get(), file));
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
+    QCOMPARE(form->FontDialog1.Font, font);
+    QCOMPARE(form->Image1->Picture(), before);
+}
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix")
+        return RunAsOndrix(QString::fromLocal8Bit(argv[2]));
     TForm1Test test;
     return QTest::qExec(&test, argc, argv);
 }

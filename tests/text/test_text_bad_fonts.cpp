@@ -5,6 +5,7 @@
 #include "TBitmap.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,24 +22,28 @@ private slots:
     void patternSyntaxIsALiteralName_data();
     void patternSyntaxIsALiteralName();
     void truncatedFontInTheFolderDoesNotCrash();
+    void truncatedFontIsAnErrorNamingItsFile();
     void fontCutShortAfterListingDoesNotCrash_data();
     void fontCutShortAfterListingDoesNotCrash();
 };
 
 namespace {
 
-// Draws every code; a failure must be a clear error naming the family.
-void DrawAllOrFailClearly(const QString& family) {
+// Draws every code, plain and then bold italic. The message of the error that stopped it, or
+// empty when everything was drawn; ink is then the number of pixels drawn.
+QString DrawAll(const QString& family, int& ink) {
+    TBitmap bitmap;
+    bitmap.SetSize(400, 60);
     try {
-        TBitmap bitmap;
-        bitmap.SetSize(400, 60);
         bitmap.Canvas().Font = FontOf(family, 30);
         bitmap.Canvas().TextOut(0, 0, AllChars());
         bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
         bitmap.Canvas().TextOut(0, 30, AllChars());
     } catch (const std::runtime_error& error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(family), error.what());
+        return QString::fromUtf8(error.what());
     }
+    ink = InkPixels(bitmap.Image());
+    return {};
 }
 
 } // namespace
@@ -91,36 +96,72 @@ void TextBadFontsTest::patternSyntaxIsALiteralName() {
     QVERIFY(drawn != Drawn(FontOf(parsedFamily, 30, TFontStyle(parsedStyle)), "Ag"));
 }
 
+// It opens, but its glyph table runs past the end of the file: drawing stops with the error.
 void TextBadFontsTest::truncatedFontInTheFolderDoesNotCrash() {
-    DrawAllOrFailClearly("Gdf Truncated");
+    int ink = 0;
+    QCOMPARE(DrawAll("Gdf Truncated", ink),
+             "Cannot use the font \"Gdf Truncated\". The font file \"" +
+                 QString(GDF_TEST_FONT_DIR) +
+                 "/GdfTruncated.ttf\" is damaged: its table 'glyf' reaches past the end of the "
+                 "file (invalid stream read).");
+}
+
+// Its glyph data is cut off; FreeType would draw every glyph empty, a white font.
+void TextBadFontsTest::truncatedFontIsAnErrorNamingItsFile() {
+    TBitmap bitmap;
+    bitmap.SetSize(100, 40);
+    bitmap.Canvas().Font = FontOf("Gdf Truncated", 30);
+    try {
+        bitmap.Canvas().TextOut(0, 0, "ABC");
+        QFAIL("the truncated font drew");
+    } catch (const std::runtime_error& error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.startsWith("Cannot use the font \"Gdf Truncated\". The font file \"" +
+                                    QString(GDF_TEST_FONT_DIR) + "/GdfTruncated.ttf\" is damaged"),
+                 error.what());
+        QVERIFY2(message.contains("'glyf'"), error.what());
+    }
 }
 
 void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash_data() {
     QTest::addColumn<int>("length");
-    QTest::newRow("empty") << 0;
-    QTest::newRow("header only") << 12;
-    QTest::newRow("into the tables") << 300;
-    QTest::newRow("last bytes missing") << -40;
+    QTest::addColumn<QString>("error"); // %1 the font file; empty: everything is drawn
+    const QString unreadable = "Cannot use the font \"Gdf Spare\". The font file \"%1\" cannot be "
+                               "read: ";
+    QTest::newRow("empty") << 0 << unreadable + "unknown file format";
+    QTest::newRow("header only") << 12 << unreadable + "unknown file format";
+    QTest::newRow("into the tables")
+        << 300 << unreadable + "horizontal metrics (hmtx) table missing";
+    QTest::newRow("last bytes missing, of the post table")
+        << -40
+        << "Cannot use the font \"Gdf Spare\". The font file \"%1\" is damaged: its table "
+           "'post' reaches past the end of the file (invalid stream read).";
 }
 
 // fontconfig saw the whole file; the file on disk is cut short afterwards, as a
 // half-written download or a package upgrade would leave it.
 void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
     QFETCH(int, length);
+    QFETCH(QString, error);
     QTemporaryDir dir;
     const QString path = dir.filePath("GdfSpare.ttf");
     QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
     QVERIFY(FcConfigAppFontAddFile(nullptr,
                                    reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
+    // Also when a check fails, so that the next case does not find this file.
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
     QCOMPARE(ResolvedFamily("Gdf Spare"), QString("Gdf Spare"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.resize(length >= 0 ? length : file.size() + length));
     file.close();
     ClearFontCaches();
-    DrawAllOrFailClearly("Gdf Spare");
-    FcConfigAppFontClear(nullptr);
-    ClearFontCaches();
+    int ink = 0;
+    QCOMPARE(DrawAll("Gdf Spare", ink), error.isEmpty() ? error : error.arg(path));
+    QVERIFY(!error.isEmpty() || ink > 0);
 }
 
 QTEST_GUILESS_MAIN(TextBadFontsTest)

@@ -17,6 +17,7 @@ private slots:
     void codePageOverridesTheCharset();
     void knownCodePages();
     void undefinedBytesAreControlCodes();
+    void undefinedBytesHoldNoLetter();
     void systemCodePageFollowsTheLocale_data();
     void systemCodePageFollowsTheLocale();
     void systemCodePageIsTheRunsLocale();
@@ -105,6 +106,18 @@ void TextCodePagesTest::undefinedBytesAreControlCodes() {
         QCOMPARE(uint(page.ToUnicode(uchar(byte))), uint(byte));
     QCOMPARE(uint(page.ToUnicode(0x09)), 9u);
     QCOMPARE(uint(CodePage::Get(1251).ToUnicode(0x98)), 0x98u);
+}
+
+// "ª" is no character of 1253, although its undefined 0xAA reads as U+00AA; the control
+// character of 1252's undefined 0x81 still goes back to its byte.
+void TextCodePagesTest::undefinedBytesHoldNoLetter() {
+    QCOMPARE(CodePage::Get(1253).Encode(QString::fromUtf8("\u00AA\u0391")), std::string("?\xC1"));
+    QCOMPARE(CodePage::Get(1252).Encode(QString::fromUtf8("\u00AA")), std::string("\xAA"));
+    QCOMPARE(CodePage::Get(1252).Encode(QString(QChar(0x81))), std::string("\x81"));
+    QVERIFY(!CodePage::Get(1253).Defined(0xAA));
+    QVERIFY(CodePage::Get(1253).Defined(0xC1));
+    QVERIFY(!CodePage::Get(932).Defined(0x81)); // a lead byte
+    QVERIFY(CodePage::Get(932).Defined(0xB1));  // a half-width katakana
 }
 
 void TextCodePagesTest::systemCodePageFollowsTheLocale_data() {

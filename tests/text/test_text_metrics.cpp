@@ -1,3 +1,4 @@
+#include "FontFileMetrics.h"
 #include "TextTestSupport.h"
 
 #include "TBitmap.h"
@@ -11,6 +12,7 @@ class TextMetricsTest : public QObject {
 private slots:
     void positiveHeightIsTheCellHeight_data();
     void positiveHeightIsTheCellHeight();
+    void negativeHeightIsPixelsPerEm_data();
     void negativeHeightIsPixelsPerEm();
     void heightZeroSelectsTheDefaultSize();
     void absurdHeightIsAClearError();
@@ -41,17 +43,33 @@ void TextMetricsTest::positiveHeightIsTheCellHeight() {
     }
 }
 
-// DejaVu Sans Mono has an advance of 1233 and a cell of 1901 + 483 units in a
-// 2048-unit em, so at 2048 pixels per em the pixels are the font units.
+void TextMetricsTest::negativeHeightIsPixelsPerEm_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono"
+                                      << "DejaVuSansMono.ttf";
+    QTest::newRow("DejaVu Sans, an advance of its own for each letter") << "DejaVu Sans"
+                                                                        << "DejaVuSans.ttf";
+}
+
+// At as many pixels per em as the em has units, the pixels are the font units of the file:
+// the advance of "M" and the Windows ascent plus descent. At half that, each is rounded.
 void TextMetricsTest::negativeHeightIsPixelsPerEm() {
+    QFETCH(QString, face);
+    QFETCH(QString, file);
+    const FontFileMetrics metrics =
+        ReadFontFileMetrics(QStringLiteral(GDF_TEST_FONT_DIR "/") + file, "cp1252");
+    const int em = metrics.unitsPerEm;
+    QVERIFY(em > 0);
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
-    canvas.Font.Name = "DejaVu Sans Mono";
-    canvas.Font.Height = -2048;
-    QCOMPARE(canvas.TextWidth("M"), 1233);
-    QCOMPARE(canvas.TextHeight("M"), 1901 + 483);
-    canvas.Font.Height = -1024;
-    QCOMPARE(canvas.TextHeight("M"), 951 + 242);
+    canvas.Font.Name = face;
+    canvas.Font.Height = -em;
+    QCOMPARE(canvas.TextWidth("M"), metrics.advances['M']);
+    QCOMPARE(canvas.TextHeight("M"), metrics.winAscent + metrics.winDescent);
+    canvas.Font.Height = -em / 2;
+    QCOMPARE(canvas.TextHeight("M"), metrics.Pixels(metrics.winAscent, em / 2) +
+                                         metrics.Pixels(metrics.winDescent, em / 2));
 }
 
 void TextMetricsTest::heightZeroSelectsTheDefaultSize() {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
+
+// Every family name fontconfig gives a proportional face of the tests' font set, asked of
+// fontconfig itself rather than of the text layer: a face without a spacing, or with
+// FC_PROPORTIONAL, counts. Each name once, sorted. Needs Fontconfig::Fontconfig.
+inline QStringList ProportionalFamilies() {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    QStringList names;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
+        if (spacing != FC_PROPORTIONAL)
+            continue;
+        FcChar8* family = nullptr;
+        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch;
+             ++k)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}

@@ -1,0 +1,311 @@
+#include "FaceCatalogue.h"
+
+#include <fontconfig/fontconfig.h>
+// After fontconfig.h, which it needs.
+#include <fontconfig/fcfreetype.h>
+
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace text_engine {
+
+namespace {
+
+QString StringOf(FcPattern* pattern, const char* object, int n = 0) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+bool BoolOf(FcPattern* pattern, const char* object) {
+    FcBool value = FcFalse;
+    return FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch && value;
+}
+
+int ValueCount(FcPattern* pattern, const char* object) {
+    int count = 0;
+    FcValue value;
+    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch)
+        ++count;
+    return count;
+}
+
+// The four styles Windows keeps inside a family; any other named instance of a variable font
+// is a family of its own, named with its style.
+bool IsBasicStyle(const QString& style) {
+    for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"})
+        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString Utf16BigEndian(const FT_SfntName& name) {
+    QString text;
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
+        text += QChar(char16_t(name.string[i] << 8 | name.string[i + 1]));
+    return text;
+}
+
+std::string FileOf(FcPattern* pattern) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file)
+        return {};
+    return reinterpret_cast<const char*>(file);
+}
+
+} // namespace
+
+QString FoldedFamily(const QString& family) {
+    QString folded = family.toCaseFolded();
+    folded.remove(u' ');
+    return folded;
+}
+
+FaceCatalogue& FaceCatalogue::Instance() {
+    static FaceCatalogue catalogue;
+    return catalogue;
+}
+
+FaceCatalogue::FaceCatalogue() {
+    if (FT_Init_FreeType(&library_) != 0)
+        library_ = nullptr;
+}
+
+FaceCatalogue::~FaceCatalogue() {
+    Clear(installed_);
+    Clear(userFaces_);
+    if (library_)
+        FT_Done_FreeType(library_);
+}
+
+void FaceCatalogue::Clear(std::vector<Entry>& entries) {
+    for (Entry& entry : entries)
+        FcPatternDestroy(entry.pattern);
+    entries.clear();
+}
+
+// Name ID 1 of the Windows platform, in US English where there are several; the Macintosh
+// one where the file has no Windows names.
+QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
+    const std::string key = file + '\0' + std::to_string(index);
+    if (auto found = sfntNames_.find(key); found != sfntNames_.end())
+        return found->second;
+    QString name;
+    FT_Face face = nullptr;
+    if (library_ && FT_New_Face(library_, file.c_str(), index & 0xFFFF, &face) == 0) {
+        QString windows, mac;
+        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName entry;
+            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY)
+                continue;
+            if (entry.platform_id == TT_PLATFORM_MICROSOFT &&
+                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES))
+                windows = Utf16BigEndian(entry);
+            else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
+                     entry.encoding_id == TT_MAC_ID_ROMAN)
+                mac = QString::fromLatin1(reinterpret_cast<const char*>(entry.string),
+                                          qsizetype(entry.string_len));
+        }
+        name = !windows.isEmpty() ? windows : mac;
+        FT_Done_Face(face);
+    }
+    sfntNames_.emplace(key, name);
+    return name;
+}
+
+// The name a face is listed under, or nothing for a face that is not listed on its own (the
+// whole of a variable font, which its named instances stand for).
+std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
+    if (BoolOf(pattern, FC_VARIABLE))
+        return std::nullopt;
+    const QString first = StringOf(pattern, FC_FAMILY);
+    if (first.isEmpty())
+        return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    // A named instance of a variable font has its number in the index's upper 16 bits.
+    if (index >> 16 != 0) {
+        const QString style = StringOf(pattern, FC_STYLE);
+        return style.isEmpty() || IsBasicStyle(style) ? first : first + u' ' + style;
+    }
+    // One family value is the file's own name; with several, fontconfig puts the typographic
+    // family and translations beside it, and the file's name table tells which is the legacy
+    // one.
+    const QString format = StringOf(pattern, FC_FONTFORMAT);
+    if (ValueCount(pattern, FC_FAMILY) > 1 &&
+        (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))) {
+        const QString legacy = SfntFamilyName(FileOf(pattern), index);
+        if (!legacy.isEmpty())
+            return legacy;
+    }
+    return first;
+}
+
+void FaceCatalogue::Refresh() {
+    FcConfig* config = FcConfigGetCurrent();
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* application = FcConfigGetFonts(config, FcSetApplication);
+    // The last pattern of each set tells a set emptied and filled again from the old one:
+    // the catalogue holds a reference to every pattern it read, so none of their addresses
+    // can come back.
+    const auto last = [](FcFontSet* set) -> const void* {
+        return set && set->nfont > 0 ? set->fonts[set->nfont - 1] : nullptr;
+    };
+    const int systemCount = system ? system->nfont : 0;
+    const int applicationCount = application ? application->nfont : 0;
+    if (config == config_ && last(system) == systemLast_ && systemCount == systemCount_ &&
+        last(application) == applicationLast_ && applicationCount == applicationCount_)
+        return;
+    config_ = config;
+    systemLast_ = last(system);
+    systemCount_ = systemCount;
+    applicationLast_ = last(application);
+    applicationCount_ = applicationCount;
+
+    Clear(installed_);
+    installedByName_.clear();
+    for (FcFontSet* set : {system, application}) {
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* pattern = set->fonts[i];
+            const std::optional<QString> family = LegacyFamily(pattern);
+            if (!family)
+                continue;
+            FcPatternReference(pattern);
+            installedByName_[FoldedFamily(*family)].push_back(installed_.size());
+            installed_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        }
+    }
+}
+
+std::vector<FontFamily> FaceCatalogue::Families() {
+    // Asked for by a list being filled: the fonts may have changed since the last time.
+    config_ = nullptr;
+    Refresh();
+    QHash<QString, size_t> byName;
+    std::vector<FontFamily> families;
+    for (const std::vector<Entry>* entries : {&userFaces_, &installed_}) {
+        for (const Entry& entry : *entries) {
+            const QString key = FoldedFamily(entry.family);
+            if (const auto place = byName.constFind(key); place != byName.constEnd()) {
+                families[*place].scalable = families[*place].scalable || entry.scalable;
+                continue;
+            }
+            byName.insert(key, families.size());
+            families.push_back({entry.family, entry.scalable});
+        }
+    }
+    std::sort(families.begin(), families.end(), [](const FontFamily& a, const FontFamily& b) {
+        const int order = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return families;
+}
+
+const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector<size_t>>& index,
+                                                const QString& name) const {
+    const auto found = index.constFind(FoldedFamily(name));
+    return found == index.constEnd() ? nullptr : &*found;
+}
+
+QString FaceCatalogue::ListedName(const QString& name) {
+    Refresh();
+    if (const auto* user = Named(userByName_, name))
+        return userFaces_[user->front()].family;
+    if (const auto* installed = Named(installedByName_, name))
+        return installed_[installed->front()].family;
+    return {};
+}
+
+std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold, bool italic,
+                                                int height) {
+    Refresh();
+    const std::vector<Entry>* entries = &userFaces_;
+    const std::vector<size_t>* named = Named(userByName_, family);
+    if (!named) {
+        entries = &installed_;
+        named = Named(installedByName_, family);
+    }
+    if (!named)
+        return std::nullopt;
+
+    FcFontSet* candidates = FcFontSetCreate();
+    bool anyScalable = false;
+    for (size_t i : *named) {
+        FcPatternReference((*entries)[i].pattern);
+        FcFontSetAdd(candidates, (*entries)[i].pattern);
+        anyScalable = anyScalable || (*entries)[i].scalable;
+    }
+    // Only the style and, for bitmap faces, the size choose among faces of one name; the
+    // configuration's substitutions would add families that all of them share.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!anyScalable && height != 0) {
+        // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
+        // among all of them, which fontconfig's nearest size would not.
+        std::vector<int> strikes;
+        for (size_t i : *named) {
+            double size = 0;
+            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
+                            FcResultMatch;
+                 ++n)
+                strikes.push_back(int(std::lround(size)));
+        }
+        if (!strikes.empty()) {
+            const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
+            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+        }
+    }
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontSetMatch(nullptr, &candidates, 1, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcFontSetDestroy(candidates);
+    if (!font)
+        return std::nullopt;
+    MatchResult match = MatchOfFont(font);
+    FcPatternDestroy(font);
+    return match;
+}
+
+std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+    std::vector<QString> names;
+    for (const Entry& entry : userFaces_)
+        if (FileOf(entry.pattern) == path)
+            names.push_back(entry.family);
+    if (!names.empty())
+        return names; // added before: its faces are listed already
+
+    // FreeType's own answer first, for the reason when the file is none of its fonts.
+    FT_Face face = nullptr;
+    if (FT_Error error = library_ ? FT_New_Face(library_, path.c_str(), 0, &face) : 1)
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": " + FreeTypeErrorText(error) + ".");
+    FT_Done_Face(face);
+    FcFontSet* found = FcFontSetCreate();
+    int count = 0;
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count, found);
+    for (int i = 0; i < found->nfont; ++i) {
+        FcPattern* pattern = found->fonts[i];
+        const std::optional<QString> family = LegacyFamily(pattern);
+        if (!family)
+            continue;
+        FcPatternReference(pattern);
+        userByName_[FoldedFamily(*family)].push_back(userFaces_.size());
+        userFaces_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        names.push_back(*family);
+    }
+    FcFontSetDestroy(found);
+    if (names.empty())
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": it holds no face that can be drawn.");
+    return names;
+}
+
+} // namespace text_engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "FontEngine.h"
+#include "FontFamilies.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _FcPattern FcPattern;
+typedef struct _FcConfig FcConfig;
+
+namespace text_engine {
+
+// The faces the layer can draw, each under the family name the desktop's font menus give it:
+// its own legacy (name ID 1) family, "DejaVu Sans Condensed" or "Cantarell Light" where
+// fontconfig files the face under "DejaVu Sans" or "Cantarell" first. The face list and the
+// matching of a listed name both come from here. Installed faces are those fontconfig has
+// accepted; faces of files the user gives are kept for the run whatever its rules say.
+class FaceCatalogue {
+public:
+    static FaceCatalogue& Instance();
+    ~FaceCatalogue();
+    FaceCatalogue(const FaceCatalogue&) = delete;
+    FaceCatalogue& operator=(const FaceCatalogue&) = delete;
+
+    // Every listed name once, sorted without regard to case; read afresh from fontconfig.
+    std::vector<FontFamily> Families();
+    // The listed spelling of a name, compared as fontconfig compares families (case and
+    // blanks aside); empty when no face is listed under it.
+    QString ListedName(const QString& name);
+    // The face drawn for a listed name: among the faces of that name (those of user files
+    // first), the one fontconfig's rules choose for the style, with the bold and oblique they
+    // synthesise where the faces lack it. Nothing for a name that is not listed.
+    std::optional<MatchResult> Match(const QString& family, bool bold, bool italic, int height);
+    // Adds the faces of a font file for the rest of the run, read-only and in place, and
+    // gives their names in the file's order; throws with the user's message when the file
+    // holds no face FreeType can read.
+    std::vector<QString> AddFile(const std::string& path);
+
+private:
+    struct Entry {
+        QString family;
+        FcPattern* pattern; // one reference held
+        bool scalable;
+    };
+
+    FaceCatalogue();
+    void Refresh();
+    void Clear(std::vector<Entry>& entries);
+    std::optional<QString> LegacyFamily(FcPattern* pattern);
+    QString SfntFamilyName(const std::string& file, int index);
+    const std::vector<size_t>* Named(const QHash<QString, std::vector<size_t>>& index,
+                                     const QString& name) const;
+
+    FT_Library library_ = nullptr;
+    std::vector<Entry> installed_;
+    std::vector<Entry> userFaces_;
+    QHash<QString, std::vector<size_t>> installedByName_; // folded name -> entries
+    QHash<QString, std::vector<size_t>> userByName_;
+    std::unordered_map<std::string, QString> sfntNames_; // "file\0index" -> name ID 1
+    // What the installed faces were read from, to know when to read them again.
+    FcConfig* config_ = nullptr;
+    const void* systemLast_ = nullptr;
+    int systemCount_ = -1;
+    const void* applicationLast_ = nullptr;
+    int applicationCount_ = -1;
+};
+
+// Fontconfig's comparison of family names: without regard to case or blanks.
+QString FoldedFamily(const QString& family);
+
+} // namespace text_engine
