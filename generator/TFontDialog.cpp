@@ -405,7 +405,7 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
     coverage_ = CoverageOf(ChosenFace(), style == Bold || style == BoldItalic,
-                           style == Italic || style == BoldItalic);
+                           style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
     const QString face = ChosenFace();
     const bool installed = !faceList_->findItems(face, Qt::MatchFixedString).isEmpty();

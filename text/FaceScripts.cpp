@@ -1,12 +1,16 @@
 #include "FaceScripts.h"
 
 #include "CodePage.h"
+#include "FaceCatalogue.h"
 
 #include <QChar>
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -44,13 +48,29 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 } // namespace
 
-bool FaceCoverage::Covers(TFontCharset charset) const {
-    return std::find(charsets.begin(), charsets.end(), charset) != charsets.end();
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// A face's own description, read from its file once: a face given by the user for the run
+// need not be in fontconfig's list.
+const FcPattern* FilePattern(const std::string& file, int index) {
+    static std::map<std::pair<std::string, int>, Pattern> patterns;
+    Pattern& pattern = patterns[{file, index}];
+    if (!pattern) {
+        int count = 0;
+        pattern.reset(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()),
+                                      unsigned(index), nullptr, &count));
+    }
+    return pattern.get();
 }
 
-FaceCoverage CoverageOf(const QString& family, bool bold, bool italic) {
-    FaceCoverage coverage;
-    // Matched as the renderer matches: the name as a plain value, never parsed as a pattern.
+// fontconfig's substitute for a name no face is listed under, as the renderer draws it.
+Pattern Substitute(const QString& family, bool bold, bool italic) {
+    // The name goes in as a plain value, never parsed as a pattern.
     FcPattern* pattern = FcPatternCreate();
     const QByteArray utf8 = family.toUtf8();
     if (!utf8.isEmpty())
@@ -60,14 +80,31 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    Pattern font(FcFontMatch(nullptr, pattern, &result));
     FcPatternDestroy(pattern);
+    return font;
+}
+
+} // namespace
+
+FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
+    FaceCoverage coverage;
+    text_engine::FaceCatalogue& catalogue = text_engine::FaceCatalogue::Instance();
+    Pattern substitute;
+    const FcPattern* font = nullptr;
+    if (const auto listed = catalogue.Match(family, bold, italic, height)) {
+        coverage.drawnFamily = catalogue.ListedName(family);
+        font = FilePattern(listed->file, listed->index);
+    } else {
+        substitute = Substitute(family, bold, italic);
+        font = substitute.get();
+        FcChar8* drawn = nullptr;
+        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)
+            coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
+    }
     if (!font)
         return coverage;
 
-    FcChar8* drawn = nullptr;
-    if (FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)
-        coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
     FcBool symbol = FcFalse;
     FcPatternGetBool(font, FC_SYMBOL, 0, &symbol);
     FcCharSet* characters = nullptr;
@@ -81,6 +118,5 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic) {
         if (covered)
             coverage.charsets.push_back(info.charset);
     }
-    FcPatternDestroy(font);
     return coverage;
 }

@@ -195,10 +195,18 @@ void FontDialogTest::typeAheadTakesSpaces_data() {
                                    << "Liberation Serif"
                                    << "rif"
                                    << "Liberation Serif";
+    QTest::newRow("DejaVu Sans C") << "DejaVu Sans C"
+                                   << "DejaVu Sans Condensed"
+                                   << "ondensed"
+                                   << "DejaVu Sans Condensed";
     QTest::newRow("a space last, other case") << "dejavu sans "
-                                              << "DejaVu Sans Mono"
-                                              << "Mono"
-                                              << "DejaVu Sans Mono";
+                                              << "DejaVu Sans Condensed"
+                                              << "Condensed"
+                                              << "DejaVu Sans Condensed";
+    QTest::newRow("on past the first completion") << "DejaVu Sans L"
+                                                  << "DejaVu Sans Light"
+                                                  << "ight"
+                                                  << "DejaVu Sans Light";
     QTest::newRow("a whole name") << "Liberation Mono"
                                   << "Liberation Mono" << QString() << "Liberation Mono";
     QTest::newRow("no such face") << "Nothing Like It"
