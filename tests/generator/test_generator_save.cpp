@@ -98,6 +98,15 @@ void VerifySuccess(const Run& run, const TForm1& form) {
     QVERIFY(form.Button2->isEnabled());
 }
 
+// The bytes of ink in all the cells of a file.
+int InkBytes(const GdFont& font) {
+    int ink = 0;
+    for (int i = 0; i < 224; ++i)
+        for (uint8_t byte : font.cell(i))
+            ink += byte != 0;
+    return ink;
+}
+
 // The file was written, so the box is a warning where "Fontfile generated!" would be.
 void VerifyNoInkWarning(const Run& run, const TForm1& form, const QString& why) {
     QCOMPARE(run.unexpected, QStringList());
@@ -217,14 +226,8 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
     const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
     const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
     QCOMPARE(white.header(), black.header());
-    int blackInk = 0;
-    for (int i = 0; i < 224; ++i) {
-        for (uint8_t byte : black.cell(i))
-            blackInk += byte;
-        for (uint8_t byte : white.cell(i))
-            QCOMPARE(byte, uint8_t(0));
-    }
-    QVERIFY(blackInk > 0);
+    QVERIFY(InkBytes(black) > 0);
+    QCOMPARE(InkBytes(white), 0);
 }
 
 // A face that has nothing to draw for the codes 32 to 255, its missing-glyph shape empty.
@@ -243,9 +246,7 @@ void GenerateFontFileTest::faceWithoutGlyphsWarns() {
     const GdFont blank = GdFont::Load(dir.filePath("blank.gdf").toStdString());
     QCOMPARE(blank.header(), HeaderOf(form->FontDialog1.Font));
     QVERIFY(blank.header().w > 0 && blank.header().h > 0);
-    for (int i = 0; i < 224; ++i)
-        for (uint8_t byte : blank.cell(i))
-            QCOMPARE(byte, uint8_t(0));
+    QCOMPARE(InkBytes(blank), 0);
 }
 
 // The line runs across each character's advance, the space's included.

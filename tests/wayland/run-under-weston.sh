@@ -28,12 +28,14 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR=$runtime
-XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-test \
+weston --backend=headless-backend.so --socket=wayland-test \
     --width=1024 --height=768 --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-if ! poll test -S "$runtime/wayland-test"; then
-    cat "$runtime/weston.log" >&2
-    fail "weston did not come up"
-fi
+poll test -S "$runtime/wayland-test" || fail "weston did not come up"
 
+# Under AddressSanitizer: what Mesa's EGL keeps is made some 16 frames below the Qt function
+# the leak suppressions name, deeper than the tests' usual stacks go.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS=$ASAN_OPTIONS:malloc_context_size=30
+fi
 WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland "$@"
