@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 class TForm1Test : public QObject {
@@ -326,8 +327,12 @@ void TForm1Test::burstOfResizesRendersOnce() {
     form->resize(500, 300);
     QTRY_VERIFY(form->TimerResize->isActive());
     const int firstRemaining = form->TimerResize->remainingTime();
+    // A pause that handles no events, then the rest back to back: a sanitizer build on a
+    // loaded machine still fits the burst well inside one tick, and a restarted timer would
+    // show in the time left.
+    QThread::msleep(30);
     for (int i = 1; i < 10; ++i) {
-        QTest::qWait(4);
+        QCoreApplication::processEvents();
         form->resize(500 + i, 300 + i);
     }
     QTRY_COMPARE(form->size(), QSize(509, 309));
