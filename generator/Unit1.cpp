@@ -110,7 +110,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
 
-    setMinimumSize(QSize(MinimumWindowWidth, MinimumWindowHeight) - FrameSize);
+    KeepOuterMinimumSize();
     resize(DesignClientSize);
     AnchorControls();
     // Centred on the screen on its design size, whatever place it was designed at.
@@ -264,6 +264,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // The window manager's frame is known once the window is shown, and may change later.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::WindowActivate)
+        KeepOuterMinimumSize();
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     // Where a new window may never be activated, its first showing stands for the first
@@ -286,6 +290,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// The minimum size is one of the outer bounds, 479 x 256 whatever frame the window manager
+// draws; until the window has a frame, that of the design's Windows frame is assumed.
+void TForm1::KeepOuterMinimumSize() {
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
+    const QSize minimum = outerMinimum - (frame == QSize(0, 0) ? FrameSize : frame);
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
 }
 
 // Places the controls as their anchors keep them: "Choose font" at the top,

@@ -70,6 +70,7 @@ protected:
 
 private:
     void AnchorControls();
+    void KeepOuterMinimumSize();
     QString SettingsFileName() const { return FAppDir + "settings.ini"; }
 
     const QString FAppDirForTests; // empty: the executable's folder
