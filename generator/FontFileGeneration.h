@@ -12,6 +12,11 @@
 // worth writing, and one of that size takes minutes and gigabytes.
 void CheckCellSize(const TCellSize& cell);
 
+// The cell of a generated file, and whether any of its cells holds ink.
+struct TGeneratedFont : TCellSize {
+    bool Inked = false;
+};
+
 // Writes the GD font file of a font: the cell measured over chars, the header
 // 224, 32, width, height, then one cell per character of chars, each drawn at
 // (0, 0) on white and stored as 0 for pure white pixels and 1 for every other.
@@ -19,5 +24,6 @@ void CheckCellSize(const TCellSize& cell);
 // once a cell has been written. A cell CheckCellSize refuses is refused before
 // anything is drawn or written. On any failure the file of that name stays as
 // it was and the error escapes; the new file replaces it only when complete.
-TCellSize GenerateFontFile(const std::string& fileName, const TFont& font, std::string_view chars,
-                           const std::function<void()>& afterEachCell = {});
+TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+                                std::string_view chars,
+                                const std::function<void()>& afterEachCell = {});

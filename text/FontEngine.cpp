@@ -2,6 +2,7 @@
 
 #include "FaceCatalogue.h"
 #include "FontFileStream.h"
+#include "FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -20,7 +21,6 @@ namespace text_engine {
 
 namespace {
 
-constexpr int MaxFontHeight = 32767;
 // Windows answers a zero height with its default size; 12 points at 96 DPI.
 constexpr int DefaultFontHeight = -16;
 constexpr size_t CacheHighWater = 48u << 20;
