@@ -28,9 +28,10 @@ constexpr size_t CacheLowWater = 32u << 20;
 constexpr size_t MaxOpenFaces = 64;
 // The largest factor a raster font's strike is replicated by.
 constexpr int MaxRasterFactor = 8;
-// A glyph whose box holds at most this many pixels (2048 x 2048) has its whole ink rendered
-// once and kept; that covers every size the font dialog offers.
-constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 22;
+// A glyph whose box holds at most this many pixels (1024 x 1024) has its whole ink rendered
+// once and kept, whatever part of it a picture shows: the 224 glyphs of a preview cost a
+// fraction of a second at most, even where every one reaches into it.
+constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 20;
 // Rows and columns rendered around the part of a larger glyph that is drawn: FreeType's
 // drop-out control may move a pixel by one, and decides within the part as for the whole.
 // FreeType itself renders a large glyph in bands, and the band edges may round an edge pixel
@@ -294,8 +295,16 @@ void SizedFont::ScaleOutline(int height) {
         descent_ = int(std::lround(face_.WinDescent() * ppem / face->units_per_EM));
     }
     const FT_F26Dot6 charSize = std::max<FT_F26Dot6>(64, std::lround(ppem * 64));
-    if (FT_Error error = FT_Set_Char_Size(face, 0, charSize, 72, 72))
-        throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
+    if (FT_Error error = FT_Set_Char_Size(face, 0, charSize, 72, 72)) {
+        // A face whose cell is a sliver of its em needs a huge size for a cell of a few pixels.
+        const std::string size = std::to_string(std::llround(ppem)) + " pixels per em";
+        throw FontError(face_.Family(),
+                        "It cannot be drawn at " +
+                            (height > 0 ? size + ", which a cell of " + std::to_string(height) +
+                                              " pixels takes in this face"
+                                        : size) +
+                            ": " + FreeTypeErrorText(error) + ".");
+    }
 
     const double pixelsPerUnit = ppem / face->units_per_EM;
     auto pixels = [&](double units) { return int(std::lround(units * pixelsPerUnit)); };
@@ -409,10 +418,11 @@ const Glyph& SizedFont::GlyphFor(uint32_t glyphIndex) {
     return glyphs_[size_t(SlotOf(glyphIndex))];
 }
 
-bool SizedFont::Keepable(const Glyph& glyph) const {
-    return !glyph.HasBox() ||
-           int64_t(glyph.boxRight - glyph.boxLeft) * int64_t(glyph.boxBottom - glyph.boxTop) <=
-               MaxKeptGlyphPixels;
+bool SizedFont::RenderWhole(const Glyph& glyph, int64_t visiblePixels) const {
+    const int64_t pixels =
+        int64_t(glyph.boxRight - glyph.boxLeft) * int64_t(glyph.boxBottom - glyph.boxTop);
+    return glyph.inked || !glyph.HasBox() || pixels <= MaxKeptGlyphPixels ||
+           2 * visiblePixels >= pixels;
 }
 
 Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
@@ -565,7 +575,7 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
         return;
     const unsigned width = unsigned(drawn.right - drawn.left);
     const unsigned rows = unsigned(drawn.bottom - drawn.top);
-    const unsigned pitch = (width + unsigned(embolden) + 7) / 8;
+    const unsigned pitch = (width + 7) / 8;
     scratch_.assign(size_t(pitch) * rows, 0);
     FT_Bitmap target;
     FT_Bitmap_Init(&target);
@@ -584,13 +594,32 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
     // A glyph that fails to render (a raster overflow, an outline out of range) draws nothing.
     if (error)
         return;
-    if (embolden)
-        Overstrike(scratch_.data(), int(rows), int(pitch), int(embolden));
     const int64_t top = std::max(part.top, drawn.top);
     const int64_t bottom = std::min(part.bottom, drawn.bottom);
-    for (int64_t row = top; row < bottom; ++row)
-        AppendRuns(scratch_.data() + size_t(row - drawn.top) * pitch, drawn.left, part.left,
-                   part.right, int32_t(row), runs);
+    std::vector<Span> row;
+    for (int64_t y = top; y < bottom; ++y) {
+        const uint8_t* bits = scratch_.data() + size_t(y - drawn.top) * pitch;
+        if (!embolden) {
+            AppendRuns(bits, drawn.left, part.left, part.right, int32_t(y), runs);
+            continue;
+        }
+        // Synthetic bold overstrikes the glyph to the right: each run grows by that many
+        // pixels, the ones that then meet merge. At a large size that is hundreds of pixels,
+        // which shifting the bitmap once per pixel would make a matter of minutes.
+        row.clear();
+        AppendRuns(bits, drawn.left, drawn.left, drawn.right, int32_t(y), row);
+        for (size_t i = 0; i < row.size();) {
+            int64_t right = row[i].right + embolden;
+            size_t next = i + 1;
+            while (next < row.size() && row[next].left <= right)
+                right = std::max<int64_t>(right, row[next++].right + embolden);
+            const int64_t left = std::max<int64_t>(row[i].left, part.left);
+            right = std::min(right, part.right);
+            if (left < right)
+                runs.push_back(Span{int32_t(y), int32_t(left), int32_t(right)});
+            i = next;
+        }
+    }
 }
 
 Engine& Engine::Instance() {

@@ -102,10 +102,12 @@ public:
     // The glyph's advance and box; loads it (an error names a damaged file) but renders
     // nothing.
     const Glyph& GlyphFor(uint32_t glyphIndex);
-    // True when the glyph's box is small enough for its whole ink to be rendered once and
-    // kept; a larger one is rendered afresh, and only the part that is drawn, each time.
-    bool Keepable(const Glyph& glyph) const;
-    // The glyph with its whole ink rendered and kept; for a Keepable glyph only.
+    // True when the glyph, of which visiblePixels of its box are to be drawn, is best
+    // rendered whole and kept: it has been already, its box is small, or most of it shows.
+    // Otherwise only the part that shows is rendered, afresh each time, so that a large glyph
+    // of which a picture shows a strip costs the strip.
+    bool RenderWhole(const Glyph& glyph, int64_t visiblePixels) const;
+    // The glyph with its whole ink rendered and kept.
     const Glyph& InkedGlyph(uint32_t glyphIndex);
     const Span* Spans(const Glyph& glyph) const { return spans_.data() + glyph.firstSpan; }
     // The runs of the glyph's ink that lie inside part, appended to runs.

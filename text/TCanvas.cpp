@@ -284,7 +284,8 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
             penX += glyph.advance;
             continue;
         }
-        if (!font.Keepable(glyph)) {
+        if (!font.RenderWhole(glyph,
+                              (visible.right - visible.left) * (visible.bottom - visible.top))) {
             part.clear();
             font.RenderPart(index, visible, part);
             long long left = LLONG_MAX, right = LLONG_MIN;
