@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -101,26 +102,38 @@ void MonochromeBoxAxis(FT_Pos low, FT_Pos high, int64_t& from, int64_t& to) {
     }
 }
 
+// The first column from x on, and before end, of a packed row whose pixel is not of the given
+// kind (ink or background); end when there is none. Whole words of 64 pixels at a time, as
+// the rows of a large glyph are long runs.
+int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
+    while (x < end) {
+        if ((x & 63) == 0 && x + 64 <= end) {
+            uint64_t word = 0;
+            for (int i = 0; i < 8; ++i)
+                word = word << 8 | row[(x >> 3) + i]; // the row's first pixel is the top bit
+            if (ink)
+                word = ~word;
+            if (word != 0)
+                return x + std::countl_zero(word);
+            x += 64;
+            continue;
+        }
+        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink)
+            return x;
+        ++x;
+    }
+    return end;
+}
+
 // Appends the runs of ink of one packed row whose bit 0 lies at pen column first, as far as
 // they fall within the columns [from, to).
 void AppendRuns(const uint8_t* row, int64_t first, int64_t from, int64_t to,
                 int32_t rowBelowBaseline, std::vector<Span>& runs) {
-    const auto ink = [row](int64_t x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; };
-    int64_t x = from - first;
     const int64_t end = to - first;
-    while (x < end) {
-        while (x < end && (x & 7) == 0 && row[x >> 3] == 0)
-            x += 8; // whole bytes of background
-        while (x < end && !ink(x))
-            ++x;
-        const int64_t start = x;
-        while (x < end && (x & 7) == 0 && x + 8 <= end && row[x >> 3] == 0xFF)
-            x += 8; // whole bytes of ink
-        while (x < end && ink(x))
-            ++x;
-        if (x > start)
-            runs.push_back(
-                Span{rowBelowBaseline, int32_t(first + start), int32_t(first + std::min(x, end))});
+    for (int64_t x = NextChange(row, from - first, end, false); x < end;) {
+        const int64_t stop = NextChange(row, x, end, true);
+        runs.push_back(Span{rowBelowBaseline, int32_t(first + x), int32_t(first + stop)});
+        x = NextChange(row, stop, end, false);
     }
 }
 

@@ -89,6 +89,13 @@ void SampleRow8(uchar* line, int left, int right, const uchar* source, const int
     const int count = right - left;
     const int first = sourceColumn[0];
     const int length = sourceColumn[count - 1] + 1; // the source columns sampled at all
+    // Squeezed hard (a glyph thousands of pixels wide into a cell), the row's runs are many
+    // more than its samples: sample each column instead.
+    if (length - first > 16 * count) {
+        for (int x = 0; x < count; ++x)
+            line[left + x] = source[sourceColumn[x]];
+        return;
+    }
     const uchar base = source[first];
     std::memset(line + left, base, size_t(count));
     for (int run = RunEnd(source, first, length); run < length;) {
