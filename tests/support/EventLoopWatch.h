@@ -18,8 +18,18 @@
 // is done. A modal dialog's loop and ProcessMessages beat too, as they answer the user.
 class EventLoopWatch {
 public:
+    // The bound is the one for the program as it is shipped, optimised. The sanitizer build
+    // is unoptimised and checks every access, which makes our own code ten to thirty times
+    // slower; there the bound is ten times longer, still far below the freezes it is to
+    // catch, which took seconds to minutes in the optimised build.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+    static constexpr int SlowBuildFactor = 10;
+#else
+    static constexpr int SlowBuildFactor = 1;
+#endif
+
     explicit EventLoopWatch(int milliseconds)
-        : bound_(milliseconds),
+        : bound_(milliseconds * SlowBuildFactor),
           name_(QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')') {
         Beat();
         QObject::connect(&timer_, &QTimer::timeout, [this] { Beat(); });
@@ -36,7 +46,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void Beat() { lastBeat_ = Clock::now().time_since_epoch().count(); }
+    void Beat() {
+        lastBeat_ = Clock::now().time_since_epoch().count();
+    }
 
     void Watch() {
         while (!done_) {
