@@ -317,4 +317,13 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     return names;
 }
 
+void FaceCatalogue::ForgetFiles() {
+    for (const Entry& entry : userFaces_)
+        for (auto name = sfntNames_.begin(); name != sfntNames_.end();)
+            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? sfntNames_.erase(name)
+                                                                         : std::next(name);
+    Clear(userFaces_);
+    userByName_.clear();
+}
+
 } // namespace text_engine
