@@ -4,6 +4,7 @@
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
 #include "Settings.h"
+#include "SettingsLocation.h"
 #include "ShowMessage.h"
 #include "TApplication.h"
 #include "TImage.h"
@@ -106,6 +107,7 @@ void TForm1::FormCreate() {
     while (++code != 0);
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
+    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment());
     FActivated = false;
     FSaveSettings = true;
 }
@@ -146,6 +148,7 @@ void TForm1::FormDestroy() {
     // defaults over the saved settings.
     if (!FSaveSettings || !FActivated)
         return;
+    CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
     SaveSettings(ini, FontDialog1.Font, FormPlacement(*this));
 }
@@ -189,7 +192,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    QFile::remove(SettingsFileName()); // a failure, such as no file, is ignored
+    RemoveSettingsFile(SettingsFileName()); // a failure, such as no file, is ignored
     FSaveSettings = false;
     close();
     StartProgram(Application->ExeName(), {}, FAppDir); // a failure is ignored

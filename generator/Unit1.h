@@ -64,12 +64,13 @@ protected:
 
 private:
     void AnchorControls();
-    QString SettingsFileName() const { return FAppDir + "settings.ini"; }
+    const QString& SettingsFileName() const { return FSettingsFileName; }
 
     const QString FAppDirForTests; // empty: the executable's folder
 
     std::string FChars;
     QString FAppDir;
+    QString FSettingsFileName; // beside the executable, or the user's own where it cannot be
     bool FActivated = false;
     bool FSaveSettings = true;
     // A close asked for while Button1Click writes a file waits until it returns.
