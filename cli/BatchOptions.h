@@ -26,9 +26,10 @@ struct TOutputFields {
 // with no value are usage errors. The face goes through SafeFileNamePart.
 std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields);
 
-// A face name fit to be part of a file name: "/" and NUL become "_", and so does a "-" or
-// "." at its start, so that it can add no folder, climb to no parent folder and read as
-// no option; an empty name becomes "_".
+// A face name (UTF-8) fit to be part of a file name: "/" and NUL become "_", and so does a
+// "-" or "." at its start, so that it can add no folder, climb to no parent folder and read
+// as no option; an empty name becomes "_". Every other control character (a line break, a
+// tab, BEL, DEL, U+0080 to U+009F) becomes "?", as gdfont faces shows it.
 std::string SafeFileNamePart(std::string_view name);
 
 // A usage error when two of the names are the same, since the later file would replace

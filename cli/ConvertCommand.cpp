@@ -100,6 +100,7 @@ const TCommand& ConvertCommand() {
             {
                 {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
                 FaceOptionHelp(),
+                FontFileOptionHelp(),
                 {"--height", "", "HEIGHT", "the cell height, or a comma list (default 24)"},
                 {"--width", "", "WIDTH", "the cell width (default 12)"},
             },

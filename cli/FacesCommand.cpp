@@ -1,15 +1,35 @@
 #include "Commands.h"
 
 #include "FontFamilies.h"
+#include "FontOptions.h"
+
+#include <algorithm>
 
 #include <ostream>
 
 namespace {
 
-int Faces(const TArguments&, TConsole& console) {
-    LoadFontConfiguration();
+std::vector<QString> Listed(const TArguments& arguments) {
+    std::vector<QString> inFile = FontFileFaces(arguments);
+    if (arguments.Has("--font-file")) {
+        std::vector<QString> once;
+        for (const QString& name : inFile) {
+            if (std::find(once.begin(), once.end(), name) == once.end()) {
+                once.push_back(name);
+            }
+        }
+        return once;
+    }
+    std::vector<QString> names;
     for (const FontFamily& family : FontFamilies()) {
-        QString name = family.name;
+        names.push_back(family.name);
+    }
+    return names;
+}
+
+int Faces(const TArguments& arguments, TConsole& console) {
+    LoadFontConfiguration();
+    for (QString name : Listed(arguments)) {
         // A name comes from a font file; a line break in it must not make a second line.
         for (QChar& c : name) {
             if (c.category() == QChar::Other_Control) {
@@ -28,9 +48,11 @@ const TCommand& FacesCommand() {
         "faces",
         "",
         "list the font families gdfont can draw with, one per line",
-        "The families fontconfig knows, sorted without regard to case, each once. A control\n"
-        "character in a family name is shown as '?'.\n",
-        {},
+        "The families fontconfig knows, sorted without regard to case, each once, by the\n"
+        "family name the desktop's font menus give each face (\"DejaVu Sans Condensed\",\n"
+        "\"Cantarell Light\"). With --font-file, the faces of that file, in its order: the\n"
+        "names --face takes with it. A control character in a name is shown as '?'.\n",
+        {FontFileOptionHelp()},
         0,
         0,
         Faces,

@@ -5,6 +5,9 @@
 #include "FontFamilies.h"
 #include "OptionValues.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include <ostream>
 
 namespace {
@@ -19,7 +22,26 @@ QString Folded(const QString& family) {
 } // namespace
 
 TOption FaceOptionHelp() {
-    return {"--face", "", "NAME", "the font family (default: fontconfig's choice for sans-serif)"};
+    return {"--face", "", "NAME",
+            "the font family (default: fontconfig's choice for sans-serif, or the first face "
+            "of --font-file)"};
+}
+
+TOption FontFileOptionHelp() {
+    return {"--font-file", "", "FILE",
+            "draw with a font file (TTF, OTF, TTC, PFB, PCF, BDF, OTB) without installing it; "
+            "--face then names one of its faces"};
+}
+
+std::vector<QString> FontFileFaces(const TArguments& arguments) {
+    const std::optional<std::string> file = arguments.Value("--font-file");
+    if (!file) {
+        return {};
+    }
+    if (file->empty()) {
+        throw EUsageError("--font-file is empty");
+    }
+    return AddFontFile(QFile::decodeName(QByteArray::fromStdString(*file)));
 }
 
 std::vector<TOption> StyleOptionsHelp() {
@@ -37,6 +59,20 @@ TOption CodePageOptionHelp() {
 
 QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
     const std::optional<std::string> given = arguments.Value("--face");
+    if (const std::vector<QString> inFile = FontFileFaces(arguments); !inFile.empty()) {
+        if (!given) {
+            return inFile.front();
+        }
+        for (const QString& face : inFile) {
+            if (Folded(face) == Folded(QString::fromStdString(*given))) {
+                return face;
+            }
+        }
+        QStringList names(inFile.begin(), inFile.end());
+        names.removeDuplicates();
+        throw EUsageError("--face: the font file has no face '" + *given + "'; its faces are '" +
+                          names.join("', '").toStdString() + "'");
+    }
     if (!given) {
         return ResolvedFamily(QStringLiteral("sans-serif"));
     }

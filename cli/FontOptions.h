@@ -11,13 +11,19 @@
 
 // What convert's and generate's --help say of the options they share.
 TOption FaceOptionHelp();
+TOption FontFileOptionHelp();
 std::vector<TOption> StyleOptionsHelp();
 TOption CodePageOptionHelp();
 
-// The family of --face, taken literally, or the one fontconfig chooses for "sans-serif".
+// The family of --face, taken literally, or the one fontconfig chooses for "sans-serif". With
+// --font-file, --face names one of the file's faces (default: its first).
 // A name no installed family has is drawn with fontconfig's substitute, as in the windows;
 // a warning names the substitute.
 QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
+
+// The names of the faces of --font-file, added to the text layer for the run; none without
+// the option. A file that is no font throws the text layer's message.
+std::vector<QString> FontFileFaces(const TArguments& arguments);
 
 // --bold, --italic, --underline and --strikeout.
 TFontStyles StyleOptions(const TArguments& arguments);

@@ -18,7 +18,8 @@ void FillBlock(QImage& picture, int64_t x, int64_t y, int scale, QRgb ink) {
 
 } // namespace
 
-void DrawChar(QImage& picture, const GdFont& font, int x, int y, int code, QRgb ink, int scale) {
+void DrawChar(QImage& picture, const GdFont& font, int x, int y, int64_t code, QRgb ink,
+              int scale) {
     if (!font.hasCode(code)) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string_view>
 
 // Drawing as libgd's gdImageChar and PHP's imagestring() do, on an RGB32 picture, with every
@@ -11,7 +12,8 @@
 
 // The cell of code c with its top-left corner at (x, y): every non-zero byte of the cell
 // is ink; every other pixel stays as it was. A code outside the font draws nothing.
-void DrawChar(QImage& picture, const GdFont& font, int x, int y, int code, QRgb ink, int scale = 1);
+void DrawChar(QImage& picture, const GdFont& font, int x, int y, int64_t code, QRgb ink,
+              int scale = 1);
 
 // Each byte's cell at the pen, which then moves on by the cell width; a byte outside the
 // font is a blank step, and a zero byte ends the string.

@@ -140,6 +140,7 @@ const TCommand& GenerateCommand() {
             {
                 {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
                 FaceOptionHelp(),
+                FontFileOptionHelp(),
                 {"--size", "", "POINTS",
                  "the size, 1 to 1638 points, or a comma list (default 10)"},
                 {"--em-pixels", "", "N", "the size in pixels per em, 1 to 2184, or a comma list"},

@@ -84,7 +84,9 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
         out << "  characters:  " << meant.offset << " to "
             << int64_t{meant.offset} + meant.nchars - 1 << "\n";
     }
-    out << "  length:      " << report.actualLength << " bytes";
+    // A stream is read no further than the verdict, so its length is a lower bound.
+    out << "  length:      " << (report.readToEnd ? "" : "at least ") << report.actualLength
+        << " bytes" << (report.readToEnd ? "" : " (a stream, read up to the verdict)");
     if (std::optional<int64_t> promised = MeantLength(report)) {
         if (*promised == report.actualLength) {
             out << ", as " << which << " promises\n";
@@ -94,7 +96,8 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
     } else {
         out << ", " << which << " gives no valid size\n";
     }
-    out << "  byte values: " << ByteValuesText(report.cellByteValues);
+    out << "  byte values: " << ByteValuesText(report.cellByteValues)
+        << (report.readToEnd ? "" : " in the bytes read");
     if (!report.onlyZeroAndOne()) {
         out << " (GD draws every byte but 0 as ink)";
     }
@@ -108,7 +111,8 @@ QJsonObject HeaderJson(const GdFontHeader& h) {
 QJsonObject ReportJson(const std::string& file, const GdFontReport& report) {
     QJsonObject json{{"file", QString::fromStdString(file)},
                      {"loadable", report.loadableByPhp},
-                     {"length", qint64(report.actualLength)}};
+                     {"length", qint64(report.actualLength)},
+                     {"readToEnd", report.readToEnd}};
     if (!report.loadableByPhp) {
         json["reason"] = QString::fromStdString(report.reason);
     }
@@ -181,7 +185,8 @@ const TCommand& InspectCommand() {
         "the byte values of the cell data, and whether PHP's imageloadfont() takes the\n"
         "file: it refuses an nchars, w or h below 1, an nchars x w x h over 2147483647,\n"
         "and any length but exactly 16 + nchars x w x h. A header written big-endian is\n"
-        "reported as such, with the values it was meant to hold.\n"
+        "reported as such, with the values it was meant to hold. A pipe or device is read\n"
+        "no further than the verdict, so its length is given as \"at least\".\n"
         "\n"
         "Exit status: 0 when PHP loads every FILE, 1 otherwise.\n",
         {{"--json", "", "", "print one JSON array with an object per file"}},

@@ -12,5 +12,6 @@ constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
 // kMaxPicturePixels is an error that gives the size.
 QImage NewPicture(int64_t width, int64_t height, QRgb fill);
 
-// Writes the picture as PNG through a temporary file and a rename; an error names the file.
+// Writes the picture as 8-bit RGB PNG through a ReplacingFile, at any size the format holds;
+// an error names the file.
 void SavePng(const QImage& picture, const std::string& path);

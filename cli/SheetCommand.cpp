@@ -112,8 +112,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
             const int x = x0 + 1 + column * (cw + 1);
             Fill(picture, x, y, cw, rh, paper);
             DrawChar(picture, font, x + (cw - static_cast<int>(cellWidth)) / 2,
-                     y + (rh - static_cast<int>(cellHeight)) / 2, static_cast<int>(code), ink,
-                     scale);
+                     y + (rh - static_cast<int>(cellHeight)) / 2, code, ink, scale);
         }
     }
     SavePng(picture, output);

@@ -58,7 +58,10 @@ set(GDF_TEST_ENVIRONMENT
     FONTCONFIG_FILE=${GDF_TEST_FONT_DIR}/fonts.conf
     QT_QPA_PLATFORM=offscreen
     LC_ALL=C.UTF-8
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # Each allocation's stack unwound through the system libraries too, so that the leak
+    # suppressions can name their functions; 12 frames reach every one of them and keep the
+    # unwinding quick enough for the tests that time a window.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=12
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 

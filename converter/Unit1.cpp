@@ -2,6 +2,7 @@
 
 #include "CellFile.h"
 #include "CellPreview.h"
+#include "FontFileDrop.h"
 #include "TApplication.h"
 #include "TImage.h"
 #include "TSpeedButton.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QFile>
 #include <QLocale>
 
@@ -24,6 +26,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadLayout();
+    setAcceptDrops(true);
     // As when the form is created from its layout: an error in OnCreate is shown, and the
     // window is still there.
     try {
@@ -81,6 +84,15 @@ void TForm1::WMRebuild() {
     DrawPreview();
 }
 
+// A font file dropped onto the window joins the face list for this run and is chosen; one
+// that is no font raises the error box before anything changes.
+void TForm1::FontFileDrop(const QMimeData* Data) {
+    const QString face = AddDroppedFontFile(Data);
+    frxFontComboBox1->Refill();
+    frxFontComboBox1->setCurrentIndex(frxFontComboBox1->findText(face, Qt::MatchExactly));
+    FontPropertiesChangeClick(frxFontComboBox1);
+}
+
 void TForm1::BuildCells() {
     CellSettings settings;
     settings.Face = frxFontComboBox1->Text();
@@ -126,6 +138,16 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AlignControls();
     FormResize(this);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (HoldsDroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    FontFileDrop(event->mimeData());
 }
 
 } // namespace Tavrel

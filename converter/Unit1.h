@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QMimeData;
 class TImage;
 class TSpeedButton;
 class TfrxComboBox;
@@ -60,6 +61,7 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void WMRebuild();
+    void FontFileDrop(const QMimeData* Data);
 
     void BuildCells();
     void DrawPreview();
@@ -68,6 +70,8 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void LoadLayout();

@@ -63,9 +63,11 @@ public:
     explicit Scanner(std::vector<uint8_t>* cells = nullptr) : FCells(cells) {}
 
     void Add(std::span<const uint8_t> bytes);
-    GdFontReport Report(int64_t length) const;
+    GdFontReport Report(int64_t length, bool readToEnd = true) const;
     int64_t Count() const { return FCount; }
     bool HeaderRejected() const { return FCount >= kHeaderSize && FBodySize < 0; }
+    // More bytes than the header promises: the file is too long, whatever follows.
+    bool PastBody() const { return FBodySize >= 0 && FCount > kHeaderSize + FBodySize; }
 
 private:
     std::array<uint8_t, kHeaderSize> FHead{};
@@ -101,9 +103,10 @@ void Scanner::Add(std::span<const uint8_t> bytes) {
     FCount += std::ssize(bytes);
 }
 
-GdFontReport Scanner::Report(int64_t length) const {
+GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     GdFontReport report;
     report.actualLength = length;
+    report.readToEnd = readToEnd;
     if (length < kHeaderSize) {
         report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
@@ -121,8 +124,9 @@ GdFontReport Scanner::Report(int64_t length) const {
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
         if (actualBody != FBodySize) {
-            report.reason = std::to_string(actualBody) + " bytes of cell data, header promises " +
-                            std::to_string(FBodySize);
+            report.reason = (readToEnd ? "" : "more than ") +
+                            std::to_string(readToEnd ? actualBody : FBodySize) +
+                            " bytes of cell data, header promises " + std::to_string(FBodySize);
         }
     }
     for (int value = 0; value < 256; ++value) {
@@ -139,19 +143,35 @@ GdFontReport Scanner::Report(int64_t length) const {
 }
 
 // Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
-// loads, or, with stopWhenRejected, up to a header PHP refuses. Returns the file's length.
-int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected) {
-    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+// loads, or up to the verdict: one byte past the cell data a header promises, or, with
+// stopWhenRejected or on a stream, a header PHP refuses. Returns the file's length, or for a
+// stream the bytes read, with readToEnd false when it was not read to its end.
+int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, bool& readToEnd) {
+    // Non-blocking, so that a pipe no one writes to reads as empty instead of hanging the open.
+    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (handle < 0) {
         FailOpen(path, errno);
     }
     struct stat st;
-    if (fstat(handle, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(handle, &st) != 0) {
+        int error = errno;
+        close(handle);
+        FailOpen(path, error);
+    }
+    if (S_ISDIR(st.st_mode)) {
         close(handle);
         FailOpen(path, EISDIR);
     }
+    // Once open, a pipe with a writer is read as any stream is, waiting for its bytes.
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags >= 0) {
+        (void)fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    const bool regular = S_ISREG(st.st_mode);
     std::vector<uint8_t> chunk(64 * 1024);
-    while (scanner.Count() < kMaxReadLength && !(stopWhenRejected && scanner.HeaderRejected())) {
+    bool ended = false;
+    while (scanner.Count() < kMaxReadLength && !scanner.PastBody() &&
+           !((stopWhenRejected || !regular) && scanner.HeaderRejected())) {
         size_t want = static_cast<size_t>(
             std::min<int64_t>(std::ssize(chunk), kMaxReadLength - scanner.Count()));
         ssize_t got = read(handle, chunk.data(), want);
@@ -164,14 +184,17 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected) {
             throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error));
         }
         if (got == 0) {
+            ended = true;
             break;
         }
         scanner.Add(std::span<const uint8_t>(chunk).first(static_cast<size_t>(got)));
     }
     int64_t length = scanner.Count();
+    readToEnd = ended;
     // A regular file that was not read to its end still has a known length.
-    if (length == kMaxReadLength && fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (!ended && fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) {
         length = std::max<int64_t>(length, st.st_size);
+        readToEnd = true;
     }
     close(handle);
     return length;
@@ -192,8 +215,9 @@ GdFontReport Check(std::span<const uint8_t> bytes) {
 
 GdFontReport CheckFile(const std::string& path) {
     Scanner scanner;
-    int64_t length = Scan(path, scanner, false);
-    return scanner.Report(length);
+    bool readToEnd = true;
+    int64_t length = Scan(path, scanner, false, readToEnd);
+    return scanner.Report(length, readToEnd);
 }
 
 GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells)
@@ -202,7 +226,9 @@ GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells)
 GdFont GdFont::Load(const std::string& path) {
     std::vector<uint8_t> cells;
     Scanner scanner(&cells);
-    GdFontReport report = scanner.Report(Scan(path, scanner, true));
+    bool readToEnd = true;
+    const int64_t length = Scan(path, scanner, true, readToEnd);
+    GdFontReport report = scanner.Report(length, readToEnd);
     if (!report.loadableByPhp) {
         throw EGdFontError("GD font file \"" + path + "\": " + report.reason);
     }
@@ -236,13 +262,13 @@ uint8_t GdFont::pixel(int i, int x, int y) const {
         i)[static_cast<size_t>(y) * static_cast<size_t>(FHeader.w) + static_cast<size_t>(x)];
 }
 
-bool GdFont::hasCode(int c) const {
-    return c >= FHeader.offset && int64_t{c} < int64_t{FHeader.offset} + FHeader.nchars;
+bool GdFont::hasCode(int64_t c) const {
+    return c >= FHeader.offset && c < int64_t{FHeader.offset} + FHeader.nchars;
 }
 
-std::span<const uint8_t> GdFont::cellForCode(int c) const {
+std::span<const uint8_t> GdFont::cellForCode(int64_t c) const {
     if (!hasCode(c)) {
         throw std::out_of_range("GD font has no cell for code " + std::to_string(c));
     }
-    return cell(static_cast<int>(int64_t{c} - FHeader.offset));
+    return cell(static_cast<int>(c - FHeader.offset));
 }

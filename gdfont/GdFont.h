@@ -27,6 +27,9 @@ struct GdFontReport {
     bool looksByteSwapped = false;
     int64_t expectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
     int64_t actualLength = 0;
+    // False for a stream read no further than PHP's verdict: its length is then at least
+    // actualLength, and the byte values are those of the bytes read.
+    bool readToEnd = true;
     std::vector<uint8_t> cellByteValues; // the distinct byte values of the cell data, ascending
     bool loadableByPhp = false;
     std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
@@ -39,9 +42,10 @@ struct GdFontReport {
 
 GdFontReport Check(std::span<const uint8_t> bytes);
 
-// Check on a file, read in pieces so that its size does not matter; a stream is read no
-// further than one byte past the longest file PHP loads. Throws EGdFontError, with Load's
-// message, when the file cannot be opened or read.
+// Check on a file, read in pieces so that its size does not matter. A stream (a pipe, a
+// device) is read no further than PHP's verdict: past a header PHP refuses, or one byte past
+// the cell data the header promises. Throws EGdFontError, with Load's message, when the file
+// cannot be opened or read.
 GdFontReport CheckFile(const std::string& path);
 
 // A GD font file read back, for tests and tools. It accepts exactly the files that PHP's
@@ -55,8 +59,9 @@ public:
     int cellCount() const { return FHeader.nchars; }
     std::span<const uint8_t> cell(int i) const;
     uint8_t pixel(int i, int x, int y) const;
-    bool hasCode(int c) const;
-    std::span<const uint8_t> cellForCode(int c) const;
+    // Codes run from offset to offset + nchars - 1, which may lie beyond the int range.
+    bool hasCode(int64_t c) const;
+    std::span<const uint8_t> cellForCode(int64_t c) const;
 
 private:
     GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);

@@ -19,6 +19,14 @@ void TGdFontWriter::WriteHeader(int32_t nchars, int32_t offset, int32_t w, int32
             header[i * 4 + b] = static_cast<uint8_t>(value >> (8 * b));
         }
     }
+    // A header with a zero field promises the header alone; a negative one promises nothing.
+    if (nchars >= 0 && w >= 0 && h >= 0) {
+        const uint64_t cell = uint64_t(w) * uint64_t(h);
+        const uint64_t cells = uint64_t(nchars);
+        if (cell == 0 || cells == 0 || cell <= (UINT64_MAX - 16) / cells) {
+            FFile.ExpectSize(16 + cell * cells);
+        }
+    }
     Append(header);
 }
 

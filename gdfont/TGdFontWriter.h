@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-// Writes one GD font file. The bytes go to a temporary file beside the target, and only
-// Close() puts it in the target's place, so until then an old file of that name stays as
-// it was, and a failed or abandoned save leaves no half-written font behind.
+// Writes one GD font file through a ReplacingFile: only Close() puts the new font in the
+// target's place, so until then an old file of that name stays as it was, and a failed or
+// abandoned save leaves no half-written font behind. Where the old file has to be written in
+// place instead, the size the header promises lets a full disk refuse the save before the
+// old bytes are lost.
 class TGdFontWriter {
 public:
     explicit TGdFontWriter(const std::string& fileName);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FontFileDrop.h"
 #include "FontFileGeneration.h"
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
@@ -12,6 +13,7 @@
 #include "WindowBounds.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,6 +85,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     TimerResize->setObjectName("TimerResize");
     TimerResize->setInterval(100);
 
+    setAcceptDrops(true);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -201,6 +204,24 @@ void TForm1::Button3Click() {
 void TForm1::RenderPreview() {
     Image1->SetPicture(
         RenderPreviewPicture(FontDialog1.Font, FChars, Image1->Width(), Image1->Height()));
+}
+
+// A font file dropped onto the window becomes the current font, for this run; one that is no
+// font raises the error box and the font stays as it was.
+void TForm1::FontFileDrop(const QMimeData* Data) {
+    FontDialog1.Font.Name = AddDroppedFontFile(Data);
+    RenderPreview();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    // Not while a file is written: the font must not change under it.
+    if (!FGenerating && HoldsDroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    FontFileDrop(event->mimeData());
 }
 
 bool TForm1::event(QEvent* event) {

@@ -11,6 +11,7 @@
 #include <string>
 
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTimer;
 class TImage;
@@ -56,11 +57,14 @@ public:
     void Button3Click();
     void TimerResizeTimer();
     void RenderPreview();
+    void FontFileDrop(const QMimeData* Data);
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void AnchorControls();

@@ -227,9 +227,13 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const std::string sectionName = FCodePage.Encode(section);
     const std::string keyName = FCodePage.Encode(key);
     std::string text = FCodePage.Encode(value);
-    // A line break would end the value's line and start another.
-    std::replace(text.begin(), text.end(), '\n', '?');
-    std::replace(text.begin(), text.end(), '\r', '?');
+    // A line break would end the value's line and start another. A lone CR ends no line, so
+    // it stays; one at the very end is seen to when the line is rendered.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            text[i] = '?';
+        }
+    }
 
     SectionKeys& keys = Lookup(sectionName);
     for (size_t k : keys.keys) {
@@ -263,10 +267,11 @@ std::string TIniFile::Render() const {
     struct Patch {
         size_t begin, end;
         std::string text;
+        std::vector<size_t> valueEnds; // where in text a value ends
     };
     std::vector<Patch> patches;
     for (const auto& [k, value] : FNewValues) {
-        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value});
+        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value, {value.size()}});
     }
     // The last line of a file without a final newline stays without one: added lines then
     // come with a line ending in front instead of behind.
@@ -282,10 +287,14 @@ std::string TIniFile::Render() const {
         const size_t next = afterKey ? FKeys[s.firstKey + s.keyCount - 1].next : s.next;
         const std::string eol = FText.substr(lineEnd, next - lineEnd);
         std::string text;
+        std::vector<size_t> valueEnds;
         for (const auto& [name, value] : keys.added) {
-            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value + eol;
+            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value;
+            valueEnds.push_back(text.size());
+            text += eol.empty() ? "" : eol;
         }
-        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text});
+        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text,
+                           std::move(valueEnds)});
     }
     // A replaced value at the end of a line goes before keys added after that line.
     std::stable_sort(patches.begin(), patches.end(),
@@ -293,19 +302,36 @@ std::string TIniFile::Render() const {
 
     std::string out;
     out.reserve(FText.size() + 1024);
+    std::vector<size_t> valueEnds;
     size_t done = 0;
     for (const Patch& patch : patches) {
         out.append(FText, done, patch.begin - done);
+        for (size_t end : patch.valueEnds) {
+            valueEnds.push_back(out.size() + end);
+        }
         out += patch.text;
         done = patch.end;
     }
     out.append(FText, done, std::string::npos);
 
-    auto addLine = [&](const std::string& line) { out += openEnd ? FEol + line : line + FEol; };
+    auto addLine = [&](const std::string& line, bool value) {
+        out += openEnd ? FEol + line : line;
+        if (value) {
+            valueEnds.push_back(out.size());
+        }
+        out += openEnd ? "" : FEol;
+    };
     for (const SectionKeys* keys : FNewSections) {
-        addLine("[" + keys->header + "]");
+        addLine("[" + keys->header + "]", false);
         for (const auto& [name, value] : keys->added) {
-            addLine(name + "=" + value);
+            addLine(name + "=" + value, true);
+        }
+    }
+    // A CR that ends a value would make a CR LF of the line break after it, and so drop out
+    // of the value when the file is read again.
+    for (size_t end : valueEnds) {
+        if (end > 0 && end < out.size() && out[end - 1] == '\r' && out[end] == '\n') {
+            out[end - 1] = '?';
         }
     }
     return out;

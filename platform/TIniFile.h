@@ -12,7 +12,8 @@
 class CodePage;
 
 // An INI file, read whole when opened and written back by UpdateFile(). The text is in the
-// system's 8-bit code page; characters it cannot hold are written as '?'.
+// system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
+// break in a value written (LF, or CR LF), which would otherwise start a line of its own.
 //
 // Reading follows the Windows profile reader. A line "[name]" starts a section; a line
 // "key=value" is a key of the section above it; a line whose first non-blank is ';' is a
@@ -46,8 +47,10 @@ public:
     void WriteInteger(const QString& section, const QString& key, int32_t value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
-    // Writes the file through a temporary file beside it and a rename; on failure raises an
-    // error naming the file and the system's reason, and the old file stays as it was. A file
+    // Writes the file through a ReplacingFile: a new file renamed over the old one, or, where
+    // a new one could not stand for it (a folder the user cannot write, other hard links), the
+    // old one written in place. On failure raises an error naming the file and the system's
+    // reason; the old file stays as it was unless the error says it is now incomplete. A file
     // that exists but could not be read is not replaced: that raises the reading's error.
     // Changes not written this way are dropped with the object.
     void UpdateFile();

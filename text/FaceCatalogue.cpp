@@ -246,8 +246,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (!anyScalable && height != 0)
-        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, std::abs(height));
+    if (!anyScalable && height != 0) {
+        // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
+        // among all of them, which fontconfig's nearest size would not.
+        std::vector<int> strikes;
+        for (size_t i : *named) {
+            double size = 0;
+            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
+                            FcResultMatch;
+                 ++n)
+                strikes.push_back(int(std::lround(size)));
+        }
+        if (!strikes.empty()) {
+            const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
+            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+        }
+    }
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* font = FcFontSetMatch(nullptr, &candidates, 1, pattern, &result);
@@ -261,10 +275,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+    std::vector<QString> names;
+    for (const Entry& entry : userFaces_)
+        if (FileOf(entry.pattern) == path)
+            names.push_back(entry.family);
+    if (!names.empty())
+        return names; // added before: its faces are listed already
+
+    // FreeType's own answer first, for the reason when the file is none of its fonts.
+    FT_Face face = nullptr;
+    if (FT_Error error = library_ ? FT_New_Face(library_, path.c_str(), 0, &face) : 1)
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": " + FreeTypeErrorText(error) + ".");
+    FT_Done_Face(face);
     FcFontSet* found = FcFontSetCreate();
     int count = 0;
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count, found);
-    std::vector<QString> names;
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<QString> family = LegacyFamily(pattern);
@@ -277,7 +303,8 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     }
     FcFontSetDestroy(found);
     if (names.empty())
-        throw std::runtime_error("\"" + path + "\" is no font file that can be read.");
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": it holds no face that can be drawn.");
     return names;
 }
 

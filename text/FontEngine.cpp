@@ -24,6 +24,8 @@ constexpr int DefaultFontHeight = -16;
 constexpr size_t CacheHighWater = 48u << 20;
 constexpr size_t CacheLowWater = 32u << 20;
 constexpr size_t MaxOpenFaces = 64;
+// The largest factor a raster font's strike is replicated by.
+constexpr int MaxRasterFactor = 8;
 
 std::string SizedKey(const QString& family, bool bold, bool italic, int height) {
     std::string key = family.toStdString();
@@ -240,19 +242,59 @@ void SizedFont::ScaleOutline(int height) {
     emboldenPixels_ = face_.Match().embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
 }
 
+StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
+    StrikeChoice choice{0, 1};
+    int reached = 0;
+    for (size_t i = 0; i < strikes.size(); ++i) {
+        if (strikes[i] == wanted)
+            return {int(i), 1};
+        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor)
+            if (strikes[i] * factor > reached ||
+                (strikes[i] * factor == reached && factor < choice.factor)) {
+                reached = strikes[i] * factor;
+                choice = {int(i), factor};
+            }
+    }
+    if (reached > 0)
+        return choice;
+    // Smaller than every strike: the smallest, as it is, since a raster font does not shrink.
+    for (size_t i = 1; i < strikes.size(); ++i)
+        if (strikes[i] < strikes[size_t(choice.index)])
+            choice.index = int(i);
+    return choice;
+}
+
 void SizedFont::ChooseStrike(int height) {
     FT_Face face = face_.Handle();
     if (face->num_fixed_sizes <= 0)
         throw std::runtime_error("The font has neither outlines nor bitmaps.");
-    int best = 0;
-    auto distance = [&](int i) {
+    // A cell height is matched against the strikes' heights, a character height against
+    // their pixels per em.
+    std::vector<int> strikes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
         const FT_Bitmap_Size& strike = face->available_sizes[i];
-        return height > 0 ? std::abs(strike.height - height)
-                          : std::abs(int((strike.y_ppem + 32) >> 6) + height);
-    };
-    for (int i = 1; i < face->num_fixed_sizes; ++i)
-        if (distance(i) < distance(best))
-            best = i;
+        strikes.push_back(height > 0 ? strike.height : int((strike.y_ppem + 32) >> 6));
+    }
+    const int wanted = std::abs(height);
+    int best = 0;
+    if (FT_HAS_COLOR(face)) {
+        // Colour bitmaps (emoji) are scaled to the size asked for, as the platform scales
+        // them: from the smallest strike at least that large, or else the largest.
+        for (int i = 1; i < int(strikes.size()); ++i) {
+            const bool large = strikes[size_t(i)] >= wanted;
+            const bool bestLarge = strikes[size_t(best)] >= wanted;
+            if (large ? !bestLarge || strikes[size_t(i)] < strikes[size_t(best)]
+                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)])
+                best = i;
+        }
+        scaleNumerator_ = std::max(wanted, 1);
+        scaleDenominator_ = std::max(strikes[size_t(best)], 1);
+    } else {
+        const StrikeChoice choice = ChooseRasterStrike(strikes, wanted);
+        best = choice.index;
+        scaleNumerator_ = choice.factor;
+        scaleDenominator_ = 1;
+    }
     if (FT_Error error = FT_Select_Size(face, best))
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
     const FT_Size_Metrics& metrics = face->size->metrics;
@@ -260,11 +302,17 @@ void SizedFont::ChooseStrike(int height) {
     descent_ = int((-metrics.descender + 32) >> 6);
     if (ascent_ + descent_ <= 0)
         ascent_ = face->available_sizes[best].height;
-    underlineThickness_ = 1;
-    underlineTop_ = std::min(1, std::max(0, descent_ - 1));
-    strikeoutThickness_ = 1;
+    ascent_ = Scaled(ascent_);
+    descent_ = Scaled(descent_);
+    underlineThickness_ = Scaled(1);
+    underlineTop_ = std::min(Scaled(1), std::max(0, descent_ - underlineThickness_));
+    strikeoutThickness_ = Scaled(1);
     strikeoutTop_ = -(ascent_ / 3);
     emboldenPixels_ = face_.Match().embolden ? 1 : 0;
+}
+
+int SizedFont::Scaled(int pixels) const {
+    return int(std::lround(double(pixels) * scaleNumerator_ / scaleDenominator_));
 }
 
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
@@ -306,19 +354,57 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
         return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    glyph.advance = int32_t((slot->advance.x + 32) >> 6) + emboldenPixels_;
+    const int advance = int((slot->advance.x + 32) >> 6);
+    if (advance < 0)
+        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+                                            "\" gives glyph " + std::to_string(glyphIndex) +
+                                            " an advance width of " + std::to_string(advance) +
+                                            " pixels; text cannot be set with a negative advance.");
+    glyph.advance = Scaled(advance + emboldenPixels_);
     glyph.firstSpan = uint32_t(spans_.size());
     if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
         return glyph;
-    const unsigned width = bitmap.width + unsigned(emboldenPixels_);
-    const unsigned pitch = (width + 7) / 8;
-    scratch_.assign(size_t(pitch) * bitmap.rows, 0);
+    unsigned width = bitmap.width + unsigned(emboldenPixels_);
+    unsigned rows = bitmap.rows;
+    unsigned pitch = (width + 7) / 8;
+    scratch_.assign(size_t(pitch) * rows, 0);
     PackBitmap(bitmap, scratch_.data(), pitch);
     if (emboldenPixels_)
-        Overstrike(scratch_.data(), int(bitmap.rows), int(pitch), emboldenPixels_);
-    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        Overstrike(scratch_.data(), int(rows), int(pitch), emboldenPixels_);
+    int left = slot->bitmap_left;
+    int top = slot->bitmap_top;
+    if (scaleNumerator_ != scaleDenominator_) {
+        // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
+        const unsigned scaledWidth = unsigned(std::max(1, Scaled(int(width))));
+        const unsigned scaledRows = unsigned(std::max(1, Scaled(int(rows))));
+        const unsigned scaledPitch = (scaledWidth + 7) / 8;
+        scaled_.assign(size_t(scaledPitch) * scaledRows, 0);
+        for (unsigned y = 0; y < scaledRows; ++y) {
+            const uint8_t* from =
+                scratch_.data() +
+                size_t(std::min<uint64_t>(uint64_t(y) * unsigned(scaleDenominator_) /
+                                              unsigned(scaleNumerator_),
+                                          rows - 1)) *
+                    pitch;
+            uint8_t* to = scaled_.data() + size_t(y) * scaledPitch;
+            for (unsigned x = 0; x < scaledWidth; ++x) {
+                const unsigned source = unsigned(std::min<uint64_t>(
+                    uint64_t(x) * unsigned(scaleDenominator_) / unsigned(scaleNumerator_),
+                    width - 1));
+                if (from[source >> 3] & (0x80 >> (source & 7)))
+                    to[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            }
+        }
+        scratch_.swap(scaled_);
+        width = scaledWidth;
+        rows = scaledRows;
+        pitch = scaledPitch;
+        left = Scaled(left);
+        top = Scaled(top);
+    }
+    for (unsigned y = 0; y < rows; ++y) {
         const uint8_t* row = scratch_.data() + size_t(y) * pitch;
-        const int32_t rowBelowBaseline = int32_t(y) - slot->bitmap_top;
+        const int32_t rowBelowBaseline = int32_t(y) - top;
         auto ink = [row](unsigned x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; };
         unsigned x = 0;
         while (x < width) {
@@ -332,8 +418,7 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
             while (x < width && ink(x))
                 ++x;
             if (x > start)
-                spans_.push_back(Span{rowBelowBaseline, slot->bitmap_left + int32_t(start),
-                                      slot->bitmap_left + int32_t(x)});
+                spans_.push_back(Span{rowBelowBaseline, left + int32_t(start), left + int32_t(x)});
         }
     }
     glyph.spanCount = uint32_t(spans_.size() - glyph.firstSpan);

@@ -47,6 +47,19 @@ struct Glyph {
 
 class Face;
 
+// A bitmap strike of a face and the whole-pixel factor it is replicated by.
+struct StrikeChoice {
+    int index;
+    int factor;
+    bool operator==(const StrikeChoice&) const = default;
+};
+
+// The platform's rule for raster fonts: a strike of exactly the height wanted; else the
+// largest height a strike replicated by a whole factor (1 to 8) reaches without passing the
+// height wanted, the smaller factor where two reach it; else, below every strike, the
+// smallest one as it is. strikes are the strikes' heights.
+StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted);
+
 // One face at one requested height: the cell metrics of the Windows model and
 // the glyphs rendered so far.
 class SizedFont {
@@ -76,12 +89,15 @@ private:
     Glyph Render(uint32_t glyphIndex);
     void ChooseStrike(int height);
     void ScaleOutline(int height);
+    int Scaled(int pixels) const; // a strike's pixels at the size asked for
 
     Face& face_;
     FT_Size size_ = nullptr;
     int ascent_ = 0;
     int descent_ = 0;
     int emboldenPixels_ = 0;
+    int scaleNumerator_ = 1; // a bitmap strike is drawn at numerator / denominator
+    int scaleDenominator_ = 1;
     int underlineTop_ = 0;
     int underlineThickness_ = 1;
     int strikeoutTop_ = 0;
@@ -90,6 +106,7 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<Span> spans_;
     std::vector<uint8_t> scratch_; // packed bits of the glyph being rendered
+    std::vector<uint8_t> scaled_;
 };
 
 // What fontconfig answered for a family and style: a face file and how to

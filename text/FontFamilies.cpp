@@ -5,8 +5,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 std::vector<FontFamily> FontFamilies() {
     return text_engine::FaceCatalogue::Instance().Families();
+}
+
+std::vector<QString> AddFontFile(const QString& path) {
+    const std::vector<QString> names = text_engine::FaceCatalogue::Instance().AddFile(
+        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    // Names matched before may now stand for a face of the file.
+    text_engine::Engine::Instance().ClearCaches();
+    return names;
 }
 
 bool InstalledFontsChanged() {

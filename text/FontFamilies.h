@@ -15,6 +15,13 @@ struct FontFamily {
 // without regard to case. Picking a name draws a face listed under it.
 std::vector<FontFamily> FontFamilies();
 
+// Adds the faces of a font file for the rest of the run: opened in place and read-only, never
+// copied or installed, and drawn whatever the system's rules for installed fonts say. Gives
+// the names its faces are listed under, in the file's order; throws with a message naming
+// the file when it is no font. A face of such a file is drawn for its name in place of an
+// installed face of the same name.
+std::vector<QString> AddFontFile(const QString& path);
+
 // True when the installed fonts changed since the last call (or since start-up):
 // fontconfig is then brought up to date and the layer's caches are dropped. A
 // cheap check of the font folders' modification times otherwise.

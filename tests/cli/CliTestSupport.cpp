@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
@@ -18,10 +18,13 @@ GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile) {
     }
     process.start(GDFONT_CLI_PATH, arguments);
     GdfontRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(seconds * 1000) || process.exitStatus() != QProcess::NormalExit) {
+        const bool late = process.state() != QProcess::NotRunning;
         process.kill();
         process.waitForFinished();
-        run.err = "gdfont did not finish normally: " + process.readAllStandardError();
+        run.err = (late ? "gdfont was still running after " + QByteArray::number(seconds) + " s: "
+                        : "gdfont did not finish normally: ") +
+                  process.readAllStandardError();
         return run;
     }
     run.exitCode = process.exitCode();
@@ -39,7 +42,7 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
         cell.clear();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                cell.push_back(pixel(offset + i, x, y));
+                cell.push_back(pixel(int64_t{offset} + i, x, y));
             }
         }
         writer.AppendCell(cell);
@@ -47,7 +50,7 @@ void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, i
     writer.Close();
 }
 
-uint8_t Pattern(int code, int x, int y) {
+uint8_t Pattern(int64_t code, int x, int y) {
     if ((code * 7 + x * 3 + y * 5 + x * y) % 4 != 0) {
         return 0;
     }

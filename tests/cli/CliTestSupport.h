@@ -17,14 +17,15 @@ struct GdfontRun {
 
 // Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
 // and no platform plugin to be found. With an outputFile, the standard output goes into it
-// and out stays empty.
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {});
+// and out stays empty. A run still going after the given seconds is killed and fails.
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {},
+                    int seconds = 120);
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
-using PixelRule = std::function<uint8_t(int code, int x, int y)>;
+using PixelRule = std::function<uint8_t(int64_t code, int x, int y)>;
 void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
                const PixelRule& pixel);
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
-uint8_t Pattern(int code, int x, int y);
+uint8_t Pattern(int64_t code, int x, int y);

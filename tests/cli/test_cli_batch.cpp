@@ -129,6 +129,16 @@ void CliBatchTest::safeFaceName_data() {
                            << "_.gdf";
     QTest::newRow("braces in the face are not placeholders") << QByteArray("{h}") << "{face}.gdf"
                                                              << "{h}.gdf";
+    QTest::newRow("line breaks, tab, BEL, ESC and DEL")
+        << QByteArray("A\nB\r\tC\aD\x1b[2JE\x7f") << "{face}.gdf"
+        << "A?B??C?D?[2JE?.gdf";
+    QTest::newRow("C1 controls, one '?' each") << QByteArray("A\xc2\x85"
+                                                             "B\xc2\x9f"
+                                                             "C")
+                                               << "{face}.gdf"
+                                               << "A?B?C.gdf";
+    QTest::newRow("other letters stay") << QByteArray("Caf\xc3\xa9 \xc2\xa0\xe2\x80\xa8")
+                                        << "{face}" << QString::fromUtf8("Café \u00a0\u2028");
 }
 
 void CliBatchTest::safeFaceName() {

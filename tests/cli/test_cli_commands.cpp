@@ -10,9 +10,66 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };
+enum Stream { PipeWithoutWriter, EndlessZeros, DevUrandom };
+
+// A named pipe fed with zeros (a header PHP refuses, then more) for as long as the object
+// lives, counting what went in. The object holds the pipe open for writing too, so that a
+// reader never sees its end.
+class EndlessStream {
+public:
+    explicit EndlessStream(const QString& path) {
+        if (mkfifo(QFile::encodeName(path).constData(), 0600) == 0) {
+            FHandle = open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (FHandle >= 0) {
+            FThread = std::thread([this] { Feed(); });
+        }
+    }
+    EndlessStream(const EndlessStream&) = delete;
+    EndlessStream& operator=(const EndlessStream&) = delete;
+    ~EndlessStream() {
+        FStop = true;
+        if (FThread.joinable()) {
+            FThread.join();
+        }
+        if (FHandle >= 0) {
+            close(FHandle);
+        }
+    }
+    bool IsOpen() const { return FHandle >= 0; }
+    qint64 Written() const { return FWritten; }
+
+private:
+    void Feed() {
+        const std::vector<char> zeros(64 * 1024, 0);
+        while (!FStop) {
+            const ssize_t written = write(FHandle, zeros.data(), zeros.size());
+            if (written > 0) {
+                FWritten += written;
+            } else {
+                pollfd room{FHandle, POLLOUT, 0};
+                poll(&room, 1, 10);
+            }
+        }
+    }
+
+    int FHandle = -1;
+    std::atomic<bool> FStop{false};
+    std::atomic<qint64> FWritten{0};
+    std::thread FThread;
+};
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -43,6 +100,10 @@ private slots:
     void usageErrors();
     void badInput_data();
     void badInput();
+    void streams_data();
+    void streams();
+    void controlCharactersInFaceNames_data();
+    void controlCharactersInFaceNames();
     void outputFailures_data();
     void outputFailures();
     void unwritableStandardOutputFails_data();
@@ -269,6 +330,97 @@ void CliCommandsTest::badInput() {
     QVERIFY2(said.contains(font.toUtf8()), said.constData());
     QCOMPARE(ReadFile(output), QByteArray("old content"));
     QCOMPARE(Entries(dir.path()), before);
+}
+
+void CliCommandsTest::streams_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<QByteArray>("message"); // %1: the file; on stdout for inspect, else stderr
+
+    const QByteArray empty = "0 bytes, shorter than the 16-byte header";
+    const QByteArray zeros = "nchars is 0, must be positive";
+    QTest::newRow("inspect, a pipe no one writes to")
+        << "inspect" << int(PipeWithoutWriter) << "%1: does not load in PHP: " + empty;
+    QTest::newRow("render, a pipe no one writes to")
+        << "render" << int(PipeWithoutWriter) << "GD font file \"%1\": " + empty;
+    QTest::newRow("inspect, an endless stream of zeros")
+        << "inspect" << int(EndlessZeros)
+        << "%1: does not load in PHP: " + zeros +
+               "\n  header:      nchars 0, offset 0, w 0, "
+               "h 0\n  cells:       0, each 0 x 0 pixels\n  length:      at least 65536 bytes (a "
+               "stream, read up to the verdict), the header gives no valid size\n";
+    QTest::newRow("render, an endless stream of zeros")
+        << "render" << int(EndlessZeros) << "GD font file \"%1\": " + zeros;
+    QTest::newRow("inspect, /dev/urandom")
+        << "inspect" << int(DevUrandom) << QByteArray("%1: does not load in PHP: ");
+    QTest::newRow("render, /dev/urandom")
+        << "render" << int(DevUrandom) << QByteArray("GD font file \"%1\": ");
+}
+
+// A file that is no file: the verdict comes at once, within 10 seconds, and an endless stream
+// is read no further than that.
+void CliCommandsTest::streams() {
+    QFETCH(QString, command);
+    QFETCH(int, stream);
+    QFETCH(QByteArray, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString input = dir.filePath("input.gdf");
+    std::optional<EndlessStream> endless;
+    if (stream == PipeWithoutWriter) {
+        QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+    } else if (stream == EndlessZeros) {
+        endless.emplace(input);
+        QVERIFY(endless->IsOpen());
+    } else {
+        input = "/dev/urandom";
+    }
+    QStringList arguments{command, input};
+    if (command == "render") {
+        arguments << "--text"
+                  << "Hi"
+                  << "-o" << dir.filePath("out.png");
+    }
+
+    const GdfontRun run = RunGdfont(arguments, {}, 10);
+    QCOMPARE(run.exitCode, 1);
+    const QByteArray said = command == "inspect" ? run.out : run.err;
+    QVERIFY2(said.contains(message.replace("%1", input.toUtf8())), said.constData());
+    if (endless) {
+        // What one read of 64 KiB and the pipe's buffer hold, far from the 2 GiB of a font.
+        QVERIFY2(endless->Written() < 1024 * 1024,
+                 qPrintable(QString("%1 bytes read").arg(endless->Written())));
+    }
+    QVERIFY(!QFile::exists(dir.filePath("out.png")));
+}
+
+void CliCommandsTest::controlCharactersInFaceNames_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("convert: newline, tab and BEL") << "convert"
+                                                   << "DejaVu\nSans\t\a"
+                                                   << "DejaVu?Sans??.gdf";
+    QTest::newRow("generate: CR, ESC and U+0085")
+        << "generate" << QString::fromUtf8("DejaVu\r\x1b[1mSans\u0085") << "DejaVu??[1mSans?.gdf";
+}
+
+// A face name goes into a file name through {face} with its control characters as '?',
+// within 30 seconds.
+void CliCommandsTest::controlCharactersInFaceNames() {
+    QFETCH(QString, command);
+    QFETCH(QString, face);
+    QFETCH(QString, file);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const GdfontRun run =
+        RunGdfont({command, "--face", face, "-o", dir.filePath("{face}.gdf")}, {}, 30);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(Entries(dir.path()), QStringList{file});
+    QCOMPARE(ReadFile(dir.filePath(file)).left(8), QByteArray::fromHex("E0000000 20000000"));
 }
 
 void CliCommandsTest::outputFailures_data() {

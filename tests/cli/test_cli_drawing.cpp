@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <png.h>
+
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -15,9 +18,68 @@ constexpr int kCells = 170;
 constexpr int kW = 5;
 constexpr int kH = 7;
 
-// A cell that shows the bits of its code, so that no two cells of a font look alike.
-uint8_t CodeBits(int code, int x, int y) {
-    return (code >> ((x + y * kW) % 8)) & 1;
+// A cell that shows the bits of a number taken from its code, never 0, so that no two cells
+// of 255 codes in a row look alike, and none is blank.
+uint8_t CodeBits(int64_t code, int x, int y) {
+    return ((code % 255 + 1) >> ((x + y * kW) % 8)) & 1;
+}
+
+// libpng reports errors with a long jump; nothing with a destructor lives in these frames.
+bool ReadPngHeader(png_structp png, png_infop info, FILE* file, png_uint_32& w, png_uint_32& h) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    // Readers refuse more than 1,000,000 pixels a row unless told otherwise.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    png_read_update_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == 3 * size_t(w);
+}
+
+bool ReadPngRows(png_structp png, png_bytep rows, size_t rowBytes, png_uint_32 h) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, rows + y * rowBytes, nullptr);
+    }
+    return true;
+}
+
+// A PNG of any width as RGB32, read by libpng itself (Qt's reader stops at 1,000,000 pixels
+// a row); a null image when it cannot be read.
+QImage ReadWidePng(const QString& path) {
+    FILE* file = fopen(QFile::encodeName(path).constData(), "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_uint_32 w = 0, h = 0;
+    QImage image;
+    if (ReadPngHeader(png, info, file, w, h)) {
+        std::vector<png_byte> rows(size_t(w) * 3 * h);
+        if (ReadPngRows(png, rows.data(), size_t(w) * 3, h)) {
+            image = QImage(int(w), int(h), QImage::Format_RGB32);
+            for (png_uint_32 y = 0; y < h; ++y) {
+                const png_byte* row = rows.data() + size_t(y) * w * 3;
+                for (png_uint_32 x = 0; x < w; ++x) {
+                    image.setPixel(int(x), int(y),
+                                   qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+                }
+            }
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return image;
 }
 
 } // namespace
@@ -30,6 +92,8 @@ private slots:
     void renderIsImagestring_data();
     void renderIsImagestring();
     void renderScales();
+    void renderWiderThanAMillionPixels();
+    void sheetShowsEveryCellInItsPlace_data();
     void sheetShowsEveryCellInItsPlace();
 
 private:
@@ -118,10 +182,41 @@ void CliDrawingTest::renderScales() {
     }
 }
 
+// libpng's writer, like its reader, refuses rows over 1,000,000 pixels unless told otherwise;
+// the tool's own limit is the number of pixels.
+void CliDrawingTest::renderWiderThanAMillionPixels() {
+    const int w = 100, h = 2;
+    const QString font = FDir.filePath("wide.gdf");
+    WriteFont(font, 2, 'A', w, h, 2, Pattern);
+    const QString output = FDir.filePath("wide.png");
+    const QByteArray text = QByteArray("AB").repeated(5001);
+    const GdfontRun run = RunGdfont({"render", font, "--text", text, "-o", output}, {}, 20);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    const QImage drawn = ReadWidePng(output);
+    QCOMPARE(drawn.size(), QSize(1000200, h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool inked = Pattern(text[x / w], x % w, y) != 0;
+            if (drawn.pixel(x, y) != (inked ? qRgb(0, 0, 0) : qRgb(255, 255, 255))) {
+                QFAIL(qPrintable(QString("pixel (%1, %2) is wrong").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void CliDrawingTest::sheetShowsEveryCellInItsPlace_data() {
+    QTest::addColumn<int>("offset");
+    QTest::newRow("codes 40 to 69") << 40;
+    QTest::newRow("codes 2147483640 to 2147483669, past the int range") << 2147483640;
+}
+
 // Looks for each cell, scaled, as a block of exactly its ink and background pixels, and
 // holds the places found to a grid of 16 columns in code order.
 void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
-    const int offset = 40, cells = 30, scale = 2;
+    QFETCH(int, offset);
+    const int cells = 30, scale = 2;
     const QString font = FDir.filePath("sheet.gdf");
     WriteFont(font, cells, offset, kW, kH, cells, CodeBits);
     const QString output = FDir.filePath("sheet.png");
@@ -133,8 +228,8 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
 
     const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
     const int bw = kW * scale, bh = kH * scale;
-    std::map<int, QPoint> places;
-    for (int code = offset; code < offset + cells; ++code) {
+    std::map<qint64, QPoint> places;
+    for (qint64 code = offset; code < qint64{offset} + cells; ++code) {
         int found = 0;
         for (int top = 0; top + bh <= sheet.height(); ++top) {
             for (int left = 0; left + bw <= sheet.width(); ++left) {
@@ -155,7 +250,7 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
     }
 
     // Columns by the code's last hex digit, rows by the rest; both in code order.
-    std::map<int, int> columnX, rowY;
+    std::map<qint64, int> columnX, rowY;
     for (const auto& [code, place] : places) {
         columnX.try_emplace(code % 16, place.x());
         rowY.try_emplace(code / 16, place.y());

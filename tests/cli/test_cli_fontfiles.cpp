@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,10 @@ private slots:
     void damagedFaceFailsTheRun();
     void everyWeightAndWidthIsAFace_data();
     void everyWeightAndWidthIsAFace();
+    void fontFileIsDrawnAsInstalled_data();
+    void fontFileIsDrawnAsInstalled();
+    void fontFileThatIsNoFontFailsTheRun();
+    void rejectedBitmapFontIsDrawnFromItsFile();
     void everyFaceOfTheSetIsWritten_data();
     void everyFaceOfTheSetIsWritten();
     void tinySizesAreWritten_data();
@@ -307,6 +312,115 @@ void CliFontFilesTest::everyWeightAndWidthIsAFace() {
     if (face.endsWith("Extra Bold")) {
         QVERIFY(own.mid(16).count('\1') > family.mid(16).count('\1'));
     }
+}
+
+void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
+    QTest::addColumn<QStringList>("files"); // copied into one file; two make a collection
+    QTest::addColumn<QString>("face");      // --face with the file; empty: none
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QStringList>("arguments");
+    const QString fonts = GDF_TEST_FONT_DIR "/";
+    QTest::newRow("TTF, convert") << QStringList{fonts + "DejaVuSans.ttf"} << ""
+                                  << "DejaVu Sans" << QStringList{"convert"};
+    QTest::newRow("TTF, generate")
+        << QStringList{fonts + "LiberationSerif-Regular.ttf"} << "Liberation Serif"
+        << "Liberation Serif" << QStringList{"generate", "--size", "14"};
+    QTest::newRow("OTF, the legacy name")
+        << QStringList{fonts + "Cantarell-Light.otf"} << "cantarell light"
+        << "Cantarell Light" << QStringList{"convert", "--height", "18"};
+    QTest::newRow("TTC, the second face")
+        << QStringList{fonts + "DejaVuSans.ttf", fonts + "DejaVuSerif.ttf"} << "DejaVu Serif"
+        << "DejaVu Serif" << QStringList{"generate"};
+    QTest::newRow("PCF, gzipped") << QStringList{fonts + "6x13.pcf.gz"} << ""
+                                  << "Fixed" << QStringList{"convert", "--height", "13"};
+    QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
+                         << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
+}
+
+// A file given with --font-file, in a folder fontconfig does not know, gives the bytes the
+// same font gives installed.
+void CliFontFilesTest::fontFileIsDrawnAsInstalled() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, face);
+    QFETCH(QString, installed);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QString loose = dir.filePath(QFileInfo(files.front()).fileName());
+    if (files.size() == 1) {
+        QVERIFY(QFile::copy(files.front(), loose));
+    } else {
+        loose = dir.filePath("pair.ttc");
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c",
+                                          "import sys\n"
+                                          "from fontTools.ttLib import TTFont\n"
+                                          "from fontTools.ttLib.ttCollection import TTCollection\n"
+                                          "c = TTCollection()\n"
+                                          "c.fonts = [TTFont(f) for f in sys.argv[2:]]\n"
+                                          "c.save(sys.argv[1])\n",
+                                          loose, files[0], files[1]});
+        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    }
+    QStringList withFile = arguments + QStringList{"--font-file", loose};
+    if (!face.isEmpty())
+        withFile << "--face" << face;
+    QByteArray warning;
+    const QByteArray fromFile = WrittenBy(withFile, &warning);
+    QCOMPARE(warning, QByteArray());
+    QVERIFY(fromFile.size() > 16);
+    QCOMPARE(fromFile, WrittenBy(arguments + QStringList{"--face", installed}));
+    // Read in place: the file is neither changed nor copied anywhere.
+    QCOMPARE(Entries(dir.path()), QStringList{QFileInfo(loose).fileName()});
+}
+
+void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("notes.ttf");
+    QVERIFY(WriteFile(file, "these are no glyphs\n"));
+    for (const QString command : {"convert", "generate", "faces"}) {
+        QStringList arguments{command, "--font-file", file};
+        if (command != "faces")
+            arguments << "-o" << dir.filePath("font.gdf");
+        const GdfontRun run = RunGdfont(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.err), "gdfont " + command + ": Cannot use the font file \"" +
+                                                 file + "\": unknown file format.\n");
+    }
+    QCOMPARE(Entries(dir.path()), QStringList{"notes.ttf"});
+}
+
+// Debian's rule against bitmap fonts keeps an installed one out of the list; given as a file,
+// the same font is drawn.
+void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
+    const QString file = dir.filePath("fonts/6x13.pcf.gz");
+    QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/6x13.pcf.gz", file));
+    const QByteArray fixed = WrittenBy({"convert", "--face", "Fixed", "--height", "13"});
+    QVERIFY(WriteFile(dir.filePath("fonts.conf"),
+                      "<fontconfig><dir>" + dir.filePath("fonts").toUtf8() + "</dir><cachedir>" +
+                          dir.filePath("cache").toUtf8() +
+                          "</cachedir><include>/usr/share/fontconfig/conf.avail/"
+                          "70-no-bitmaps.conf</include></fontconfig>"));
+    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
+    // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
+    // where no function of ours or a name of its own is on the stack to suppress it by.
+    if (!sanitizer.isEmpty())
+        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
+    const auto restore = qScopeGuard([&] {
+        qputenv("FONTCONFIG_FILE", testConfiguration);
+        if (!sanitizer.isEmpty())
+            qputenv("ASAN_OPTIONS", sanitizer);
+    });
+
+    const GdfontRun installed = RunGdfont({"faces"});
+    QCOMPARE(installed.exitCode, 0);
+    QVERIFY2(!installed.out.split('\n').contains("Fixed"), installed.out.constData());
+    const GdfontRun inFile = RunGdfont({"faces", "--font-file", file});
+    QCOMPARE(inFile.out, QByteArray("Fixed\n"));
+    QCOMPARE(WrittenBy({"convert", "--font-file", file, "--height", "13"}), fixed);
 }
 
 void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {

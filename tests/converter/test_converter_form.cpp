@@ -1,12 +1,14 @@
 #include "FormTestSupport.h"
 
 #include "DamagedFont.h"
+#include "DropFiles.h"
 
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TApplication.h"
 #include "TImage.h"
 #include "TSpeedButton.h"
+#include "TestFiles.h"
 #include "TestTexts.h"
 #include "TfrxComboBox.h"
 #include "TfrxFontComboBox.h"
@@ -40,6 +42,8 @@ private slots:
     void vanishedFaceShowsTheErrorAndTheWindowGoesOn();
     void damagedFaceShowsTheErrorAndSaveStaysDisabled_data();
     void damagedFaceShowsTheErrorAndSaveStaysDisabled();
+    void droppedFontFileIsListedAndChosen();
+    void droppedFileThatIsNoFontChangesNothing();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
 };
 
@@ -69,6 +73,16 @@ void CompareGridWithCells(const TForm1& form) {
         const QPoint at(10 + k % 60 * 12, 10 + k / 60 * 29);
         QCOMPARE(Region(picture, at, QSize(12, 24)), CellImage(form, FirstCode + k));
     }
+}
+
+// Shows the window, makes it the active one and lets it handle what showing it posted.
+bool ShowActive(TForm1& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 bool AllWhite(const QImage& picture) {
@@ -392,10 +406,7 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     QVERIFY(FcConfigAppFontAddFile(
         nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
     QVERIFY(QFile::remove(file));
 
@@ -440,10 +451,7 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     });
     QVERIFY(DamageFont(file, Damage(damage)));
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCoreApplication::processEvents();
+    QVERIFY(ShowActive(form));
 
     QStringList errors;
     QTimer watcher;
@@ -465,6 +473,54 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     QTest::mouseClick(form.BoldButton, Qt::LeftButton);
     QTRY_COMPARE(errors.size(), 2);
     QVERIFY(!form.SpeedButton1->isEnabled());
+}
+
+void ConverterFormTest::droppedFontFileIsListedAndChosen() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->findText("Gdf Spare"), -1);
+    const QImage before = form.Image1->Picture();
+
+    QVERIFY(DropFile(&form, file));
+    QCOMPARE(form.frxFontComboBox1->Text(), "Gdf Spare");
+    QTRY_VERIFY(form.Image1->Picture() != before);
+    QCoreApplication::processEvents();
+    CellSettings dropped = StartSettings(form);
+    dropped.Face = "Gdf Spare";
+    CompareWithOneRebuild(form, dropped);
+    QVERIFY(form.SpeedButton1->isEnabled());
+    // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
+    QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
+    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+}
+
+void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("letter.ttf");
+    QVERIFY(WriteFile(file, "Dear reader,\n"));
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    const QImage before = form.Image1->Picture();
+    const int faces = form.frxFontComboBox1->count();
+    const QString face = form.frxFontComboBox1->Text();
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    QVERIFY(DropFile(&form, file));
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.caption, "Tavrel");
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.frxFontComboBox1->count(), faces);
+    QCOMPARE(form.frxFontComboBox1->Text(), face);
+    QCOMPARE(form.Image1->Picture(), before);
+    QVERIFY(form.SpeedButton1->isEnabled());
 }
 
 void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {

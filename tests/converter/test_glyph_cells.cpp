@@ -3,6 +3,7 @@
 #include "GlyphCells.h"
 #include "TestFaceSet.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <string>
@@ -16,6 +17,8 @@ private slots:
     void cellsFollowTheControls();
     void undefinedBytesAreTheMissingGlyph_data();
     void undefinedBytesAreTheMissingGlyph();
+    void strikesGiveTheirOwnPixels_data();
+    void strikesGiveTheirOwnPixels();
     void tinyHeightsGiveCellsOfTheirSize_data();
     void tinyHeightsGiveCellsOfTheirSize();
 };
@@ -248,6 +251,65 @@ void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
         if (byte >= 0xA0)
             QVERIFY(cell != latin1[size_t(byte - FirstCode)]->Image());
     }
+}
+
+void GlyphCellsTest::strikesGiveTheirOwnPixels_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("strike"); // its height in pixels
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("factor"); // the cells are the strike's replicated this many times
+    const QString fonts = GDF_TEST_FONT_DIR "/";
+    QTest::newRow("6x13 PCF at 6 x 13") << "Fixed" << fonts + "6x13.pcf.gz" << 13 << 6 << 1;
+    QTest::newRow("Terminus OTB at 8 x 16")
+        << "Terminus" << fonts + "terminus-normal.otb" << 16 << 8 << 1;
+    // No strike of 26: the 13 one doubled, in both directions.
+    QTest::newRow("6x13 PCF at 12 x 26") << "Fixed" << fonts + "6x13.pcf.gz" << 13 << 12 << 2;
+}
+
+// At a strike's own height every cell is the character as the strike has it, read by
+// Pillow; at a whole multiple of it, the strike's pixels replicated.
+void GlyphCellsTest::strikesGiveTheirOwnPixels() {
+    QFETCH(QString, face);
+    QFETCH(QString, file);
+    QFETCH(int, strike);
+    QFETCH(int, W);
+    QFETCH(int, factor);
+    QProcess pillow;
+    pillow.start("/usr/bin/python3",
+                 {GDF_SOURCE_DIR "/tests/converter/strike-cells.py", file, QString::number(strike),
+                  QString::number(W / factor), QString::number(strike)});
+    QVERIFY(pillow.waitForFinished(60000));
+    QVERIFY2(pillow.exitCode() == 0, pillow.readAllStandardError().constData());
+    const QList<QByteArray> expected = pillow.readAllStandardOutput().split('\n');
+    QVERIFY(expected.size() >= CellCount);
+
+    CellSettings settings;
+    settings.Face = face;
+    settings.HeightText = QString::number(strike * factor);
+    settings.WidthText = QString::number(W);
+    settings.CodePage = 1252;
+    TCellList cells = CreateCells();
+    RenderCells(settings, cells);
+    int inkCells = 0;
+    for (int i = 0; i < CellCount; ++i) {
+        const QImage& cell = cells[size_t(i)]->Image();
+        QByteArray got;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                got += cell.constScanLine(y)[x] != 255 ? '1' : '0';
+        QByteArray want;
+        for (int y = 0; y < strike * factor; ++y)
+            for (int x = 0; x < W; ++x)
+                want += expected[i][y / factor * (W / factor) + x / factor];
+        // Pillow's layout leaves out the soft hyphen, a character drawn only at a line break;
+        // the strikes have a glyph for it, which the platform's text output draws.
+        if (FirstCode + i == 0xAD)
+            continue;
+        QVERIFY2(got == want, qPrintable(QString("code %1").arg(FirstCode + i)));
+        inkCells += want.contains('1');
+    }
+    QVERIFY(inkCells > 180);
 }
 
 // Typing a height passes through its first digits: at heights this small many advances,

@@ -219,6 +219,12 @@ void GdFontTest::accessors() {
     QVERIFY(last.hasCode(2147483647));
     QVERIFY(!last.hasCode(2147483646));
     QCOMPARE(last.cellForCode(2147483647)[0], 1);
+
+    // The codes of a font at the end of the int range run past it.
+    const GdFont beyond = GdFont::Parse(Bytes(Hex("02000000 FFFFFF7F 01000000 01000000 0001")));
+    QVERIFY(beyond.hasCode(2147483648));
+    QVERIFY(!beyond.hasCode(2147483649));
+    QCOMPARE(beyond.cellForCode(2147483648)[0], 1);
 }
 
 void GdFontTest::load_data() {

@@ -5,20 +5,37 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 enum Fill { Pattern, Blank };
+// How the name written to reaches font.gdf: itself, a link to its full path, or a chain of
+// two relative links, as "ln -s font.gdf hop.gdf; ln -s hop.gdf link.gdf" makes them.
+enum Link { NoLink, LinkToFile, TwoLinks };
 enum Scenario {
     MissingFolder,
     UnwritableFolder,
@@ -28,7 +45,25 @@ enum Scenario {
     RelativeName,
     TooLarge,
     NotClosed,
+    LinkIntoMissingFolder,
+    LinkLoop,
 };
+// Saves over a file that a replacement could not stand for, or on file systems that make
+// saving hard.
+enum Keeping {
+    ReadOnlyFolder,
+    HardLink,
+    ForeignGroup,
+    ForeignOwner,
+    FullDiskInPlace,   // no room left before the save
+    FillsUpInPlace,    // another program fills the disk while the file is written
+    FullDiskReplacing, // no room left, and the file could be replaced
+    NoUnnamedFilesFuse,
+    NoUnnamedFilesKernel,
+};
+enum Content { NewBytes, OldBytes, Incomplete };
+
+constexpr uid_t kNobody = 65534;
 
 // A umask that differs from the permission bits of the replaced files below.
 constexpr mode_t kUmask = 027;
@@ -76,6 +111,122 @@ QStringList EntriesBelow(const QString& folder) {
     return entries;
 }
 
+struct FileId {
+    ino_t inode = 0;
+    nlink_t links = 0;
+    QString owner;
+    mode_t mode = 0;
+};
+
+FileId Identify(const QString& path) {
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
+    }
+    return {st.st_ino, st.st_nlink, QString("%1:%2").arg(st.st_uid).arg(st.st_gid),
+            st.st_mode & 07777};
+}
+
+// A file system mounted on a folder for the life of the object; the reason it cannot be
+// mounted otherwise.
+class TestMount {
+public:
+    TestMount() = default;
+    TestMount(const TestMount&) = delete;
+    TestMount& operator=(const TestMount&) = delete;
+    ~TestMount() {
+        if (!FPath.isEmpty()) {
+            umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+        }
+    }
+
+    QString Tmpfs(const QString& path, const char* size) {
+        const QByteArray options = QByteArray("mode=0755,size=") + size;
+        if (mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) !=
+            0) {
+            return QString("no tmpfs can be mounted here: %1").arg(strerror(errno));
+        }
+        FPath = path;
+        return {};
+    }
+
+    // bindfs mirrors a folder through FUSE, which has no unnamed files (O_TMPFILE).
+    QString Bindfs(const QString& source, const QString& path) {
+        const int status = QProcess::execute("bindfs", {source, path});
+        struct statfs fs;
+        if (status != 0 || statfs(QFile::encodeName(path).constData(), &fs) != 0 ||
+            fs.f_type != 0x65735546) {
+            return QString("bindfs cannot mount a FUSE file system here (status %1)").arg(status);
+        }
+        FPath = path;
+        return {};
+    }
+
+private:
+    QString FPath;
+};
+
+// Writes zeros into a new file until the file system has no room left.
+bool FillDisk(const QString& path) {
+    const int handle =
+        open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (handle < 0) {
+        return false;
+    }
+    const std::vector<char> zeros(64 * 1024, 0);
+    ssize_t written = 0;
+    while ((written = write(handle, zeros.data(), zeros.size())) > 0) {
+    }
+    const bool full = written < 0 && errno == ENOSPC;
+    close(handle);
+    return full;
+}
+
+// From here on the kernel answers O_TMPFILE in this process as a file system without unnamed
+// files does. False where no such filter can be installed.
+bool RefuseUnnamedFiles() {
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+    constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#else
+    constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#endif
+    constexpr uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+    constexpr uint32_t kFlags = offsetof(seccomp_data, args) + 2 * sizeof(uint64_t);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+// The bytes TGdFontWriter is given for 224 cells of w x h, as the file should hold them.
+QByteArray NewFont(int w, int h) {
+    QByteArray bytes;
+    for (int32_t field : {224, 32, w, h}) {
+        for (int b = 0; b < 4; ++b) {
+            bytes.append(char(uint32_t(field) >> (8 * b)));
+        }
+    }
+    for (int i = 0; i < 224; ++i) {
+        const std::vector<uint8_t> cell = MakeCell(i, w * h, Pattern);
+        bytes.append(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size()));
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TGdFontWriterTest : public QObject {
@@ -88,6 +239,10 @@ private slots:
     void writes();
     void failures_data();
     void failures();
+    void keepsTheUsersFile_data();
+    void keepsTheUsersFile();
+    void killedSaveLeavesTheOldFile_data();
+    void killedSaveLeavesTheOldFile();
 
 private:
     mode_t FOldUmask = 0;
@@ -102,33 +257,39 @@ void TGdFontWriterTest::writes_data() {
     QTest::addColumn<int>("fill");
     QTest::addColumn<int>("oldSize"); // -1: no file of that name yet
     QTest::addColumn<int>("oldMode");
-    QTest::addColumn<bool>("viaSymlink");
+    QTest::addColumn<int>("link");
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("mode");
 
     const int newMode = 0666 & ~kUmask;
     QTest::newRow("224 cells of 12 x 24")
-        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << -1 << 0 << false
+        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << newMode;
     QTest::newRow("zero width: header alone")
-        << 224 << 32 << 0 << 24 << 224 << int(Pattern) << -1 << 0 << false
+        << 224 << 32 << 0 << 24 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 00000000 18000000") << qint64(16) << newMode;
     QTest::newRow("zero height: header alone")
-        << 224 << 32 << 12 << 0 << 224 << int(Pattern) << -1 << 0 << false
+        << 224 << 32 << 12 << 0 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 0C000000 00000000") << qint64(16) << newMode;
     QTest::newRow("fields little-endian, negative ones too")
-        << 0x12345678 << -2 << 0 << 0x7FFFFFFF << 0 << int(Pattern) << -1 << 0 << false
+        << 0x12345678 << -2 << 0 << 0x7FFFFFFF << 0 << int(Pattern) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("78563412 FEFFFFFF 00000000 FFFFFF7F") << qint64(16) << newMode;
     QTest::newRow("all-background cells are zeros")
-        << 224 << 32 << 12 << 24 << 224 << int(Blank) << -1 << 0 << false
+        << 224 << 32 << 12 << 24 << 224 << int(Blank) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << newMode;
     QTest::newRow("over a longer file, keeping its permission bits")
-        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << 100000 << 0604 << false
+        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << 100000 << 0604 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << 0604;
     QTest::newRow("through a symlink: the file it points to is replaced")
-        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << 5000 << 0600 << true
+        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << 5000 << 0600 << int(LinkToFile)
         << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << 0600;
+    QTest::newRow("through a dangling symlink: the file it points to is created")
+        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << -1 << 0 << int(LinkToFile)
+        << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << newMode;
+    QTest::newRow("through two dangling symlinks")
+        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << -1 << 0 << int(TwoLinks)
+        << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << newMode;
 }
 
 void TGdFontWriterTest::writes() {
@@ -140,7 +301,7 @@ void TGdFontWriterTest::writes() {
     QFETCH(int, fill);
     QFETCH(int, oldSize);
     QFETCH(int, oldMode);
-    QFETCH(bool, viaSymlink);
+    QFETCH(int, link);
     QFETCH(QByteArray, header);
     QFETCH(qint64, size);
     QFETCH(int, mode);
@@ -158,10 +319,17 @@ void TGdFontWriterTest::writes() {
         QCOMPARE(chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
     }
     QString name = target;
-    if (viaSymlink) {
+    if (link == TwoLinks) {
+        QCOMPARE(symlink("font.gdf", QFile::encodeName(dir.filePath("hop.gdf")).constData()), 0);
+        QCOMPARE(symlink("hop.gdf", QFile::encodeName(dir.filePath("link.gdf")).constData()), 0);
+        entries << "hop.gdf";
+    } else if (link == LinkToFile) {
+        QVERIFY(QFile::link(target, dir.filePath("link.gdf")));
+    }
+    if (link != NoLink) {
         name = dir.filePath("link.gdf");
-        QVERIFY(QFile::link(target, name));
         entries << "link.gdf";
+        entries.sort();
     }
 
     QByteArray expected = header;
@@ -185,7 +353,7 @@ void TGdFontWriterTest::writes() {
     if (checkOwner) {
         QCOMPARE(Owner(target), "65534:65534");
     }
-    if (viaSymlink) {
+    if (link != NoLink) {
         QVERIFY(QFileInfo(name).isSymLink());
     }
 }
@@ -223,6 +391,13 @@ void TGdFontWriterTest::failures_data() {
         << "EWriteError: Cannot write file \"%1/fonts/font.gdf\". File too large";
     QTest::newRow("destroyed without Close")
         << int(NotClosed) << 12 << 24 << true << "destroyed without Close";
+    QTest::newRow("dangling link into a missing folder: the file it points to is named")
+        << int(LinkIntoMissingFolder) << 12 << 24 << false
+        << "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory";
+    QTest::newRow("link to itself")
+        << int(LinkLoop) << 12 << 24 << false
+        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Too many levels of symbolic "
+           "links";
 }
 
 // Each case runs in a child, as nobody when the tests run as root, so that permission
@@ -248,6 +423,11 @@ void TGdFontWriterTest::failures() {
     if (oldFile) {
         QVERIFY(WriteFile(target, old, oldMode));
     }
+    // The child's own file, so that a replacement can keep its owner and is not written in
+    // place.
+    if (oldFile && geteuid() == 0) {
+        QCOMPARE(chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+    }
     std::string name = target.toStdString();
     if (scenario == MissingFolder) {
         name = (base + "/missing/font.gdf").toStdString();
@@ -259,6 +439,10 @@ void TGdFontWriterTest::failures() {
         QVERIFY(QDir().mkdir(target));
     } else if (scenario == TargetIsPipe) {
         QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+    } else if (scenario == LinkIntoMissingFolder) {
+        QCOMPARE(symlink("../missing/font.gdf", QFile::encodeName(target).constData()), 0);
+    } else if (scenario == LinkLoop) {
+        QCOMPARE(symlink("font.gdf", QFile::encodeName(target).constData()), 0);
     }
     const QStringList entries = EntriesBelow(base);
 
@@ -306,6 +490,252 @@ void TGdFontWriterTest::failures() {
         QCOMPARE(ReadFile(target), old);
         QCOMPARE(PermissionBits(target), oldMode);
     }
+}
+
+void TGdFontWriterTest::keepsTheUsersFile_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("outcome"); // %1: the target's full path
+    QTest::addColumn<int>("content");
+    QTest::addColumn<bool>("sameInode");
+    QTest::addColumn<int>("links");
+
+    const QString closed = "closed";
+    const QString full = "EWriteError: Cannot write file \"%1\". No space left on device";
+    QTest::newRow("writable file in a read-only folder: written in place")
+        << int(ReadOnlyFolder) << 12 << 24 << closed << int(NewBytes) << true << 1;
+    QTest::newRow("hard link: both names get the new font")
+        << int(HardLink) << 12 << 24 << closed << int(NewBytes) << true << 2;
+    QTest::newRow("a group the user cannot set: written in place, group kept")
+        << int(ForeignGroup) << 12 << 24 << closed << int(NewBytes) << true << 1;
+    QTest::newRow("an owner the user cannot set: written in place, owner kept")
+        << int(ForeignOwner) << 12 << 24 << closed << int(NewBytes) << true << 1;
+    QTest::newRow("in place, disk full before: refused, old bytes kept")
+        << int(FullDiskInPlace) << 12 << 24 << full << int(OldBytes) << true << 1;
+    QTest::newRow("in place, disk filled up during the write: said to be incomplete")
+        << int(FillsUpInPlace) << 40 << 72 << full + "; the file is now incomplete"
+        << int(Incomplete) << true << 1;
+    QTest::newRow("replacing, disk full: old file kept")
+        << int(FullDiskReplacing) << 12 << 24 << full << int(OldBytes) << true << 1;
+    QTest::newRow("FUSE without unnamed files: a named temporary, renamed")
+        << int(NoUnnamedFilesFuse) << 12 << 24 << closed << int(NewBytes) << false << 1;
+    QTest::newRow("kernel refusing unnamed files: a named temporary, renamed")
+        << int(NoUnnamedFilesKernel) << 12 << 24 << closed << int(NewBytes) << false << 1;
+}
+
+// Each case saves over an existing font as nobody (when the tests run as root) in a child.
+// The file keeps what the user had: its inode and other names where it is written in place,
+// its permission bits, owner and group either way; and no other file is left.
+void TGdFontWriterTest::keepsTheUsersFile() {
+    QFETCH(int, scenario);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QString, outcome);
+    QFETCH(int, content);
+    QFETCH(bool, sameInode);
+    QFETCH(int, links);
+
+    const bool root = geteuid() == 0;
+    if (!root && (scenario == ForeignGroup || scenario == ForeignOwner)) {
+        QSKIP("only root can give the test's file an owner or group its user cannot set");
+    }
+    QTemporaryDir tempDir;
+    QVERIFY(tempDir.isValid());
+    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
+    const QString fonts = base + "/fonts";
+    const QString target = fonts + "/font.gdf";
+    const QString filler = fonts + "/spare/filler";
+    QVERIFY(QDir().mkdir(fonts));
+    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
+
+    TestMount mount;
+    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
+        const QString why = mount.Tmpfs(fonts, "256k");
+        if (!why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+    } else if (scenario == FillsUpInPlace) {
+        const QString why = mount.Tmpfs(fonts, "2m");
+        if (!why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+    } else if (scenario == NoUnnamedFilesFuse) {
+        const QString source = base + "/source";
+        QVERIFY(QDir().mkdir(source));
+        QCOMPARE(chmod(QFile::encodeName(source).constData(), 0777), 0);
+        const QString why = mount.Bindfs(source, fonts);
+        if (!why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        const int handle = open(QFile::encodeName(fonts).constData(), O_TMPFILE | O_RDWR, 0600);
+        if (handle >= 0) {
+            close(handle);
+            QSKIP("this FUSE file system has unnamed files, so it needs no named temporary");
+        }
+    }
+    QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0777), 0);
+
+    const QByteArray old = OldContent(1000);
+    QVERIFY(WriteFile(target, old, scenario == ForeignGroup ? 0664 : 0666));
+    if (root && scenario != ForeignOwner) {
+        QCOMPARE(chown(QFile::encodeName(target).constData(), kNobody,
+                       scenario == ForeignGroup ? 0 : kNobody),
+                 0);
+    }
+    if (scenario == HardLink) {
+        QCOMPARE(link(QFile::encodeName(target).constData(),
+                      QFile::encodeName(fonts + "/other.gdf").constData()),
+                 0);
+    }
+    if (scenario == FullDiskInPlace || scenario == FillsUpInPlace ||
+        scenario == FullDiskReplacing) {
+        QVERIFY(QDir().mkdir(fonts + "/spare"));
+        QCOMPARE(chmod(QFile::encodeName(fonts + "/spare").constData(), 0777), 0);
+    }
+    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
+        QVERIFY(FillDisk(filler));
+    }
+    // A folder the user cannot write makes the save write in place.
+    if (scenario == ReadOnlyFolder || scenario == FullDiskInPlace || scenario == FillsUpInPlace) {
+        QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0555), 0);
+    }
+    const FileId before = Identify(target);
+    const QStringList entries = EntriesBelow(base);
+
+    const std::string result = RunInChild([&]() -> std::string {
+        if (scenario == NoUnnamedFilesKernel && !RefuseUnnamedFiles()) {
+            return "child: cannot install a seccomp filter";
+        }
+        std::optional<TGdFontWriter> writer;
+        try {
+            writer.emplace(target.toStdString());
+        } catch (const EFCreateError& error) {
+            return std::string("EFCreateError: ") + error.what();
+        }
+        try {
+            writer->WriteHeader(224, 32, w, h);
+            for (int i = 0; i < 224; ++i) {
+                if (scenario == FillsUpInPlace && i == 112 && !FillDisk(filler)) {
+                    return "the disk did not fill up";
+                }
+                writer->AppendCell(MakeCell(i, w * h, Pattern));
+            }
+            writer->Close();
+            return "closed";
+        } catch (const EWriteError& error) {
+            const std::string message = std::string("EWriteError: ") + error.what();
+            if (scenario == FillsUpInPlace) {
+                unlink(QFile::encodeName(filler).constData());
+            }
+            try {
+                writer->Close();
+                return message + ", yet Close() then succeeded";
+            } catch (const EWriteError&) {
+                return message;
+            }
+        }
+    });
+    QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0777), 0);
+
+    QCOMPARE(QString::fromStdString(result), outcome.arg(target));
+    const QByteArray expected = NewFont(w, h);
+    const QByteArray written = ReadFile(target);
+    if (content == NewBytes) {
+        QCOMPARE(written, expected);
+    } else if (content == OldBytes) {
+        QCOMPARE(written, old);
+    } else {
+        QVERIFY2(written.size() < expected.size() && expected.startsWith(written),
+                 qPrintable(QString("%1 bytes").arg(written.size())));
+    }
+    if (scenario == HardLink) {
+        QCOMPARE(ReadFile(fonts + "/other.gdf"), written);
+    }
+    const FileId after = Identify(target);
+    QCOMPARE(after.inode == before.inode, sameInode);
+    QCOMPARE(int(after.links), links);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(after.mode, before.mode);
+    QCOMPARE(EntriesBelow(base), entries);
+}
+
+void TGdFontWriterTest::killedSaveLeavesTheOldFile_data() {
+    QTest::addColumn<int>("point");
+    QTest::newRow("writer created") << 0;
+    QTest::newRow("header written") << 1;
+    QTest::newRow("half the cells written") << 2;
+    QTest::newRow("every cell written, not yet closed") << 3;
+}
+
+// A child saving a 14 MB font is killed with SIGKILL at one point of its save: the old file
+// is all that is left.
+void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
+    QFETCH(int, point);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString target = dir.filePath("font.gdf");
+    const QByteArray old = OldContent(1000);
+    QVERIFY(WriteFile(target, old, 0644));
+    if (geteuid() == 0) {
+        QCOMPARE(chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+    }
+    const FileId before = Identify(target);
+
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(ready[0]);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(2);
+        }
+        // Tells the parent where the save is, and waits there to be killed.
+        auto reached = [&](int at) {
+            const char c = char(at);
+            if (write(ready[1], &c, 1) != 1) {
+                _exit(3);
+            }
+            while (at == point) {
+                pause();
+            }
+        };
+        try {
+            TGdFontWriter writer(target.toStdString());
+            reached(0);
+            writer.WriteHeader(224, 32, 255, 255);
+            reached(1);
+            for (int i = 0; i < 224; ++i) {
+                if (i == 112) {
+                    reached(2);
+                }
+                writer.AppendCell(MakeCell(i, 255 * 255, Pattern));
+            }
+            reached(3);
+            writer.Close();
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    char at = -1;
+    while (at != char(point) && read(ready[0], &at, 1) == 1) {
+    }
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(at, char(point));
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    QCOMPARE(EntriesBelow(dir.path()), QStringList{"font.gdf"});
+    QCOMPARE(ReadFile(target), old);
+    QCOMPARE(Identify(target).inode, before.inode);
 }
 
 QTEST_GUILESS_MAIN(TGdFontWriterTest)

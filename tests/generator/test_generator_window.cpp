@@ -1,8 +1,10 @@
+#include "DropFiles.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
 #include "FreeTypeGlyphs.h"
+#include "PreviewPicture.h"
 #include "TApplication.h"
 #include "TestFiles.h"
 #include "UserInput.h"
@@ -35,6 +37,8 @@ private slots:
     void fontDialogConfirmWritesTheChoice();
     void burstOfResizesRendersOnce();
     void dragRendersAboutEveryTick();
+    void droppedFontFileBecomesTheFont();
+    void droppedFileThatIsNoFontChangesNothing();
 };
 
 namespace {
@@ -365,6 +369,44 @@ void TForm1Test::dragRendersAboutEveryTick() {
     QCOMPARE(final, QSize(471 + 3 * step, 285 + 2 * step));
     QCOMPARE(rendered.last(), form->Image1->size());
     QVERIFY(!form->TimerResize->isActive());
+}
+
+void TForm1Test::droppedFontFileBecomesTheFont() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const QImage before = form->Image1->Picture();
+    TFont expected = form->FontDialog1.Font;
+    expected.Name = "Gdf Spare";
+
+    QVERIFY(DropFile(form.get(), file));
+    QCOMPARE(form->FontDialog1.Font, expected);
+    QVERIFY(form->Image1->Picture() != before);
+    QCOMPARE(
+        form->Image1->Picture(),
+        RenderPreviewPicture(expected, AllChars(), form->Image1->Width(), form->Image1->Height()));
+    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+}
+
+void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("picture.otf");
+    QVERIFY(WriteFile(file, QByteArray(300, '\x7F')));
+    const auto form = ShownForm();
+    QVERIFY(form);
+    const QImage before = form->Image1->Picture();
+    const TFont font = form->FontDialog1.Font;
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    QVERIFY(DropFile(form.get(), file));
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
+    QCOMPARE(form->FontDialog1.Font, font);
+    QCOMPARE(form->Image1->Picture(), before);
 }
 
 int main(int argc, char** argv) {

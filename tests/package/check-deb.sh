@@ -22,7 +22,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$(dpkg-parsechangelog -l "$(dirname "$0")/../../debian/changelog" -S Version)" ] ||
     fail "the package's version is not the changelog's"
 # dh_shlibdeps names the libraries the binaries link against.
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfreetype6 libfontconfig1; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfreetype6 libfontconfig1 \
+    libpng16-16; do
     [[ ", $(field Depends)," == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 [[ "$(field Recommends)" == *fonts-dejavu-core* ]] || fail "fonts-dejavu-core is not recommended"

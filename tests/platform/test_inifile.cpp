@@ -32,6 +32,9 @@ private slots:
     void writes();
     void writtenBytes();
     void readsBackWrites();
+    void valuesWrittenBack_data();
+    void valuesWrittenBack();
+    void valueEndingInCarriageReturn();
     void failures_data();
     void failures();
     void outsideInput_data();
@@ -221,11 +224,58 @@ void TIniFileTest::readsBackWrites() {
     QCOMPARE(TIniFile(path).ReadString("Font", "Name", "default"), "replaced");
 }
 
+// The value of "[S] K" as read, written back unchanged: the file stays byte for byte, but for
+// a line break the value would gain on the way.
+void TIniFileTest::valuesWrittenBack_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("lone CR inside") << QByteArray("[S]\nK=a\rb\n") << QByteArray("[S]\nK=a\rb\n");
+    QTest::newRow("lone CR inside, CRLF file")
+        << QByteArray("[S]\r\nK=a\rb\r\n") << QByteArray("[S]\r\nK=a\rb\r\n");
+    QTest::newRow("CR at the end of a CRLF line")
+        << QByteArray("[S]\r\nK=a\r\r\n") << QByteArray("[S]\r\nK=a\r\r\n");
+    QTest::newRow("CR at the end of the last line")
+        << QByteArray("[S]\nK=a\r") << QByteArray("[S]\nK=a\r");
+    QTest::newRow("CRs alone on their line")
+        << QByteArray("[S]\nK=\r\r\r\n[T]\n") << QByteArray("[S]\nK=\r\r\r\n[T]\n");
+}
+
+void TIniFileTest::valuesWrittenBack() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    QVERIFY(WriteFile(path, before));
+    TIniFile ini(path);
+    const QString value = ini.ReadString("S", "K", "missing");
+    ini.WriteString("S", "K", value);
+    ini.UpdateFile();
+    QCOMPARE(ReadFile(path), after);
+    QCOMPARE(TIniFile(path).ReadString("S", "K", "missing"), value);
+}
+
+// A value ending in CR, written where an LF follows, would lose its CR to the line break.
+void TIniFileTest::valueEndingInCarriageReturn() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    QVERIFY(WriteFile(path, "[S]\nK=old\nL=old\n"));
+    TIniFile ini(path);
+    ini.WriteString("S", "K", "a\r");
+    ini.WriteString("S", "New", "b\r");
+    ini.WriteString("T", "New", "c\r");
+    ini.UpdateFile();
+    QCOMPARE(ReadFile(path), "[S]\nK=a?\nL=old\nNew=b?\n[T]\nNew=c?\n");
+}
+
 void TIniFileTest::failures_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message"); // %1: the test's folder
 
-    QTest::newRow("folder not writable")
+    QTest::newRow("no file yet, folder not writable")
         << int(UnwritableFolder) << "Cannot create file \"%1/app/settings.ini\". Permission denied";
     QTest::newRow("path below a regular file")
         << int(BelowRegularFile) << "Cannot create file \"%1/app/settings.ini\". Not a directory";
@@ -254,11 +304,11 @@ void TIniFileTest::failures() {
         QVERIFY(WriteFile(app, old));
     } else if (failure == FolderInPlace) {
         QVERIFY(QDir().mkpath(path));
+    } else if (failure == UnwritableFolder) {
+        QVERIFY(QDir().mkdir(app));
     } else {
         QVERIFY(QDir().mkdir(app));
-        const mode_t mode = failure == ReadOnlyFile     ? 0444
-                            : failure == UnreadableFile ? 0222
-                                                        : 0666;
+        const mode_t mode = failure == ReadOnlyFile ? 0444 : 0222;
         QVERIFY(WriteFile(path, old, mode));
     }
     QCOMPARE(chmod(QFile::encodeName(app).constData(), failure == UnwritableFolder ? 0555 : 0777),
@@ -281,7 +331,9 @@ void TIniFileTest::failures() {
     });
     QCOMPARE(QString::fromStdString(result), message.arg(base));
     QCOMPARE(Entries(app), entries);
-    if (failure != FolderInPlace) {
+    if (failure == UnwritableFolder) {
+        QVERIFY(!QFile::exists(path));
+    } else if (failure != FolderInPlace) {
         QCOMPARE(ReadFile(failure == BelowRegularFile ? app : path), old);
     }
 }

@@ -63,6 +63,7 @@ void StrToIntTest::convert_data() {
     QTest::newRow("$1g") << "$1g" << false << 0;
     QTest::newRow("tab is no blank") << "\t12" << false << 0;
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("\xd9\xa3") << false << 0;
+    QTest::newRow("byte order mark is no blank") << QChar(0xFEFF) + QString("1") << false << 0;
 }
 
 void StrToIntTest::convert() {

@@ -46,6 +46,15 @@ template <size_t N> QByteArray Bytes(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
+// What is found at settings.ini, or where it leads.
+enum SettingsPlace {
+    HandWritten,           // a file with these bytes
+    AdministratorsFile,    // a writable file of root's in a folder the user cannot write
+    DanglingLink,          // a link to shared/settings.ini, which does not exist yet
+    LinkIntoMissingFolder, // a link to missing/settings.ini
+    Fifo,                  // a named pipe no one writes to
+};
+
 } // namespace
 
 class SettingsTest : public QObject {
@@ -61,6 +70,8 @@ private slots:
     void faceNameStaysLiteral();
     void absurdSizeIsRefusedWhenDrawing();
     void failedSaveKeepsTheOldFile();
+    void badInput_data();
+    void badInput();
 };
 
 // A file (none: no file) applied over the design font and placement, the minimum size
@@ -259,15 +270,15 @@ void SettingsTest::absurdSizeIsRefusedWhenDrawing() {
     }
 }
 
-// The error names the file; nothing of the old file is lost. Run as nobody when the tests
-// run as root, so that the folder's permissions apply.
+// A read-only file in a read-only folder: the error names the file; nothing of the old file
+// is lost. Run as nobody when the tests run as root, so that the permissions apply.
 void SettingsTest::failedSaveKeepsTheOldFile() {
     QTemporaryDir tempDir;
     QVERIFY(tempDir.isValid());
     const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
     const QString path = base + "/settings.ini";
     const QByteArray old = ReadFile(kFixtures + "hand-written.before.ini");
-    QVERIFY(WriteFile(path, old, 0666));
+    QVERIFY(WriteFile(path, old, 0444));
     QCOMPARE(chmod(QFile::encodeName(base).constData(), 0555), 0);
 
     const std::string result = RunInChild([&]() -> std::string {
@@ -285,6 +296,99 @@ void SettingsTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"settings.ini"});
+}
+
+// What the settings file holds or where it leads, loaded and saved at the end of a run as
+// nobody (when the tests run as root) in a child given 10 seconds: what the save said, and
+// what the file it reaches holds afterwards.
+void SettingsTest::badInput_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QByteArray>("content"); // for HandWritten
+    QTest::addColumn<QString>("outcome");    // %1: the test's folder
+    QTest::addColumn<QString>("reached");    // the file holding the settings, if any
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray firstRun = ReadFile(kFixtures + "first-run.ini");
+    QTest::newRow("a lone CR in the face name is written back as it was")
+        << int(HandWritten) << QByteArray("[Font]\nName=DejaVu\rSans\n") << "saved"
+        << "settings.ini" << QByteArray(firstRun).replace("MS Sans Serif", "DejaVu\rSans");
+    QTest::newRow("an administrator's writable file in a read-only folder: written in place")
+        << int(AdministratorsFile) << QByteArray() << "saved"
+        << "settings.ini" << firstRun;
+    QTest::newRow("a dangling link: the file it points to is created")
+        << int(DanglingLink) << QByteArray() << "saved"
+        << "shared/settings.ini" << firstRun;
+    QTest::newRow("a link into a missing folder: the file it points to is named")
+        << int(LinkIntoMissingFolder) << QByteArray()
+        << "Cannot create file \"%1/missing/settings.ini\". No such file or directory" << QString()
+        << QByteArray();
+    QTest::newRow("a pipe with no writer: read as missing, not written, no wait")
+        << int(Fifo) << QByteArray() << "Cannot write file \"%1/settings.ini\". Invalid argument"
+        << QString() << QByteArray();
+}
+
+void SettingsTest::badInput() {
+    QFETCH(int, place);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, outcome);
+    QFETCH(QString, reached);
+    QFETCH(QByteArray, saved);
+
+    QTemporaryDir tempDir;
+    QVERIFY(tempDir.isValid());
+    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
+    const QString path = base + "/settings.ini";
+    const QByteArray link = QFile::encodeName(path);
+    if (place == HandWritten) {
+        QVERIFY(WriteFile(path, content, 0666));
+        if (geteuid() == 0) {
+            QCOMPARE(chown(link.constData(), 65534, 65534), 0);
+        }
+    } else if (place == AdministratorsFile) {
+        QVERIFY(WriteFile(path, QByteArray(), 0666));
+    } else if (place == DanglingLink) {
+        QVERIFY(QDir(base).mkdir("shared"));
+        QCOMPARE(chmod(QFile::encodeName(base + "/shared").constData(), 0777), 0);
+        QCOMPARE(symlink("shared/settings.ini", link.constData()), 0);
+    } else if (place == LinkIntoMissingFolder) {
+        QCOMPARE(symlink("missing/settings.ini", link.constData()), 0);
+    } else if (place == Fifo) {
+        QCOMPARE(mkfifo(link.constData(), 0666), 0);
+    }
+    QCOMPARE(chmod(QFile::encodeName(base).constData(), place == AdministratorsFile ? 0555 : 0777),
+             0);
+    struct stat before;
+    QCOMPARE(lstat(link.constData(), &before), 0);
+    const QStringList entries = Entries(base);
+
+    const std::string result = RunInChild(
+        [&]() -> std::string {
+            TIniFile ini(path);
+            TFont font = DesignFont();
+            LoadFontSettings(ini, font);
+            const WindowPlacement window = LoadWindowSettings(ini, kDesignPlacement);
+            try {
+                SaveSettings(ini, font, ClampToMinimumSize(window));
+                return "saved";
+            } catch (const std::runtime_error& error) {
+                return error.what();
+            }
+        },
+        10);
+    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
+
+    QCOMPARE(QString::fromStdString(result), outcome.arg(base));
+    if (!reached.isEmpty()) {
+        QCOMPARE(ReadFile(base + "/" + reached), saved);
+    }
+    // The link, pipe or administrator's file is still the one that was there.
+    struct stat after;
+    QCOMPARE(lstat(link.constData(), &after), 0);
+    if (place != HandWritten) {
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(Entries(base), entries);
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

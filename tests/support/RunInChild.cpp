@@ -1,9 +1,12 @@
 #include "RunInChild.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <exception>
 
 #include <grp.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,7 +44,7 @@ std::string RunJob(const std::function<std::string()>& job) {
 
 } // namespace
 
-std::string RunInChild(const std::function<std::string()>& job) {
+std::string RunInChild(const std::function<std::string()>& job, int seconds) {
     int pipe_[2];
     if (pipe(pipe_) != 0) {
         return "parent: cannot create a pipe";
@@ -58,9 +61,26 @@ std::string RunInChild(const std::function<std::string()>& job) {
         _exit(0);
     }
     close(pipe_[1]);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    bool late = false;
     std::string output;
     char chunk[4096];
     for (;;) {
+        if (seconds > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ready{pipe_[0], POLLIN, 0};
+            const int polled = left.count() > 0 ? poll(&ready, 1, int(left.count())) : 0;
+            if (polled < 0 && errno == EINTR) {
+                continue;
+            }
+            if (polled == 0) {
+                late = true;
+                kill(child, SIGKILL);
+                break;
+            }
+        }
         ssize_t got = read(pipe_[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -73,6 +93,9 @@ std::string RunInChild(const std::function<std::string()>& job) {
     close(pipe_[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (late) {
+        return "child killed, still running after " + std::to_string(seconds) + " s: " + output;
     }
     if (!WIFEXITED(status)) {
         return "child killed by signal " + std::to_string(WTERMSIG(status)) + " after: " + output;

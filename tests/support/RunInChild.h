@@ -5,5 +5,6 @@
 
 // Runs job in a forked child and returns the text it returned. When the tests run as root,
 // the child first becomes nobody (65534), so that permission checks apply to it. The child
-// also isolates what the job changes in the process: working folder, limits, signals.
-std::string RunInChild(const std::function<std::string()>& job);
+// also isolates what the job changes in the process: working folder, limits, signals. Given
+// seconds, a child still running after that long is killed and the text says so.
+std::string RunInChild(const std::function<std::string()>& job, int seconds = 0);

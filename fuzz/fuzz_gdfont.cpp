@@ -1,0 +1,89 @@
+// Any bytes as a GD font file, read the ways inspect, render, sheet and export-c read one:
+// the checker on the bytes and on a file holding them, the reader on both, every cell and
+// code of a font that loads, and its C source. The reader must load exactly what the checker
+// says PHP loads, and the file readers must agree with the ones on memory.
+
+#include "CSource.h"
+#include "GdFont.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The input as a regular file, reached by a path as a user's file is.
+const std::string& FileOf(const uint8_t* data, size_t size) {
+    static const int handle = memfd_create("fuzz-gdfont", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(handle);
+    if (handle < 0 || ftruncate(handle, 0) != 0 ||
+        (size > 0 && pwrite(handle, data, size, 0) != ssize_t(size))) {
+        __builtin_trap();
+    }
+    return path;
+}
+
+void Exercise(const GdFont& font) {
+    const GdFontHeader& header = font.header();
+    const size_t cellSize = size_t(header.w) * size_t(header.h);
+    for (int i = 0; i < font.cellCount(); ++i) {
+        if (font.cell(i).size() != cellSize) {
+            __builtin_trap();
+        }
+    }
+    const int64_t first = header.offset;
+    const int64_t last = first + header.nchars - 1;
+    if (!font.hasCode(first) || !font.hasCode(last) || font.hasCode(first - 1) ||
+        font.hasCode(last + 1) ||
+        font.cellForCode(last).data() != font.cell(header.nchars - 1).data()) {
+        __builtin_trap();
+    }
+    (void)font.pixel(header.nchars - 1, header.w - 1, header.h - 1);
+
+    size_t length = CHeader(font, "gdFontFuzz").size();
+    WriteCSource(font, "gdFontFuzz", [&](std::string_view piece) { length += piece.size(); });
+    // Every cell byte is written as at least one character.
+    if (length < cellSize * size_t(header.nchars)) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    const GdFontReport report = Check(bytes);
+    std::optional<GdFont> font;
+    try {
+        font.emplace(GdFont::Parse(bytes));
+    } catch (const EGdFontError&) {
+    }
+    if (font.has_value() != report.loadableByPhp || report.actualLength != int64_t(size)) {
+        __builtin_trap();
+    }
+
+    const std::string& path = FileOf(data, size);
+    if (!(CheckFile(path) == report)) {
+        __builtin_trap();
+    }
+    std::optional<GdFont> loaded;
+    try {
+        loaded.emplace(GdFont::Load(path));
+    } catch (const EGdFontError&) {
+    }
+    if (loaded.has_value() != font.has_value()) {
+        __builtin_trap();
+    }
+    if (font) {
+        if (!(loaded->header() == font->header()) ||
+            (font->cellCount() > 0 &&
+             std::memcmp(loaded->cell(0).data(), font->cell(0).data(), size - 16) != 0)) {
+            __builtin_trap();
+        }
+        Exercise(*font);
+    }
+    return 0;
+}

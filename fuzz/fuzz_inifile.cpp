@@ -1,0 +1,130 @@
+// Any bytes as a settings file: read as Ondrix reads it, one key changed, written back. Every
+// byte outside the one line the change touched comes back as it was (a key added is a line
+// of its own, a section added goes at the end), and the key reads back as written.
+//
+// Input: one byte choosing the key, one giving the length of the value, the value (ASCII),
+// then the file.
+
+#include "TIniFile.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+struct Key {
+    const char* section;
+    const char* key;
+};
+constexpr Key kKeys[] = {{"Font", "Name"},      {"Font", "Size"},   {"FONT", "bold"},
+                         {"Window", "Width"},   {"window", "LEFT"}, {"Other", "Note"},
+                         {"Font", "Strikeout"}, {"New", "Key"}};
+
+const QString& FilePath() {
+    static const QString path = [] {
+        const QString folder = QDir("/dev/shm").exists() ? "/dev/shm" : QDir::tempPath();
+        return folder + "/fuzz-inifile-" + QString::number(getpid()) + ".ini";
+    }();
+    return path;
+}
+
+std::string ReadAll(const QString& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.toLocal8Bit().constData(), "rb")) {
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            text.append(chunk, got);
+        }
+        std::fclose(file);
+    }
+    return text;
+}
+
+void WriteAll(const QString& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        __builtin_trap();
+    }
+}
+
+// A value the reader gives back as it was written: ASCII, no blank at either end, and not
+// wholly in quotes, since the reader drops those.
+std::string ValueOf(const uint8_t* data, size_t size) {
+    std::string value;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = char(data[i] & 0x7F);
+        value += c == '\0' ? 'x' : c;
+    }
+    for (char* end : {value.data(), value.data() + value.size() - 1}) {
+        if (!value.empty() && (*end == ' ' || *end == '\t')) {
+            *end = 'x';
+        }
+    }
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+        value.back() = 'x';
+    }
+    return value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const Key& key = kKeys[data[0] % std::size(kKeys)];
+    const size_t valueSize = std::min<size_t>(data[1] % 32, size - 2);
+    const std::string value = ValueOf(data + 2, valueSize);
+    const uint8_t* file = data + 2 + valueSize;
+    const size_t fileSize = size - 2 - valueSize;
+
+    const QString& path = FilePath();
+    WriteAll(path, file, fileSize);
+    TIniFile ini(path);
+    (void)ini.ReadString(key.section, key.key, "default");
+    (void)ini.ReadInteger(key.section, key.key, 7);
+    (void)ini.ReadBool("Font", "Bold", true);
+    ini.WriteString(key.section, key.key,
+                    QString::fromLatin1(value.data(), qsizetype(value.size())));
+    ini.UpdateFile();
+
+    // One splice: the bytes before it and after it are the file's own, and what it replaced
+    // lies within one line.
+    const std::string before(reinterpret_cast<const char*>(file), fileSize);
+    const std::string after = ReadAll(path);
+    size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    size_t suffix = 0;
+    const size_t room = std::min(before.size(), after.size()) - prefix;
+    while (suffix < room &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    if (before.substr(prefix, before.size() - suffix - prefix).find('\n') != std::string::npos) {
+        __builtin_trap();
+    }
+
+    // A line break in the value is a '?'; so is a CR at its end, where an LF follows it.
+    std::string expected = value;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == '\n' ||
+            (expected[i] == '\r' && i + 1 < expected.size() && expected[i + 1] == '\n')) {
+            expected[i] = '?';
+        }
+    }
+    const std::string read =
+        TIniFile(path).ReadString(key.section, key.key, "missing").toLatin1().toStdString();
+    if (read != expected && !(!expected.empty() && expected.back() == '\r' &&
+                              read == expected.substr(0, expected.size() - 1) + "?")) {
+        __builtin_trap();
+    }
+    return 0;
+}
