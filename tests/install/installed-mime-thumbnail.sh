@@ -29,19 +29,9 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 PATH=$prefix/bin:$PATH command -v "$(value TryExec)" >/dev/null ||
     fail "TryExec=$(value TryExec) is no installed program"
 
-thumbnail() { # size, input, output; runs the Exec line with its fields filled in
-    local words word argv=()
-    read -ra words <<<"$(value Exec)"
-    for word in "${words[@]}"; do
-        case $word in
-        %s) argv+=("$1") ;;
-        %i) argv+=("$2") ;;
-        %o) argv+=("$3") ;;
-        *%*) fail "the thumbnailer's Exec has a field a file manager may not fill: $word" ;;
-        *) argv+=("$word") ;;
-        esac
-    done
-    PATH=$prefix/bin:$PATH "${argv[@]}"
+. "$source_dir/tests/support/thumbnailer.sh"
+thumbnail() { # size, input, output
+    PATH=$prefix/bin:$PATH run_thumbnailer "$entry" "$@"
 }
 for size in 128 256; do
     out=$root/work/thumbnail-$size.png

@@ -217,25 +217,15 @@ reset_ondrix() {
         fail "the fresh copy did not start with the defaults: $(cat "$settings")"
 }
 
-# Runs the thumbnailer's Exec line as a file manager does: split into words, the fields
-# filled in, no shell.
 thumbnail() { # size, input, output
-    local entry=/usr/share/thumbnailers/gdfont.thumbnailer words word argv=()
+    local entry=/usr/share/thumbnailers/gdfont.thumbnailer
     [[ ";$(sed -n 's/^MimeType=//p' "$entry")" == *";$type;"* ]] ||
         fail "the thumbnailer is not for $type"
-    read -ra words <<<"$(sed -n 's/^Exec=//p' "$entry")"
-    for word in "${words[@]}"; do
-        case $word in
-        %s) argv+=("$1") ;;
-        %i) argv+=("$2") ;;
-        %o) argv+=("$3") ;;
-        *) argv+=("$word") ;;
-        esac
-    done
-    "${argv[@]}"
+    run_thumbnailer "$entry" "$@"
 }
 
 . "$here/script-support.sh"
+. "$here/thumbnailer.sh"
 case $1 in
 root) as_root "$2" ;;
 user) as_user ;;

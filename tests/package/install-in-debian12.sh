@@ -83,7 +83,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 check=$root/tmp/gdf-check
 mkdir "$check"
 cp "$deb" "$here/in-debian12.sh" "$source_dir/tests/support/script-support.sh" \
-    "$source_dir/tests/install/openbox-rc.xml" "$check/"
+    "$source_dir/tests/support/thumbnailer.sh" "$source_dir/tests/install/openbox-rc.xml" \
+    "$check/"
 chmod -R a+rX "$check"
 
 # The mounts live in a mount namespace of their own, so they end with it, however it ends.
