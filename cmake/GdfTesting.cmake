@@ -80,3 +80,17 @@ function(gdf_add_test name)
         ENVIRONMENT "${GDF_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
         TIMEOUT 300)
 endfunction()
+
+# gdf_add_scaled_test(<name> SOURCES <files...> LIBS <targets...>): one program run as three
+# tests, on a screen scaled to 125 % (<name>), 150 % (<name>_150) and 200 % (<name>_200).
+function(gdf_add_scaled_test name)
+    gdf_add_test(${name} ${ARGN} ENVIRONMENT QT_SCALE_FACTOR=1.25)
+    foreach(percent 150 200)
+        math(EXPR whole "${percent} / 100")
+        math(EXPR hundredths "${percent} % 100")
+        add_test(NAME ${name}_${percent} COMMAND ${name})
+        set_tests_properties(${name}_${percent} PROPERTIES
+            ENVIRONMENT "${GDF_TEST_ENVIRONMENT};QT_SCALE_FACTOR=${whole}.${hundredths}"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

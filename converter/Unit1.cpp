@@ -32,7 +32,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     try {
         FormCreate(this);
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        Application->ShowException(error, this);
     }
 }
 
@@ -111,8 +111,10 @@ void TForm1::DrawPreview() {
     BuildCells();
     TBitmap preview(TPixelFormat::pf32bit);
     try {
-        PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), Image1->Width(),
-                     Image1->Height());
+        // In picture pixels, each a whole number of screen pixels on a scaled screen.
+        const QSize size = Image1->PixelSize();
+        PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), size.width(),
+                     size.height());
     } catch (...) {
         Image1->SetPicture(preview.Image());
         throw;

@@ -91,6 +91,23 @@ void TAboutForm::SpeedButton1Click() {
     close();
 }
 
+// Some window managers (openbox among them) offer to minimise any window, and take the
+// owner of a modal box down with it; with no task bar there is then no way back. A dialog
+// frame has no minimise box, so the box refuses it and brings both back.
+void TAboutForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        },
+        Qt::QueuedConnection);
+}
+
 // A label has no click signal: a left button released over it is its click.
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {

@@ -7,7 +7,9 @@ class QPlainTextEdit;
 class QToolButton;
 
 // The converter's About box: the program's description in large type, its version strings
-// one per line, and a contact line that opens the maker's web page.
+// one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
+// resizing, no minimise or maximise box, and a window manager that minimises it anyway sees
+// it, and the main window with it, come straight back.
 class TAboutForm : public QDialog {
     Q_OBJECT
 
@@ -27,4 +29,5 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };

@@ -12,5 +12,10 @@ struct TCellSize {
 
 // The cell that fits every character of the canvas's font: the largest
 // TextWidth and, separately, the largest TextHeight among the one-character
-// strings of code 0 and of each character of chars.
+// strings of code 0 and of each character of chars. A font too large to draw
+// raises CheckFontSize's error.
 TCellSize MeasureCell(TCanvas& canvas, std::string_view chars);
+
+// Raises an error for the user, naming the font's size in points and the
+// largest size that can be drawn, when the font is too large to draw.
+void CheckFontSize(const TFont& font);

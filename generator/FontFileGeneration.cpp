@@ -12,20 +12,26 @@ namespace {
 constexpr int32_t CharCount = 224;
 constexpr int32_t FirstCode = 32;
 
-void StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
+// True when the cell got any ink.
+bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
     const int width = bitmap.Width();
     uint8_t* out = cell.data();
+    uint8_t any = 0;
     for (int y = 0; y < bitmap.Height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(bitmap.ScanLine(y));
-        for (int x = 0; x < width; ++x)
-            *out++ = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
+        for (int x = 0; x < width; ++x) {
+            *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
+            any |= *out++;
+        }
     }
+    return any != 0;
 }
 
 } // namespace
 
-TCellSize GenerateFontFile(const std::string& fileName, const TFont& font, std::string_view chars,
-                           const std::function<void()>& afterEachCell) {
+TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+                                std::string_view chars,
+                                const std::function<void()>& afterEachCell) {
     // The header's count is fixed; any other number of cells would make a file no reader loads.
     if (chars.size() != size_t(CharCount))
         throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
@@ -34,7 +40,8 @@ TCellSize GenerateFontFile(const std::string& fileName, const TFont& font, std::
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
-    const TCellSize cell = MeasureCell(canvas, chars);
+    TGeneratedFont generated{MeasureCell(canvas, chars)};
+    const TCellSize& cell = generated;
     writer.WriteHeader(CharCount, FirstCode, cell.Width, cell.Height);
 
     bitmap.SetSize(cell.Width, cell.Height);
@@ -42,11 +49,11 @@ TCellSize GenerateFontFile(const std::string& fileName, const TFont& font, std::
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, chars.substr(i, 1));
-        StoreInk(bitmap, bytes);
+        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
         writer.AppendCell(bytes);
         if (afterEachCell)
             afterEachCell();
     }
     writer.Close();
-    return cell;
+    return generated;
 }

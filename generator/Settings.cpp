@@ -51,6 +51,11 @@ void LoadFontSettings(const TIniFile& ini, TFont& font) {
                        ini.ReadBool(kFont, style.key, font.Style.Contains(style.style)));
     }
     font.Color = ini.ReadInteger(kFont, QStringLiteral("Color"), font.Color);
+    // A character set is one byte; a number outside 0 to 255 counts as missing.
+    const int32_t charset = ini.ReadInteger(kFont, QStringLiteral("Charset"), font.Charset);
+    if (charset >= 0 && charset <= 255) {
+        font.Charset = TFontCharset(charset);
+    }
 }
 
 WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& current) {
@@ -82,5 +87,6 @@ void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& windo
     ini.WriteInteger(kWindow, QStringLiteral("Width"), window.Width);
     ini.WriteInteger(kWindow, QStringLiteral("Height"), window.Height);
     ini.WriteString(kWindow, QStringLiteral("WindowState"), StateName(window.State));
+    ini.WriteInteger(kFont, QStringLiteral("Charset"), font.Charset);
     ini.UpdateFile();
 }

@@ -23,9 +23,10 @@ constexpr int MinimumWindowHeight = 256;
 
 WindowPlacement ClampToMinimumSize(WindowPlacement placement);
 
-// Applies "Font" "Name", "Size", "Bold", "Italic", "Underline", "Strikeout" and "Color",
-// in that order, each right after reading it and with the font's current value as the
-// default. An empty name leaves the face; the size is in points at the screen's DPI.
+// Applies "Font" "Name", "Size", "Bold", "Italic", "Underline", "Strikeout", "Color" and
+// "Charset", in that order, each right after reading it and with the font's current value as
+// the default. An empty name leaves the face; the size is in points at the screen's DPI; a
+// character set outside 0 to 255 leaves the font's.
 void LoadFontSettings(const TIniFile& ini, TFont& font);
 
 // The placement to apply, in the order Left, Top, Width, Height, then State: "Window"
@@ -34,6 +35,7 @@ void LoadFontSettings(const TIniFile& ini, TFont& font);
 // keeps the current state). The minimum size is left to the form.
 WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& current);
 
-// Writes the font's seven keys, then the window's five, and updates the file; raises the
-// file's error, naming it, when it cannot be written.
+// Writes the font's seven keys, then the window's five, then the font's "Charset", and
+// updates the file; raises the file's error, naming it, when it cannot be written. In a new
+// file "Charset" is the last line of "Font".
 void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CodePage.h"
 #include "FontFileDrop.h"
 #include "FontFileGeneration.h"
 #include "GdfFileName.h"
@@ -35,6 +36,25 @@ namespace {
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
+
+// A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
+QString NoInkWarning(const TFont& font) {
+    QString why;
+    if (ColorToRGB(font.Color) == clWhite) {
+        why = TForm1::tr("The font colour is white, and a GD font file keeps as ink only what is "
+                         "not white, so every cell is empty. Choose another colour and generate "
+                         "the file again.");
+    } else {
+        const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+        why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
+                         "so nothing was drawn. Choose another face or script and generate the "
+                         "file again.")
+                  .arg(font.Name)
+                  .arg(codePage);
+    }
+    return TForm1::tr("The font file was written, but none of its 224 characters has any ink.") +
+           "\n\n" + why;
+}
 
 } // namespace
 
@@ -91,7 +111,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
 
-    setMinimumSize(QSize(MinimumWindowWidth, MinimumWindowHeight) - FrameSize);
+    KeepOuterMinimumSize();
     resize(DesignClientSize);
     AnchorControls();
     // Centred on the screen on its design size, whatever place it was designed at.
@@ -121,7 +141,7 @@ TForm1::~TForm1() {
     try {
         FormDestroy();
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        Application->ShowException(error, this);
     }
 }
 
@@ -136,13 +156,23 @@ void TForm1::FormActivate() {
         // One value at a time, as the form's properties take them: the window may move and
         // change size up to four times.
         const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
-        SetFormLeft(*this, window.Left);
-        SetFormTop(*this, window.Top);
+        if (WindowsCanPlaceThemselves()) {
+            SetFormLeft(*this, window.Left);
+            SetFormTop(*this, window.Top);
+        } else {
+            // Kept for the next run where windows do have a place of their own.
+            FPlaceToKeep = QPoint(window.Left, window.Top);
+        }
         SetFormWidth(*this, window.Width);
         SetFormHeight(*this, window.Height);
+        if (WindowsCanPlaceThemselves())
+            KeepFormOnScreen(*this);
         // After the place and size, so that restoring a maximised window gives them back.
         SetFormState(*this, window.State);
     }
+    // This paint shows the window at the size it has now, so the tick of a resize made on
+    // the way here (showing the window, applying the file) would only paint it again.
+    TimerResize->stop();
     RenderPreview();
 }
 
@@ -153,7 +183,12 @@ void TForm1::FormDestroy() {
         return;
     CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
-    SaveSettings(ini, FontDialog1.Font, FormPlacement(*this));
+    WindowPlacement window = FormPlacement(*this);
+    if (FPlaceToKeep) {
+        window.Left = FPlaceToKeep->x();
+        window.Top = FPlaceToKeep->y();
+    }
+    SaveSettings(ini, FontDialog1.Font, window);
 }
 
 void TForm1::FormResize() {
@@ -189,9 +224,13 @@ void TForm1::Button1Click() {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     const QString fileName = ForceGdfExtension(SaveDialog1.FileName);
-    GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
-                     [] { Application->ProcessMessages(); });
-    ShowMessage("Fontfile generated!");
+    const TGeneratedFont generated =
+        GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
+                         [] { Application->ProcessMessages(); });
+    if (generated.Inked)
+        ShowMessage("Fontfile generated!");
+    else
+        ShowWarning(NoInkWarning(FontDialog1.Font));
 }
 
 void TForm1::Button3Click() {
@@ -203,7 +242,9 @@ void TForm1::Button3Click() {
 
 void TForm1::RenderPreview() {
     Image1->SetPicture(
-        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->Width(), Image1->Height()));
+        // In picture pixels, each a whole number of screen pixels on a scaled screen.
+        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->PixelSize().width(),
+                             Image1->PixelSize().height()));
 }
 
 // A font file dropped onto the window becomes the current font, for this run; one that is no
@@ -226,8 +267,16 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // The window manager's frame is known once the window is shown, and may change later.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+        event->type() == QEvent::WindowActivate)
+        KeepOuterMinimumSize();
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // Where a new window may never be activated, its first showing stands for the first
+    // activation, once the showing is done.
+    if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated())
+        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
     return handled;
 }
 
@@ -244,6 +293,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// The minimum size is one of the outer bounds, 479 x 256 whatever frame the window manager
+// draws; until the window has a frame, that of the design's Windows frame is assumed.
+void TForm1::KeepOuterMinimumSize() {
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
+    const QSize minimum = outerMinimum - (frame == QSize(0, 0) ? FrameSize : frame);
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
 }
 
 // Places the controls as their anchors keep them: "Choose font" at the top,

@@ -3,11 +3,13 @@
 #include "TFontDialog.h"
 #include "TSaveDialog.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -68,6 +70,7 @@ protected:
 
 private:
     void AnchorControls();
+    void KeepOuterMinimumSize();
     const QString& SettingsFileName() const { return FSettingsFileName; }
 
     const QString FAppDirForTests; // empty: the executable's folder
@@ -77,6 +80,9 @@ private:
     QString FSettingsFileName; // beside the executable, or the user's own where it cannot be
     bool FActivated = false;
     bool FSaveSettings = true;
+    // Where windows cannot place themselves, the place read from the file, written back as
+    // it was.
+    std::optional<QPoint> FPlaceToKeep;
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;

@@ -1,5 +1,6 @@
 #include "WindowBounds.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -85,4 +86,44 @@ void SetFormState(QWidget& form, TWindowState state) {
         form.setWindowState(Qt::WindowNoState);
         break;
     }
+}
+
+namespace {
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}
+
+} // namespace
+
+bool WindowsCanPlaceThemselves() {
+    return !OnWayland();
+}
+
+bool NewWindowsAreActivated() {
+    return !OnWayland();
+}
+
+QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary) {
+    for (const QRect& screen : screens)
+        if (screen.intersects(outer))
+            return outer;
+    QRect placed(QPoint(), outer.size());
+    placed.moveCenter(primary.center());
+    placed.moveTopLeft(
+        QPoint(std::max(placed.left(), primary.left()), std::max(placed.top(), primary.top())));
+    return placed;
+}
+
+void KeepFormOnScreen(QWidget& form) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const QRect outer = form.frameGeometry();
+    const QRect placed = PlaceOnScreens(outer, screens, primary->availableGeometry());
+    if (placed != outer)
+        form.move(placed.topLeft());
 }

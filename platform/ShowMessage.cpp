@@ -4,8 +4,20 @@
 
 #include <QMessageBox>
 
-void ShowMessage(const QString& message) {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const QString& message) {
     const QString caption = Application ? Application->Title() : QApplication::applicationName();
-    QMessageBox box(QMessageBox::Information, caption, message, QMessageBox::Ok);
+    QMessageBox box(icon, caption, message, QMessageBox::Ok, TApplication::BoxOwner());
     box.exec();
+}
+
+} // namespace
+
+void ShowMessage(const QString& message) {
+    ShowBox(QMessageBox::Information, message);
+}
+
+void ShowWarning(const QString& message) {
+    ShowBox(QMessageBox::Warning, message);
 }

@@ -33,9 +33,18 @@ void TApplication::ProcessMessages() {
     processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::ShowException(const std::exception& error) {
+QWidget* TApplication::BoxOwner(QObject* owner) {
+    if (auto* widget = qobject_cast<QWidget*>(owner))
+        return widget->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// A box with a parent is centred over it, as the Windows message box is over its owner.
+void TApplication::ShowException(const std::exception& error, QObject* owner) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, BoxOwner(owner));
     box.exec();
 }
 
@@ -43,9 +52,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(error);
+        ShowException(error, receiver);
     } catch (...) {
-        ShowException(std::runtime_error("Unknown error"));
+        ShowException(std::runtime_error("Unknown error"), receiver);
     }
     return false;
 }

@@ -18,7 +18,13 @@ public:
     void SetTitle(const QString& title);
     QString ExeName() const;
     void ProcessMessages();
-    void ShowException(const std::exception& error);
+    // The standard error box, centred over the window the error belongs to: owner's window
+    // when one is given, else that of BoxOwner().
+    void ShowException(const std::exception& error, QObject* owner = nullptr);
+
+    // The window a box is centred over: owner's window when owner is a widget, else the
+    // dialog or window the user is working in; null when there is none.
+    static QWidget* BoxOwner(QObject* owner = nullptr);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -3,8 +3,12 @@
 #include <QImage>
 #include <QWidget>
 
-// A picture control: shows its own copy of a picture at 1:1 from its top-left
-// corner, neither stretched nor centred; the rest is the control's background.
+// A picture control: shows its own copy of a picture from its top-left corner, neither
+// stretched to fit nor centred; the rest is the control's background.
+//
+// A picture pixel is PixelScale() screen pixels across, a whole number, so that cells stay
+// crisp on a scaled screen (125 %, 150 %) where 1:1 in the layout's units would stretch some
+// pixels and not others. PixelSize() is the size of a picture that fills the control so.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -19,6 +23,11 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
 
+    // Screen pixels to a picture pixel: the screen's scale rounded down, at least 1.
+    int PixelScale() const;
+    // The control's size in picture pixels.
+    QSize PixelSize() const;
+
 signals:
     // Emitted by every SetPicture, as the class library's picture reports a change.
     void PictureChanged();
@@ -27,5 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The ratio that makes a picture pixel PixelScale() screen pixels.
+    qreal PictureRatio() const;
+
     QImage picture_;
 };

@@ -16,6 +16,17 @@ QStringList TSaveDialog::NameFilters() const {
     return filters;
 }
 
+namespace {
+
+// The folder of the last name confirmed in any save dialog of this run, as the Windows
+// common dialog remembers it; empty before the first.
+QString& LastSaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 bool TSaveDialog::Execute(QWidget* parent) {
     QFileDialog dialog(parent, Title);
     // Qt's own dialog: the same on every desktop, and one a test can drive.
@@ -26,14 +37,18 @@ bool TSaveDialog::Execute(QWidget* parent) {
     dialog.setDefaultSuffix(DefaultExt);
     if (const QStringList filters = NameFilters(); !filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (!FileName.isEmpty()) {
-        const QFileInfo proposed(FileName);
-        if (proposed.isAbsolute())
-            dialog.setDirectory(proposed.absolutePath());
+    const QFileInfo proposed(FileName);
+    // A name with a folder of its own opens there; a bare name in the last save's folder,
+    // and the first time in the working folder.
+    if (!FileName.isEmpty() && proposed.isAbsolute())
+        dialog.setDirectory(proposed.absolutePath());
+    else if (!LastSaveFolder().isEmpty())
+        dialog.setDirectory(LastSaveFolder());
+    if (!FileName.isEmpty())
         dialog.selectFile(proposed.fileName());
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
+    LastSaveFolder() = QFileInfo(FileName).absolutePath();
     return true;
 }

@@ -12,7 +12,10 @@ public:
     QString Title;
     QString DefaultExt; // appended, with a dot, to a name typed without an extension
     QString Filter;
-    QString FileName; // the proposed name before Execute, the chosen full path after it
+    // The proposed name before Execute, the chosen full path after it. A name without a
+    // folder opens in the folder of the last name confirmed in this run (the first time, in
+    // the working folder).
+    QString FileName;
     bool OverwritePrompt = false;
 
     // Shows the dialog modally; true with FileName set when the user confirms.

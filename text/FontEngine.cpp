@@ -1,6 +1,7 @@
 #include "FontEngine.h"
 
 #include "FaceCatalogue.h"
+#include "FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -18,7 +19,6 @@ namespace text_engine {
 
 namespace {
 
-constexpr int MaxFontHeight = 32767;
 // Windows answers a zero height with its default size; 12 points at 96 DPI.
 constexpr int DefaultFontHeight = -16;
 constexpr size_t CacheHighWater = 48u << 20;

@@ -46,6 +46,7 @@ private slots:
     void cleanupTestCase();
     void layout();
     void everyOpeningShowsTheOwnStrings();
+    void minimisingBringsTheBoxAndItsOwnerBack();
     void label1OpensTheMakersPage();
 
 private:
@@ -140,6 +141,34 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
         QVERIFY((seen.centre - owner.geometry().center()).manhattanLength() <= 1);
         QVERIFY(seen.settled);
     }
+}
+
+// The frame has no minimise box, and a window manager that minimises the box anyway (with
+// the main window, as openbox does for a modal box) sees both come back.
+void AboutTest::minimisingBringsTheBoxAndItsOwnerBack() {
+    QWidget owner;
+    owner.setGeometry(100, 100, 750, 329);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    bool back = false;
+    Qt::WindowFlags flags;
+    WhenModal<TAboutForm>([&](TAboutForm* about) {
+        flags = about->windowFlags();
+        owner.setWindowState(Qt::WindowMinimized);
+        about->setWindowState(Qt::WindowMinimized);
+        back = QTest::qWaitFor([&] {
+            return !(about->windowState() & Qt::WindowMinimized) &&
+                   !(owner.windowState() & Qt::WindowMinimized) && about->isVisible();
+        });
+        about->close();
+    });
+    TAboutForm about(&owner);
+    about.ShowModal();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(back);
+    QVERIFY(owner.isVisible());
 }
 
 void AboutTest::label1OpensTheMakersPage() {

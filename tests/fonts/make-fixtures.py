@@ -13,6 +13,8 @@ spare/GdfAdvances.ttf "Gdf Advances": outside the test font folder too, added by
                    B 1042 units, 25 pixels at height 24
                    C    0 units, ink to the right of the pen only
                    D  292 units,  7 pixels at height 24
+spare/GdfBlank.ttf "Gdf Blank": outside the test font folder too. An empty .notdef and one
+                 glyph, at U+4E00, so that no byte of any 8-bit code page draws ink.
 GdfTruncated.ttf "Gdf Truncated": a complete font re-laid out with its glyph
                  data last, then cut in the middle of that data, so fontconfig
                  still lists it but its glyphs cannot be read.
@@ -36,14 +38,15 @@ def rect(x0, y0, x1, y1):
     return pen.glyph()
 
 
-def build(family, cmap, glyphs, symbol=False, metrics=None, order=None):
+def build(family, cmap, glyphs, symbol=False, metrics=None, order=None, notdef=None):
     """The glyphs after .notdef, in order (default: sorted by name), each with the advance
-    and left side bearing of metrics (default: 600 and 50)."""
+    and left side bearing of metrics (default: 600 and 50); .notdef is a box unless
+    another shape is given."""
     fb = FontBuilder(UPEM, isTTF=True)
     order = [".notdef"] + (order or sorted(glyphs))
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap(cmap)
-    shapes = {".notdef": rect(50, 0, 450, 700)}
+    shapes = {".notdef": notdef or rect(50, 0, 450, 700)}
     shapes.update(glyphs)
     fb.setupGlyf(shapes)
     fb.setupHorizontalMetrics(metrics or {name: (600, 50) for name in order})
@@ -92,6 +95,8 @@ if __name__ == "__main__":
     shapes = {c: rect(50 + 40 * i, 0, 550, 700) for i, c in enumerate("ABCDEFGH")}
     write_glyf_last(build("Gdf Truncated", letters, shapes), "GdfTruncated.ttf", 0.5)
     build("Gdf Spare", letters, shapes).save("spare/GdfSpare.ttf")
+    build("Gdf Blank", {0x4E00: "ideograph"}, {"ideograph": rect(50, 0, 550, 700)},
+          notdef=TTGlyphPen(None).glyph()).save("spare/GdfBlank.ttf")
 
     advances = {"A": 417, "B": 1042, "C": 0, "D": 292}
     shapes = {"space": TTGlyphPen(None).glyph()}

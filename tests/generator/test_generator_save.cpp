@@ -1,3 +1,4 @@
+#include "../converter/FixtureFonts.h"
 #include "DamagedFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
@@ -24,10 +25,12 @@ private slots:
     void initTestCase();
     void fileGetsTheHeaderAndTheForcedName_data();
     void fileGetsTheHeaderAndTheForcedName();
+    void nextSaveOpensInTheLastSaveFolder();
     void cancelWritesNothing();
     void existingFileIsReplacedWithoutAQuestion();
     void whiteInkGivesEmptyCells_data();
     void whiteInkGivesEmptyCells();
+    void faceWithoutGlyphsWarns();
     void underlineIsPartOfEveryCell();
     void unwritableFolderShowsTheError();
     void damagedFaceShowsTheErrorAndWritesNothing_data();
@@ -42,6 +45,7 @@ struct Run {
     QString dialogTitle;
     QStringList nameFilters;
     QString proposedName;
+    QString folder; // where the save dialog opened
     ShownBox box;
     bool buttonsEnabledAtBox = false;
     bool formVisibleAtBox = false;
@@ -59,6 +63,7 @@ Run Generate(TForm1& form, const QString& path) {
             run.nameFilters = dialog->nameFilters();
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             run.proposedName = edit->text();
+            run.folder = dialog->directory().absolutePath();
             edit->setText(path);
             QTest::keyClick(edit, Qt::Key_Return);
         })
@@ -89,6 +94,27 @@ void VerifySuccess(const Run& run, const TForm1& form) {
     QCOMPARE(run.box.icon, QMessageBox::Information);
     QCOMPARE(run.box.buttons, QMessageBox::Ok);
     QVERIFY(!run.buttonsEnabledAtBox);
+    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.Button2->isEnabled());
+}
+
+// The bytes of ink in all the cells of a file.
+int InkBytes(const GdFont& font) {
+    int ink = 0;
+    for (int i = 0; i < 224; ++i)
+        for (uint8_t byte : font.cell(i))
+            ink += byte != 0;
+    return ink;
+}
+
+// The file was written, so the box is a warning where "Fontfile generated!" would be.
+void VerifyNoInkWarning(const Run& run, const TForm1& form, const QString& why) {
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.text,
+             "The font file was written, but none of its 224 characters has any ink.\n\n" + why);
+    QCOMPARE(run.box.caption, "Ondrix");
+    QCOMPARE(run.box.icon, QMessageBox::Warning);
+    QCOMPARE(run.box.buttons, QMessageBox::Ok);
     QVERIFY(form.Button1->isEnabled());
     QVERIFY(form.Button2->isEnabled());
 }
@@ -134,6 +160,22 @@ void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
     QCOMPARE(files.size(), 2);
 }
 
+// The save dialog opens in the folder of the run's last save, proposing the face's name.
+void GenerateFontFileTest::nextSaveOpensInTheLastSaveFolder() {
+    QTemporaryDir first, second;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    VerifySuccess(Generate(*form, first.filePath("a.gdf")), *form);
+    form->FontDialog1.Font.Name = "DejaVu Serif";
+    Run run = Generate(*form, second.filePath("b.gdf"));
+    VerifySuccess(run, *form);
+    QCOMPARE(run.folder, first.path());
+    QCOMPARE(run.proposedName, "DejaVu Serif.gdf");
+    run = Generate(*form, second.filePath("c.gdf"));
+    QCOMPARE(run.folder, second.path());
+    QCOMPARE(Entries(second.path()), (QStringList{"b.gdf", "c.gdf"}));
+}
+
 void GenerateFontFileTest::cancelWritesNothing() {
     QTemporaryDir dir;
     const auto form = ShownForm();
@@ -175,19 +217,36 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
     QVERIFY(form);
     VerifySuccess(Generate(*form, dir.filePath("black.gdf")), *form);
     form->FontDialog1.Font.Color = color;
-    VerifySuccess(Generate(*form, dir.filePath("white.gdf")), *form);
+    const Run run = Generate(*form, dir.filePath("white.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The font colour is white, and a GD font file keeps as ink only what is "
+                       "not white, so every cell is empty. Choose another colour and generate the "
+                       "file again.");
 
     const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
     const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
     QCOMPARE(white.header(), black.header());
-    int blackInk = 0;
-    for (int i = 0; i < 224; ++i) {
-        for (uint8_t byte : black.cell(i))
-            blackInk += byte;
-        for (uint8_t byte : white.cell(i))
-            QCOMPARE(byte, uint8_t(0));
-    }
-    QVERIFY(blackInk > 0);
+    QVERIFY(InkBytes(black) > 0);
+    QCOMPARE(InkBytes(white), 0);
+}
+
+// A face that has nothing to draw for the codes 32 to 255, its missing-glyph shape empty.
+void GenerateFontFileTest::faceWithoutGlyphsWarns() {
+    QVERIFY(AddFixtureFont("GdfBlank.ttf"));
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    form->FontDialog1.Font.Name = "Gdf Blank";
+    form->FontDialog1.Font.Color = clBlack;
+    const Run run = Generate(*form, dir.filePath("blank.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The face \"Gdf Blank\" has no glyph for the codes 32 to 255 in code page "
+                       "1252, so nothing was drawn. Choose another face or script and generate "
+                       "the file again.");
+    const GdFont blank = GdFont::Load(dir.filePath("blank.gdf").toStdString());
+    QCOMPARE(blank.header(), HeaderOf(form->FontDialog1.Font));
+    QVERIFY(blank.header().w > 0 && blank.header().h > 0);
+    QCOMPARE(InkBytes(blank), 0);
 }
 
 // The line runs across each character's advance, the space's included.

@@ -3,6 +3,7 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
+#include "CellMeasure.h"
 #include "PreviewPicture.h"
 #include "TApplication.h"
 #include "TestFiles.h"
@@ -54,6 +55,11 @@ private slots:
     void formNeverActivatedWritesNothing();
     void failedWriteShowsTheErrorAndTheProgramEnds();
     void absurdSizeShowsTheErrorAndKeepsThePicture();
+    void fontSizeLimit_data();
+    void fontSizeLimit();
+    void firstActivationPaintsOnce_data();
+    void firstActivationPaintsOnce();
+    void scriptIsKeptBetweenRuns();
     void resetDeletesClosesAndStartsAFreshCopy_data();
     void resetDeletesClosesAndStartsAFreshCopy();
 };
@@ -94,11 +100,36 @@ void SettingsFormTest::firstActivationApplies_data() {
         << QByteArray("[Window]\nWindowState=maximized\n") << DesignFont() << QRect() << normal;
     QTest::newRow("WindowState Minimized") << QByteArray("[Window]\nWindowState=Minimized\n")
                                            << DesignFont() << QRect() << int(Qt::WindowMinimized);
-    // Places stay within +-16777215; the size within the screen and the 2-pixel frame.
+    // The size stays within the screen and the 2-pixel frame; a place that far off no
+    // screen shows comes back to the top left, the window being larger than the screen.
     QTest::newRow("absurd numbers")
         << QByteArray("[Window]\nLeft=-2147483648\nTop=2147483647\nWidth=2000000000\n"
                       "Height=2000000000\n")
-        << DesignFont() << QRect(-16777215, 16777215, 804, 804) << normal;
+        << DesignFont() << QRect(0, 0, 804, 804) << normal;
+    // A place no screen shows (a monitor unplugged): centred on the screen, of 800 x 800,
+    // keeping its size.
+    QTest::newRow("far left") << QByteArray("[Window]\nLeft=-3000\nTop=100\nWidth=500\n"
+                                            "Height=300\n")
+                              << DesignFont() << QRect(150, 250, 500, 300) << normal;
+    QTest::newRow("far below") << QByteArray("[Window]\nLeft=100\nTop=5000\nWidth=600\n"
+                                             "Height=400\n")
+                               << DesignFont() << QRect(100, 200, 600, 400) << normal;
+    QTest::newRow("past a corner")
+        << QByteArray("[Window]\nLeft=1600\nTop=-1200\nWidth=479\nHeight=312\n") << DesignFont()
+        << QRect(160, 244, 479, 312) << normal;
+    QTest::newRow("just past the right edge")
+        << QByteArray("[Window]\nLeft=800\nTop=10\nWidth=479\nHeight=312\n") << DesignFont()
+        << QRect(160, 244, 479, 312) << normal;
+    // A place a screen shows, even in part, stays exactly.
+    QTest::newRow("on the screen") << QByteArray("[Window]\nLeft=250\nTop=130\nWidth=500\n"
+                                                 "Height=300\n")
+                                   << DesignFont() << QRect(250, 130, 500, 300) << normal;
+    QTest::newRow("half off the left edge")
+        << QByteArray("[Window]\nLeft=-250\nTop=130\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(-250, 130, 500, 300) << normal;
+    QTest::newRow("a corner of it on the screen")
+        << QByteArray("[Window]\nLeft=790\nTop=790\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(790, 790, 500, 300) << normal;
     QTest::newRow("random bytes") << QByteArray("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=", 20)
                                   << DesignFont() << QRect() << normal;
     QTest::newRow("a 10 MB file, its one key at the end")
@@ -202,7 +233,8 @@ void SettingsFormTest::destroyWrites_data() {
     QTest::addColumn<QString>("after");
 
     const QString firstRun = "[Font]\nName=MS Sans Serif\nSize=10\nBold=1\nItalic=0\nUnderline=0\n"
-                             "Strikeout=0\nColor=-16777208\n[Window]\nLeft=%1\nTop=%2\nWidth=%3\n"
+                             "Strikeout=0\nColor=-16777208\nCharset=1\n[Window]\nLeft=%1\nTop=%2\n"
+                             "Width=%3\n"
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
@@ -288,15 +320,72 @@ void SettingsFormTest::absurdSizeShowsTheErrorAndKeepsThePicture() {
     QTRY_VERIFY(driver.Done());
     QTRY_VERIFY(!form.TimerResize->isActive());
 
-    const QString error = "A font height of -133333 pixels is out of range (at most 32767).";
-    QCOMPARE(shown.text, error);
+    QCOMPARE(shown.text, "A font of 100000 points cannot be drawn: the largest size that can be "
+                         "drawn is 24575 points.");
     QCOMPARE(shown.caption, "Ondrix");
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(form.FontDialog1.Font.Height, -133333);
     QCOMPARE(form.Image1->Picture(), pictureAtTheBox);
-    // The tick of the resize that showing the window makes fails the same way.
-    for (const QString& box : driver.Unexpected)
-        QCOMPARE(box, "QMessageBox: " + error);
+    // The preview is painted once, at the activation, so the error is shown once.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!form.TimerResize->isActive());
+    QCOMPARE(driver.Unexpected, QStringList());
+}
+
+// The error names the size in points as the file holds it; the largest size that can be
+// drawn is the last whose height, at 96 DPI, is within 32767 pixels.
+void SettingsFormTest::fontSizeLimit_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the largest") << 24575 << QString();
+    QTest::newRow("one more") << 24576
+                              << "A font of 24576 points cannot be drawn: the largest size that "
+                                 "can be drawn is 24575 points.";
+    QTest::newRow("negative, a cell height")
+        << -24576
+        << "A font of -24576 points cannot be drawn: the largest size that can be drawn is "
+           "24575 points.";
+    QTest::newRow("the dialog's largest") << 1638 << QString();
+}
+
+void SettingsFormTest::fontSizeLimit() {
+    QFETCH(int, points);
+    QFETCH(QString, error);
+    TFont font = DesignFont();
+    font.SetSize(points);
+    try {
+        CheckFontSize(font);
+        QCOMPARE(QString(), error);
+    } catch (const std::runtime_error& raised) {
+        QCOMPARE(QString::fromUtf8(raised.what()), error);
+    }
+}
+
+// The first activation paints once and leaves no tick behind, whatever resizes showing the
+// window and applying the file's place and size made. (A saved maximised state is carried
+// out by the window system after the activation, and that resize paints once more.)
+void SettingsFormTest::firstActivationPaintsOnce_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("a place and a size") << QByteArray("[Window]\nLeft=20\nTop=30\nWidth=600\n"
+                                                      "Height=400\n");
+}
+
+void SettingsFormTest::firstActivationPaintsOnce() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    if (!content.isNull())
+        QVERIFY(WriteFile(SettingsFile(dir), content));
+    TForm1 form(Folder(dir));
+    QSignalSpy renders(form.Image1, &TImage::PictureChanged);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(renders.count(), 1);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!form.TimerResize->isActive());
+    QCOMPARE(renders.count(), 1);
+    QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
 }
 
 void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy_data() {
@@ -340,6 +429,53 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QCOMPARE(Entries(dir.path()), QStringList());
     QTest::qWait(20);
     QCOMPARE(driver.Unexpected, QStringList());
+}
+
+// The script chosen in the font dialog comes back in the next run, which draws codes 128 to
+// 255 in it; the reset removes it with the file.
+void SettingsFormTest::scriptIsKeptBetweenRuns() {
+    QTemporaryDir dir;
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        ModalDriver driver;
+        driver.Then<QDialog>([](QDialog* dialog) {
+            // The keys go where the focus is, once it is in the dialog.
+            if (QTest::qWaitFor(
+                    [dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); })) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+                // Default (system), Western, Central European, Cyrillic.
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QVERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+        QCOMPARE(form->FontDialog1.Font.Charset, RUSSIAN_CHARSET);
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nColor=-16777208\nCharset=204\n[Window]\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
+    const QSize size = form->Image1->size();
+    QCOMPARE(form->Image1->Picture(),
+             RenderPreviewPicture(form->FontDialog1.Font, AllChars(), size.width(), size.height()));
+    QVERIFY(form->Image1->Picture() !=
+            RenderPreviewPicture(DesignFont(), AllChars(), size.width(), size.height()));
+
+    form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form.reset();
+    QVERIFY(!QFile::exists(SettingsFile(dir)));
+    const auto fresh = ShownForm(Folder(dir));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->FontDialog1.Font, DesignFont());
 }
 
 int main(int argc, char** argv) {

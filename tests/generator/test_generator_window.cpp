@@ -12,14 +12,15 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 class TForm1Test : public QObject {
@@ -214,15 +215,15 @@ void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
     QStringList shown;
     ModalDriver driver;
     driver.Then<QDialog>([&shown](QDialog* dialog) {
-        for (const char* name : {"faceBox", "styleBox", "sizeBox", "colorBox", "scriptBox"})
+        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"})
+            shown << dialog->findChild<QLineEdit*>(name)->text();
+        for (const char* name : {"colorBox", "scriptBox"})
             shown << dialog->findChild<QComboBox*>(name)->currentText();
         shown << QString::number(dialog->findChild<QCheckBox*>("underlineBox")->isChecked());
-        dialog->findChild<QComboBox*>("faceBox")->setCurrentText("DejaVu Serif");
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
         dialog->findChild<QComboBox*>("colorBox")->setCurrentIndex(9);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(true);
-        dialog->findChild<QDialogButtonBox*>("buttonBox")
-            ->button(QDialogButtonBox::Cancel)
-            ->click();
+        dialog->findChild<QPushButton*>("cancelButton")->click();
     });
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QVERIFY(driver.Done());
@@ -288,9 +289,9 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
     QSignalSpy renders(form->Image1, &TImage::PictureChanged);
     ModalDriver driver;
     driver.Then<QDialog>([choice](QDialog* dialog) {
-        dialog->findChild<QComboBox*>("faceBox")->setCurrentText(choice.face);
-        dialog->findChild<QComboBox*>("styleBox")->setCurrentText(choice.style);
-        dialog->findChild<QComboBox*>("sizeBox")->setCurrentText(choice.size);
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), choice.face);
+        TypeInto(dialog->findChild<QLineEdit*>("styleEdit"), choice.style);
+        TypeInto(dialog->findChild<QLineEdit*>("sizeEdit"), choice.size);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(choice.underline);
         dialog->findChild<QCheckBox*>("strikeoutBox")->setChecked(choice.strikeout);
         if (!choice.color.isEmpty())
@@ -299,7 +300,7 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
             dialog->findChild<QPushButton*>("customColorButton")->click();
         if (!choice.script.isEmpty())
             dialog->findChild<QComboBox*>("scriptBox")->setCurrentText(choice.script);
-        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        dialog->findChild<QPushButton*>("okButton")->click();
     });
     if (choice.customColor.isValid())
         driver.Then<QColorDialog>([choice](QColorDialog* colors) {
@@ -326,8 +327,12 @@ void TForm1Test::burstOfResizesRendersOnce() {
     form->resize(500, 300);
     QTRY_VERIFY(form->TimerResize->isActive());
     const int firstRemaining = form->TimerResize->remainingTime();
+    // A pause that handles no events, then the rest back to back: a sanitizer build on a
+    // loaded machine still fits the burst well inside one tick, and a restarted timer would
+    // show in the time left.
+    QThread::msleep(30);
     for (int i = 1; i < 10; ++i) {
-        QTest::qWait(4);
+        QCoreApplication::processEvents();
         form->resize(500 + i, 300 + i);
     }
     QTRY_COMPARE(form->size(), QSize(509, 309));

@@ -1,8 +1,11 @@
+#include "ModalDialogs.h"
+#include "ShowMessage.h"
 #include "TApplication.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +36,8 @@ private slots:
     void processMessages();
     void errorBox_data();
     void errorBox();
+    void boxesAreCentredOverTheirWindow_data();
+    void boxesAreCentredOverTheirWindow();
 };
 
 void TApplicationTest::title() {
@@ -130,6 +135,74 @@ void TApplicationTest::errorBox() {
     QTimer::singleShot(0, this, [&later] { later = true; });
     QTRY_VERIFY(later);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each box comes up over the window it belongs to, a window that stands in a corner of
+// the screen, not over the middle of the screen.
+void TApplicationTest::boxesAreCentredOverTheirWindow_data() {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("activeElsewhere"); // another window of the program is active
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an error from a button's clicked handler")
+        << int(ButtonClick) << false << "Failed";
+    QTest::newRow("an error from a click into a window that is not the active one")
+        << int(ButtonClick) << true << "Failed";
+    QTest::newRow("an error from a timer slot") << int(TimerSlot) << false << "Failed";
+    QTest::newRow("ShowMessage") << -1 << false << "Done";
+    QTest::newRow("ShowWarning") << -2 << false << "Done, but";
+}
+
+void TApplicationTest::boxesAreCentredOverTheirWindow() {
+    QFETCH(int, source);
+    QFETCH(bool, activeElsewhere);
+    QFETCH(QString, text);
+
+    QWidget window;
+    auto* button = new QPushButton("Go", &window);
+    window.setGeometry(30, 40, 300, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    if (activeElsewhere) {
+        other.setGeometry(450, 500, 300, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    const QPoint screenCentre = window.screen()->geometry().center();
+    QVERIFY((window.geometry().center() - screenCentre).manhattanLength() > 300);
+
+    QRect boxGeometry;
+    QString shownText;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        boxGeometry = box->geometry();
+        shownText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    const auto fail = [text] { throw std::runtime_error(text.toStdString()); };
+    QTimer timer;
+    timer.setSingleShot(true);
+    if (source == ButtonClick) {
+        connect(button, &QPushButton::clicked, this, fail);
+        // A click that leaves the active window as it is.
+        QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    } else if (source == TimerSlot) {
+        connect(&timer, &QTimer::timeout, this, fail);
+        timer.start(0);
+    } else if (source == -1) {
+        ShowMessage(text);
+    } else {
+        ShowWarning(text);
+    }
+    QTRY_COMPARE(shownText, text);
+    // Centred within the difference of the two frames.
+    const QPoint offset = boxGeometry.center() - window.geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 8, qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                           .arg(boxGeometry.x())
+                                                           .arg(boxGeometry.y())
+                                                           .arg(boxGeometry.width())
+                                                           .arg(boxGeometry.height())));
 }
 
 int main(int argc, char** argv) {

@@ -4,7 +4,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@ private slots:
     void typingChangesOncePerChange_data();
     void typingChangesOncePerChange();
     void textHasNoLengthLimit();
+    void longTextKeepsTheCaretLit();
     void toggleIsDownWhenItsClickRuns();
     void everyPostedMessageIsDelivered();
 };
@@ -132,6 +135,38 @@ void ControlsTest::typingChangesOncePerChange() {
     }
     QCOMPARE(w.events, events);
     QCOMPARE(w.box->Text(), events.last().mid(7));
+}
+
+// A caret that blinks repaints the field twice a second, and Qt's line edit measures all of
+// its text at every repaint: with a long text the caret stays lit instead, for as long as
+// the field has the focus and the long text.
+void ControlsTest::longTextKeepsTheCaretLit() {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    QVERIFY(flashTime > 0);
+    Window w(Sizes);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QLineEdit* field = w.box->lineEdit();
+    QTRY_VERIFY(field->hasFocus());
+
+    QGuiApplication::clipboard()->setText(QString(1000000, 'x'));
+    QTest::keySequence(field, QKeySequence::SelectAll);
+    QTest::keySequence(field, QKeySequence::Paste);
+    QCOMPARE(w.box->Text().size(), 1000000);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
+    w.box->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(hints->cursorFlashTime(), 0);
+
+    // A short text blinks again, while the field keeps the focus.
+    QTest::keySequence(field, QKeySequence::SelectAll);
+    QTest::keyClicks(field, "24");
+    QCOMPARE(w.box->Text(), "24");
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
 }
 
 void ControlsTest::textHasNoLengthLimit() {

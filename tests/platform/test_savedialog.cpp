@@ -3,6 +3,7 @@
 #include "UserInput.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -15,6 +16,9 @@ class TSaveDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First: it needs a run in which no save has been confirmed yet.
+    void firstBareNameOpensInTheWorkingFolder();
+    void bareNameOpensInTheLastSaveFolder();
     void filterBecomesNameFilters_data();
     void filterBecomesNameFilters();
     void typedNameGetsTheDefaultExtension();
@@ -22,6 +26,76 @@ private slots:
     void overwriteIsAskedOnlyWhenWanted_data();
     void overwriteIsAskedOnlyWhenWanted();
 };
+
+namespace {
+
+// Where the dialog opened and the name it proposed; then answered with `typed` (an empty
+// one cancels).
+struct Opened {
+    QString folder;
+    QString name;
+};
+
+Opened ExecuteAndAnswer(TSaveDialog& save, const QString& typed, bool* accepted = nullptr) {
+    Opened opened;
+    WhenModal<QFileDialog>([&](QFileDialog* modal) {
+        opened = {modal->directory().absolutePath(),
+                  modal->findChild<QLineEdit*>("fileNameEdit")->text()};
+        if (typed.isEmpty())
+            modal->reject();
+        else
+            TypeAndAccept(modal, typed);
+    });
+    const bool result = save.Execute();
+    if (accepted)
+        *accepted = result;
+    return opened;
+}
+
+} // namespace
+
+void TSaveDialogTest::firstBareNameOpensInTheWorkingFolder() {
+    TSaveDialog save;
+    save.FileName = "DejaVu Sans.gdf";
+    const Opened opened = ExecuteAndAnswer(save, {});
+    QCOMPARE(opened.folder, QDir::currentPath());
+    QCOMPARE(opened.name, "DejaVu Sans.gdf");
+}
+
+void TSaveDialogTest::bareNameOpensInTheLastSaveFolder() {
+    QTemporaryDir first, second, other;
+    TSaveDialog save;
+    save.DefaultExt = "gdf";
+    save.FileName = "font.gdf";
+    bool accepted = false;
+    ExecuteAndAnswer(save, first.filePath("font.gdf"), &accepted);
+    QVERIFY(accepted);
+
+    // Any dialog of the run, not only the one that saved.
+    TSaveDialog next;
+    next.FileName = "DejaVu Sans.gdf";
+    Opened opened = ExecuteAndAnswer(next, second.filePath("x.gdf"), &accepted);
+    QCOMPARE(opened.folder, first.path());
+    QCOMPARE(opened.name, "DejaVu Sans.gdf");
+    QVERIFY(accepted);
+
+    // A cancelled dialog leaves the folder as it was.
+    opened = ExecuteAndAnswer(next, {});
+    QCOMPARE(opened.folder, second.path());
+    next.FileName = "Liberation Serif.gdf";
+    WhenModal<QFileDialog>([&](QFileDialog* modal) {
+        modal->setDirectory(other.path());
+        modal->reject();
+    });
+    QVERIFY(!next.Execute());
+    QCOMPARE(ExecuteAndAnswer(next, {}).folder, second.path());
+
+    // A name with a folder of its own opens there.
+    next.FileName = other.filePath("kept.gdf");
+    opened = ExecuteAndAnswer(next, {});
+    QCOMPARE(opened.folder, other.path());
+    QCOMPARE(opened.name, "kept.gdf");
+}
 
 void TSaveDialogTest::filterBecomesNameFilters_data() {
     QTest::addColumn<QString>("filter");

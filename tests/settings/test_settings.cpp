@@ -147,6 +147,30 @@ void SettingsTest::loads_data() {
         << Font([](TFont& f) { f.Height = 1; }) << kDesignPlacement;
     QTest::newRow("random bytes") << Bytes("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=") << normal
                                   << DesignFont() << kDesignPlacement;
+    QTest::newRow("Charset 204 gives Cyrillic")
+        << QByteArray("[Font]\nCharset=204\n") << normal
+        << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }) << kDesignPlacement;
+    QTest::newRow("Charset 0xEE gives Central European")
+        << QByteArray("[font]\ncharset=0xEE\n") << normal
+        << Font([](TFont& f) { f.Charset = EASTEUROPE_CHARSET; }) << kDesignPlacement;
+    QTest::newRow("Charset 0 gives Western")
+        << QByteArray("[Font]\nCharset=0\n") << normal
+        << Font([](TFont& f) { f.Charset = ANSI_CHARSET; }) << kDesignPlacement;
+    QTest::newRow("Charset 256 is no character set")
+        << QByteArray("[Font]\nCharset=256\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("Charset -1 is no character set")
+        << QByteArray("[Font]\nCharset=-1\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("Charset letters leave it")
+        << QByteArray("[Font]\nCharset=Cyrillic\n") << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("a file written before Charset keeps the design character set")
+        << QByteArray("[Font]\nName=DejaVu Sans\nSize=12\nBold=1\nItalic=0\nUnderline=0\n"
+                      "Strikeout=0\nColor=-16777208\n[Window]\nLeft=400\nTop=300\n"
+                      "Width=479\nHeight=312\nWindowState=Normal\n")
+        << normal << Font([](TFont& f) {
+               f.Name = "DejaVu Sans";
+               f.Height = -16;
+           })
+        << kDesignPlacement;
 }
 
 void SettingsTest::loads() {
@@ -194,6 +218,8 @@ void SettingsTest::saves_data() {
     QTest::newRow("hand-written sections, keys and comments survive")
         << "hand-written.before.ini" << DesignFont() << kDesignPlacement
         << "hand-written.after.ini";
+    QTest::newRow("Cyrillic") << QString() << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; })
+                              << kDesignPlacement << "cyrillic.ini";
 }
 
 void SettingsTest::saves() {

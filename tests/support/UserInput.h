@@ -19,15 +19,20 @@ inline void PickFromOpenList(QComboBox* box, const QString& item) {
     QTest::keyClick(list, Qt::Key_Return);
 }
 
-// Replaces the text of an editable box by typing: select all, then the keys.
-inline void TypeInto(QComboBox* box, const QString& text) {
-    QLineEdit* field = box->lineEdit();
+// Replaces the text of an edit box by typing: select all, then the keys.
+inline void TypeInto(QLineEdit* field, const QString& text) {
+    QVERIFY(field);
     field->setFocus();
     field->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
     else
         QTest::keyClicks(field, text);
+}
+
+// The same for the edit box of an editable combo box.
+inline void TypeInto(QComboBox* box, const QString& text) {
+    TypeInto(box->lineEdit(), text);
 }
 
 // Answers a file dialog with name in its name field and Return.

@@ -1,0 +1,40 @@
+#include "FormTestSupport.h"
+#include "ScaledPicture.h"
+
+#include "TApplication.h"
+#include "TImage.h"
+
+#include <QTest>
+
+// Run at QT_SCALE_FACTOR 1.25, 1.5 and 2: the preview is laid out in picture pixels of a
+// whole number of screen pixels each, and fills the control.
+class ConverterScalingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void previewPixelsAreWholeScreenPixels();
+};
+
+void ConverterScalingTest::previewPixelsAreWholeScreenPixels() {
+    const qreal scale = ScreenScale();
+    QVERIFY2(scale > 1, "run with QT_SCALE_FACTOR above 1");
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.devicePixelRatioF(), scale);
+    const int s = WholePixels();
+    QCOMPARE(form.Image1->PixelScale(), s);
+    const QSize expected(int(form.Image1->width() * scale) / s,
+                         int(form.Image1->height() * scale) / s);
+    QTRY_COMPARE(form.Image1->Picture().size(), expected);
+    const QString mismatch = WholePixelMismatch(*form.Image1);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    ConverterScalingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_converter_scaling.moc"
