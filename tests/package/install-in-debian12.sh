@@ -65,7 +65,9 @@ mkdir -p "$cache/debootstrap" "$cache/apt/partial"
 root=$work/root
 echo "== debootstrap --variant=minbase bookworm"
 SECONDS=0
-debootstrap --variant=minbase --cache-dir="$cache/debootstrap" bookworm "$root" "$mirror" \
+# The keyring named, so that a Release file without a good signature stops debootstrap.
+debootstrap --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
+    --cache-dir="$cache/debootstrap" bookworm "$root" "$mirror" \
     >"$work/debootstrap.log" 2>&1 || {
     tail -n 30 "$work/debootstrap.log"
     fail "debootstrap failed"
