@@ -295,12 +295,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The minimum size is one of the outer bounds, 479 x 256 whatever frame the window manager
-// draws; until the window has a frame, that of the design's Windows frame is assumed.
+// The minimum size is one of the outer bounds, 479 x 256 whatever frame an X window manager
+// draws around the window. Until it has drawn one, and on platforms whose frames are not a
+// window manager's, the design's Windows frame is assumed.
 void TForm1::KeepOuterMinimumSize() {
     const QSize frame = frameGeometry().size() - size();
+    const bool managerFrame =
+        QGuiApplication::platformName() == QStringLiteral("xcb") && frame != QSize(0, 0);
     const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
-    const QSize minimum = outerMinimum - (frame == QSize(0, 0) ? FrameSize : frame);
+    const QSize minimum = outerMinimum - (managerFrame ? frame : FrameSize);
     if (minimumSize() != minimum)
         setMinimumSize(minimum);
 }
