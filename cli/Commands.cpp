@@ -3,7 +3,7 @@
 const std::vector<const TCommand*>& Commands() {
     static const std::vector<const TCommand*> commands = {
         &ConvertCommand(), &GenerateCommand(), &InspectCommand(), &RenderCommand(),
-        &SheetCommand(),   &ExportCCommand(),  &FacesCommand(),
+        &SheetCommand(),   &ExportCCommand(),  &FacesCommand(),   &ThumbnailCommand(),
     };
     return commands;
 }

@@ -13,6 +13,7 @@ const TCommand& RenderCommand();
 const TCommand& SheetCommand();
 const TCommand& ExportCCommand();
 const TCommand& FacesCommand();
+const TCommand& ThumbnailCommand();
 
 // Every subcommand, in the order the tool's --help lists them.
 const std::vector<const TCommand*>& Commands();

@@ -6,6 +6,7 @@
 #include "GdfFileName.h"
 #include "PreviewPicture.h"
 #include "Settings.h"
+#include "SettingsLocation.h"
 #include "ShowMessage.h"
 #include "TApplication.h"
 #include "TImage.h"
@@ -141,6 +142,7 @@ void TForm1::FormCreate() {
     while (++code != 0);
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
+    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment());
     FActivated = false;
     FSaveSettings = true;
 }
@@ -191,6 +193,7 @@ void TForm1::FormDestroy() {
     // defaults over the saved settings.
     if (!FSaveSettings || !FActivated)
         return;
+    CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
     WindowPlacement window = FormPlacement(*this);
     if (FPlaceToKeep) {
@@ -245,7 +248,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    QFile::remove(SettingsFileName()); // a failure, such as no file, is ignored
+    RemoveSettingsFile(SettingsFileName()); // a failure, such as no file, is ignored
     FSaveSettings = false;
     close();
     StartProgram(Application->ExeName(), {}, FAppDir); // a failure is ignored
@@ -306,12 +309,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The minimum size is one of the outer bounds, 479 x 256 whatever frame the window manager
-// draws; until the window has a frame, that of the design's Windows frame is assumed.
+// The minimum size is one of the outer bounds, 479 x 256 whatever frame an X window manager
+// draws around the window. Until it has drawn one, and on platforms whose frames are not a
+// window manager's, the design's Windows frame is assumed.
 void TForm1::KeepOuterMinimumSize() {
     const QSize frame = frameGeometry().size() - size();
+    const bool managerFrame =
+        QGuiApplication::platformName() == QStringLiteral("xcb") && frame != QSize(0, 0);
     const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
-    const QSize minimum = outerMinimum - (frame == QSize(0, 0) ? FrameSize : frame);
+    const QSize minimum = outerMinimum - (managerFrame ? frame : FrameSize);
     if (minimumSize() != minimum)
         setMinimumSize(minimum);
 }

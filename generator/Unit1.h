@@ -71,12 +71,13 @@ protected:
 private:
     void AnchorControls();
     void KeepOuterMinimumSize();
-    QString SettingsFileName() const { return FAppDir + "settings.ini"; }
+    const QString& SettingsFileName() const { return FSettingsFileName; }
 
     const QString FAppDirForTests; // empty: the executable's folder
 
     std::string FChars;
     QString FAppDir;
+    QString FSettingsFileName; // beside the executable, or the user's own where it cannot be
     bool FActivated = false;
     bool FSaveSettings = true;
     // Where windows cannot place themselves, the place read from the file, written back as

@@ -117,7 +117,7 @@ void CliCommandsTest::toolHelpListsEveryCommand() {
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith("Usage: gdfont COMMAND"));
         QCOMPARE(ListedCommands(run.out), (QStringList{"convert", "generate", "inspect", "render",
-                                                       "sheet", "export-c", "faces"}));
+                                                       "sheet", "export-c", "faces", "thumbnail"}));
     }
 }
 

@@ -49,7 +49,7 @@ xdotool windowfocus --sync "$window"
 
 # The height box stands at 424, 13 in the top panel, 49 x 19 pixels.
 for height in 16 24 12; do
-    xdotool mousemove --sync --window "$window" 448 22 click 1
+    xdotool mousemove --window "$window" 448 22 click 1
     xdotool key --window "$window" ctrl+a BackSpace
     for ((i = 0; i < ${#height}; ++i)); do
         xdotool type --window "$window" --delay 50 "${height:i:1}"
@@ -65,10 +65,18 @@ find_dialog() {
     dialog=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Save Font To$' \
         2>/dev/null | head -n 1) && [ -n "$dialog" ]
 }
-poll find_dialog || fail "the save dialog did not come up"
-xdotool windowfocus --sync "$dialog"
-xdotool type --window "$dialog" --delay 20 "$root/typed.gdf"
-xdotool key --window "$dialog" Return
+# A window found while the dialog is still being set up may be gone a moment later; the name
+# is typed again, over what was typed, until it went to a dialog that stayed.
+type_name() {
+    find_dialog &&
+        xdotool windowfocus --sync "$dialog" &&
+        xdotool key --window "$dialog" ctrl+a &&
+        xdotool type --window "$dialog" --delay 20 "$root/typed.gdf"
+}
+poll type_name 2>>"$root/xdotool.log" || fail "no file name could be typed into the save dialog"
+# Return closes the dialog at once, so the key's release may find its window gone; the file
+# written says whether it was taken.
+xdotool key --window "$dialog" Return 2>>"$root/xdotool.log" || true
 poll [ -s "$root/typed.gdf" ] || fail "no file was saved"
 sleep 0.3
 

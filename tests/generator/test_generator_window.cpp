@@ -317,35 +317,44 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
 }
 
 void TForm1Test::burstOfResizesRendersOnce() {
-    const auto form = ShownForm();
-    QVERIFY(form);
-    QElapsedTimer clock;
-    QList<qint64> renderTimes;
-    connect(form->Image1, &TImage::PictureChanged, this, [&] { renderTimes << clock.elapsed(); });
+    // A loaded machine may stall one burst past the tick; such an attempt proves nothing
+    // either way and is tried again. A restarted timer fails every attempt.
+    constexpr int Attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        const auto form = ShownForm();
+        QVERIFY(form);
+        QElapsedTimer clock;
+        QList<qint64> renderTimes;
+        connect(form->Image1, &TImage::PictureChanged, this,
+                [&] { renderTimes << clock.elapsed(); });
 
-    clock.start();
-    form->resize(500, 300);
-    QTRY_VERIFY(form->TimerResize->isActive());
-    const int firstRemaining = form->TimerResize->remainingTime();
-    // A pause that handles no events, then the rest back to back: a sanitizer build on a
-    // loaded machine still fits the burst well inside one tick, and a restarted timer would
-    // show in the time left.
-    QThread::msleep(30);
-    for (int i = 1; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        form->resize(500 + i, 300 + i);
+        clock.start();
+        form->resize(500, 300);
+        QTRY_VERIFY(form->TimerResize->isActive());
+        const int firstRemaining = form->TimerResize->remainingTime();
+        // A pause that handles no events, then the rest back to back: a restarted timer
+        // would show in the time left.
+        QThread::msleep(30);
+        for (int i = 1; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            form->resize(500 + i, 300 + i);
+        }
+        QTRY_COMPARE(form->size(), QSize(509, 309));
+        const qint64 burst = clock.elapsed();
+        if (burst >= 90 || !renderTimes.isEmpty()) {
+            QVERIFY2(attempt < Attempts, "every burst took longer than one tick");
+            continue;
+        }
+        // The tick keeps its time: a restarted timer would have about 100 ms left.
+        QVERIFY(form->TimerResize->remainingTime() <= firstRemaining - burst + 20);
+
+        QTRY_COMPARE(renderTimes.size(), 1);
+        QTest::qWait(250);
+        QCOMPARE(renderTimes.size(), 1);
+        QVERIFY2(renderTimes[0] >= 90, qPrintable(QString::number(renderTimes[0])));
+        QCOMPARE(form->Image1->Picture().size(), form->Image1->size());
+        return;
     }
-    QTRY_COMPARE(form->size(), QSize(509, 309));
-    const qint64 burst = clock.elapsed();
-    QVERIFY2(burst < 100, "the burst took longer than one tick");
-    // The tick keeps its time: a restarted timer would have about 100 ms left.
-    QVERIFY(form->TimerResize->remainingTime() <= firstRemaining - burst + 20);
-
-    QTRY_COMPARE(renderTimes.size(), 1);
-    QTest::qWait(250);
-    QCOMPARE(renderTimes.size(), 1);
-    QVERIFY2(renderTimes[0] >= 90, qPrintable(QString::number(renderTimes[0])));
-    QCOMPARE(form->Image1->Picture().size(), form->Image1->size());
 }
 
 void TForm1Test::dragRendersAboutEveryTick() {
