@@ -23,14 +23,8 @@ struct TOutputFields {
 
 // The pattern of -o with {face}, {w}, {h}, {size} and {cp} replaced by their values and
 // "{{" and "}}" by single braces. An unknown placeholder, a lone brace and a placeholder
-// with no value are usage errors. The face goes through SafeFileNamePart.
+// with no value are usage errors. The face goes through SafeFileNamePart (GdfFileName.h).
 std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields);
-
-// A face name (UTF-8) fit to be part of a file name: "/" and NUL become "_", and so does a
-// "-" or "." at its start, so that it can add no folder, climb to no parent folder and read
-// as no option; an empty name becomes "_". Every other control character (a line break, a
-// tab, BEL, DEL, U+0080 to U+009F) becomes "?", as gdfont faces shows it.
-std::string SafeFileNamePart(std::string_view name);
 
 // A usage error when two of the names are the same, since the later file would replace
 // the earlier one.

@@ -65,9 +65,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
         settings.HeightText = QString::fromStdString(heights[i]);
         RenderCells(settings, cells);
         if (width == 0 || cellHeights[i] == 0) {
-            console.err << "gdfont convert: warning: " << files[i] << ": cells of " << width
-                        << " x " << cellHeights[i]
-                        << " pixels hold nothing; PHP's imageloadfont() will not load it\n";
+            WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
         }
         WriteFontFile(cells, files[i]);
     }

@@ -29,14 +29,9 @@ std::vector<QString> Listed(const TArguments& arguments) {
 
 int Faces(const TArguments& arguments, TConsole& console) {
     LoadFontConfiguration();
-    for (QString name : Listed(arguments)) {
+    for (const QString& name : Listed(arguments)) {
         // A name comes from a font file; a line break in it must not make a second line.
-        for (QChar& c : name) {
-            if (c.category() == QChar::Other_Control) {
-                c = u'?';
-            }
-        }
-        console.out << name.toStdString() << "\n";
+        console.out << Printable(name) << "\n";
     }
     return 0;
 }

@@ -21,6 +21,22 @@ QString Folded(const QString& family) {
 
 } // namespace
 
+std::string Printable(const QString& name) {
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control) {
+            c = u'?';
+        }
+    }
+    return shown.toStdString();
+}
+
+void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
+                    int h) {
+    console.err << "gdfont " << command << ": warning: " << file << ": cells of " << w << " x " << h
+                << " pixels hold nothing; PHP's imageloadfont() will not load it\n";
+}
+
 TOption FaceOptionHelp() {
     return {"--face", "", "NAME",
             "the font family (default: fontconfig's choice for sans-serif, or the first face "
@@ -70,8 +86,9 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
         }
         QStringList names(inFile.begin(), inFile.end());
         names.removeDuplicates();
-        throw EUsageError("--face: the font file has no face '" + *given + "'; its faces are '" +
-                          names.join("', '").toStdString() + "'");
+        throw EUsageError("--face: the font file has no face '" +
+                          Printable(QString::fromStdString(*given)) + "'; its faces are '" +
+                          Printable(names.join("', '")) + "'");
     }
     if (!given) {
         return ResolvedFamily(QStringLiteral("sans-serif"));
@@ -82,8 +99,9 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
     const QString face = QString::fromStdString(*given);
     const QString drawnWith = ResolvedFamily(face);
     if (Folded(drawnWith) != Folded(face)) {
-        console.err << "gdfont " << command << ": warning: no installed family is named '" << *given
-                    << "'; fontconfig draws it with '" << drawnWith.toStdString() << "'\n";
+        console.err << "gdfont " << command << ": warning: no installed family is named '"
+                    << Printable(face) << "'; fontconfig draws it with '" << Printable(drawnWith)
+                    << "'\n";
     }
     return face;
 }

@@ -25,6 +25,14 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
 // the option. A file that is no font throws the text layer's message.
 std::vector<QString> FontFileFaces(const TArguments& arguments);
 
+// A name as a terminal is to show it: each control character (C0, DEL, C1) as '?', so that a
+// name from a font file or an argument can neither break a line nor start a terminal sequence.
+std::string Printable(const QString& name);
+
+// The warning of convert and generate for a file whose cells of w x h pixels hold nothing.
+void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
+                    int h);
+
 // --bold, --italic, --underline and --strikeout.
 TFontStyles StyleOptions(const TArguments& arguments);
 

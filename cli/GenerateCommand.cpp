@@ -11,6 +11,8 @@
 #include "OptionValues.h"
 #include "TBitmap.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The font dialog's range of sizes, and the same at 96 dpi in pixels per em.
@@ -87,11 +89,21 @@ int Generate(const TArguments& arguments, TConsole& console) {
         }
         measure.Canvas().Font = font;
         const TCellSize cell = MeasureCell(measure.Canvas(), chars);
+        // Every size before any file is written, so that a list is written whole or not at all.
+        try {
+            CheckCellSize(cell);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(std::string(sizeOption) + " " + std::to_string(size) + ": " +
+                                     error.what());
+        }
         fonts.push_back(font);
         items.push_back({font.Name.toStdString(), cell.Width, cell.Height, size, codePage});
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithForcedGdfExtension);
     for (size_t i = 0; i < files.size(); ++i) {
+        if (items[i].w == 0 || items[i].h == 0) {
+            WarnEmptyCells(console, "generate", files[i], *items[i].w, *items[i].h);
+        }
         GenerateFontFile(files[i], fonts[i], chars);
     }
     return 0;

@@ -37,7 +37,9 @@ set(GDF_TEST_FONTS
     /usr/share/fonts/opentype/terminus/terminus-normal.otb
     /usr/share/fonts/opentype/terminus/terminus-bold.otb
     # A symbol character map, (3,0), and no Unicode one (fonts-wine)
-    /usr/share/wine/fonts/wingding.ttf)
+    /usr/share/wine/fonts/wingding.ttf
+    # Type 1 in its binary form, PFB (fonts-urw-base35)
+    /usr/share/fonts/X11/Type1/C059-Roman.pfb)
 
 file(MAKE_DIRECTORY ${GDF_TEST_FONT_DIR}/fonts ${GDF_TEST_FONT_DIR}/cache)
 foreach(font ${GDF_TEST_FONTS})

@@ -6,6 +6,7 @@
 
 #include "BatchOptions.h"
 #include "EUsageError.h"
+#include "GdfFileName.h"
 #include "TArguments.h"
 
 #include <set>

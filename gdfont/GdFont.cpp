@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int64_t kHeaderSize = 16;
-constexpr int64_t kMaxBodySize = 2147483647;
+constexpr int64_t kMaxBodySize = MaxCellDataSize;
 constexpr int64_t kMaxReadLength = kHeaderSize + kMaxBodySize + 1;
 
 GdFontHeader ReadHeader(std::span<const uint8_t, kHeaderSize> bytes, bool bigEndian) {

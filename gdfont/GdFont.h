@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The most cell data, nchars x w x h bytes, that PHP's imageloadfont() loads.
+constexpr int64_t MaxCellDataSize = 2147483647;
+
 struct GdFontHeader {
     int32_t nchars = 0;
     int32_t offset = 0;

@@ -1,5 +1,6 @@
 #include "FontFileGeneration.h"
 
+#include "GdFont.h"
 #include "TBitmap.h"
 #include "TGdFontWriter.h"
 
@@ -27,7 +28,29 @@ bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
     return any != 0;
 }
 
+// 2147483647 as 2,147,483,647.
+std::string Grouped(int64_t number) {
+    std::string digits = std::to_string(number);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return digits;
+}
+
 } // namespace
+
+void CheckCellSize(const TCellSize& cell) {
+    int64_t bytes = 0;
+    const bool overflow =
+        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CharCount), &bytes);
+    if (!overflow && bytes <= MaxCellDataSize)
+        return;
+    throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
+                             std::to_string(cell.Height) + " pixels: 224 of them make " +
+                             (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
+                             " bytes, more than the " + Grouped(MaxCellDataSize) +
+                             " bytes of cells PHP loads from a GD font file. Nothing was written; "
+                             "choose a smaller size.");
+}
 
 TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
                                 std::string_view chars,
@@ -35,13 +58,13 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
     // The header's count is fixed; any other number of cells would make a file no reader loads.
     if (chars.size() != size_t(CharCount))
         throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
-    TGdFontWriter writer(fileName);
-
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
     TGeneratedFont generated{MeasureCell(canvas, chars)};
     const TCellSize& cell = generated;
+    CheckCellSize(cell);
+    TGdFontWriter writer(fileName);
     writer.WriteHeader(CharCount, FirstCode, cell.Width, cell.Height);
 
     bitmap.SetSize(cell.Width, cell.Height);

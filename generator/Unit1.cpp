@@ -38,7 +38,19 @@ constexpr QSize DesignClientSize(471, 285);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 // A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
-QString NoInkWarning(const TFont& font) {
+QString NoInkWarning(const TFont& font, const TCellSize& cell) {
+    if (cell.Width == 0 || cell.Height == 0) {
+        const QString why =
+            cell.Height == 0
+                ? TForm1::tr("The face \"%1\" has a character cell 0 pixels high at this size.")
+                : TForm1::tr("The face \"%1\" has no character wider than 0 pixels at this size.");
+        return TForm1::tr("The font file was written, but its cells are %1 x %2 pixels: it holds "
+                          "no characters, and PHP's imageloadfont() will not load it.")
+                   .arg(cell.Width)
+                   .arg(cell.Height) +
+               "\n\n" + why.arg(font.Name) + ' ' +
+               TForm1::tr("Choose a larger size or another face and generate the file again.");
+    }
     QString why;
     if (ColorToRGB(font.Color) == clWhite) {
         why = TForm1::tr("The font colour is white, and a GD font file keeps as ink only what is "
@@ -208,7 +220,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button1Click() {
-    SaveDialog1.FileName = FontDialog1.Font.Name + ".gdf";
+    // As gdfont's {face}: no folder, line break or other control character from the name.
+    SaveDialog1.FileName =
+        QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name.toStdString())) + ".gdf";
     if (!SaveDialog1.Execute(this))
         return;
     Button1->setEnabled(false);
@@ -230,7 +244,7 @@ void TForm1::Button1Click() {
     if (generated.Inked)
         ShowMessage("Fontfile generated!");
     else
-        ShowWarning(NoInkWarning(FontDialog1.Font));
+        ShowWarning(NoInkWarning(FontDialog1.Font, generated));
 }
 
 void TForm1::Button3Click() {

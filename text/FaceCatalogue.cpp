@@ -1,5 +1,7 @@
 #include "FaceCatalogue.h"
 
+#include "FontFileStream.h"
+
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace text_engine {
 
@@ -97,7 +101,7 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
         return found->second;
     QString name;
     FT_Face face = nullptr;
-    if (library_ && FT_New_Face(library_, file.c_str(), index & 0xFFFF, &face) == 0) {
+    if (library_ && OpenFontFile(library_, file, index & 0xFFFF, &face) == 0) {
         QString windows, mac;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
@@ -282,9 +286,14 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     if (!names.empty())
         return names; // added before: its faces are listed already
 
+    // A pipe or a device would have fontconfig wait for data or read without end.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw std::runtime_error("Cannot use the font file \"" + path +
+                                 "\": it is not a regular file.");
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
-    if (FT_Error error = library_ ? FT_New_Face(library_, path.c_str(), 0, &face) : 1)
+    if (FT_Error error = library_ ? OpenFontFile(library_, path, 0, &face) : 1)
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
     FT_Done_Face(face);
@@ -306,6 +315,15 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it holds no face that can be drawn.");
     return names;
+}
+
+void FaceCatalogue::ForgetFiles() {
+    for (const Entry& entry : userFaces_)
+        for (auto name = sfntNames_.begin(); name != sfntNames_.end();)
+            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? sfntNames_.erase(name)
+                                                                         : std::next(name);
+    Clear(userFaces_);
+    userByName_.clear();
 }
 
 } // namespace text_engine

@@ -41,6 +41,8 @@ public:
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
     std::vector<QString> AddFile(const std::string& path);
+    // Drops the faces of every file AddFile added.
+    void ForgetFiles();
 
 private:
     struct Entry {

@@ -1,15 +1,18 @@
 #include "FontEngine.h"
 
 #include "FaceCatalogue.h"
+#include "FontFileStream.h"
 #include "FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include FT_BITMAP_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,15 @@ constexpr size_t CacheLowWater = 32u << 20;
 constexpr size_t MaxOpenFaces = 64;
 // The largest factor a raster font's strike is replicated by.
 constexpr int MaxRasterFactor = 8;
+// A glyph whose box holds at most this many pixels (1024 x 1024) has its whole ink rendered
+// once and kept, whatever part of it a picture shows: the 224 glyphs of a preview cost a
+// fraction of a second at most, even where every one reaches into it.
+constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 20;
+// Rows and columns rendered around the part of a larger glyph that is drawn: FreeType's
+// drop-out control may move a pixel by one, and decides within the part as for the whole.
+// FreeType itself renders a large glyph in bands, and the band edges may round an edge pixel
+// the other way; the edges of a part do the same, and nothing more.
+constexpr int64_t DropoutMargin = 2;
 
 std::string SizedKey(const QString& family, bool bold, bool italic, int height) {
     std::string key = family.toStdString();
@@ -73,6 +85,68 @@ void Overstrike(uint8_t* bits, int rows, int pitch, int pixels) {
             }
         }
     }
+}
+
+// One edge pair of FreeType's box for the monochrome bitmap of an outline whose control box
+// runs from low to high (26.6): rounded so that every pixel whose centre the control box
+// covers is inside, and, where that leaves no pixel, widened by the one on the side that
+// covers more of the control box.
+void MonochromeBoxAxis(FT_Pos low, FT_Pos high, int64_t& from, int64_t& to) {
+    from = (int64_t(low) + 31) >> 6;
+    to = (int64_t(high) + 32) >> 6;
+    if (from == to) {
+        if (((low + 31) & 63) - 31 + ((high + 32) & 63) - 32 < 0)
+            --from;
+        else
+            ++to;
+    }
+}
+
+// The first column from x on, and before end, of a packed row whose pixel is not of the given
+// kind (ink or background); end when there is none. Whole words of 64 pixels at a time, as
+// the rows of a large glyph are long runs.
+int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
+    while (x < end) {
+        if ((x & 63) == 0 && x + 64 <= end) {
+            uint64_t word = 0;
+            for (int i = 0; i < 8; ++i)
+                word = word << 8 | row[(x >> 3) + i]; // the row's first pixel is the top bit
+            if (ink)
+                word = ~word;
+            if (word != 0)
+                return x + std::countl_zero(word);
+            x += 64;
+            continue;
+        }
+        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink)
+            return x;
+        ++x;
+    }
+    return end;
+}
+
+// Appends the runs of ink of one packed row whose bit 0 lies at pen column first, as far as
+// they fall within the columns [from, to).
+void AppendRuns(const uint8_t* row, int64_t first, int64_t from, int64_t to,
+                int32_t rowBelowBaseline, std::vector<Span>& runs) {
+    const int64_t end = to - first;
+    for (int64_t x = NextChange(row, from - first, end, false); x < end;) {
+        const int64_t stop = NextChange(row, x, end, true);
+        runs.push_back(Span{rowBelowBaseline, int32_t(first + x), int32_t(first + stop)});
+        x = NextChange(row, stop, end, false);
+    }
+}
+
+size_t SourceBytes(FT_Glyph source) {
+    if (!source)
+        return 0;
+    if (source->format == FT_GLYPH_FORMAT_OUTLINE) {
+        const FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(source)->outline;
+        return sizeof(FT_OutlineGlyphRec) + size_t(outline.n_points) * (sizeof(FT_Vector) + 1) +
+               size_t(outline.n_contours) * sizeof(short);
+    }
+    const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
+    return sizeof(FT_BitmapGlyphRec) + size_t(std::abs(bitmap.pitch)) * bitmap.rows;
 }
 
 uint32_t BigEndian(const unsigned char* bytes, int count) {
@@ -141,8 +215,8 @@ bool MatchResult::operator==(const MatchResult& other) const {
 }
 
 Face::Face(FT_Library library, const MatchResult& match, const QString& family)
-    : match_(match), family_(family) {
-    if (FT_Error error = FT_New_Face(library, match.file.c_str(), match.index, &face_)) {
+    : library_(library), match_(match), family_(family) {
+    if (FT_Error error = OpenFontFile(library, match.file, match.index, &face_)) {
         face_ = nullptr;
         throw FontError(family, "The font file \"" + match.file +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
@@ -203,10 +277,14 @@ SizedFont::SizedFont(Face& face, int height) : face_(face) {
         ChooseStrike(height);
     slotOfGlyph_.assign(size_t(std::max<FT_Long>(face_.Handle()->num_glyphs, 1)), -1);
     glyphs_.reserve(256);
+    sources_.reserve(256);
     spans_.reserve(size_t(256) * 2 * std::min(std::abs(height), 256));
 }
 
 SizedFont::~SizedFont() {
+    for (FT_Glyph source : sources_)
+        if (source)
+            FT_Done_Glyph(source);
     if (size_)
         FT_Done_Size(size_);
 }
@@ -230,8 +308,16 @@ void SizedFont::ScaleOutline(int height) {
         descent_ = int(std::lround(face_.WinDescent() * ppem / face->units_per_EM));
     }
     const FT_F26Dot6 charSize = std::max<FT_F26Dot6>(64, std::lround(ppem * 64));
-    if (FT_Error error = FT_Set_Char_Size(face, 0, charSize, 72, 72))
-        throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
+    if (FT_Error error = FT_Set_Char_Size(face, 0, charSize, 72, 72)) {
+        // A face whose cell is a sliver of its em needs a huge size for a cell of a few pixels.
+        const std::string size = std::to_string(std::llround(ppem)) + " pixels per em";
+        throw FontError(face_.Family(),
+                        "It cannot be drawn at " +
+                            (height > 0 ? size + ", which a cell of " + std::to_string(height) +
+                                              " pixels takes in this face"
+                                        : size) +
+                            ": " + FreeTypeErrorText(error) + ".");
+    }
 
     const double pixelsPerUnit = ppem / face->units_per_EM;
     auto pixels = [&](double units) { return int(std::lround(units * pixelsPerUnit)); };
@@ -326,22 +412,35 @@ uint32_t SizedFont::GlyphIndex(char32_t ch) const {
     return FT_Get_Char_Index(face, ch);
 }
 
-const Glyph& SizedFont::GlyphFor(uint32_t glyphIndex) {
+int32_t SizedFont::SlotOf(uint32_t glyphIndex) {
     if (glyphIndex >= slotOfGlyph_.size())
         glyphIndex = 0;
     int32_t& slot = slotOfGlyph_[glyphIndex];
     if (slot < 0) {
-        Glyph glyph = Render(glyphIndex);
+        FT_Glyph source = nullptr;
+        const Glyph glyph = Measure(glyphIndex, source);
         slot = int32_t(glyphs_.size());
         glyphs_.push_back(glyph);
+        sources_.push_back(source);
+        sourceBytes_ += SourceBytes(source);
     }
-    return glyphs_[size_t(slot)];
+    return slot;
 }
 
-Glyph SizedFont::Render(uint32_t glyphIndex) {
+const Glyph& SizedFont::GlyphFor(uint32_t glyphIndex) {
+    return glyphs_[size_t(SlotOf(glyphIndex))];
+}
+
+bool SizedFont::RenderWhole(const Glyph& glyph, int64_t visiblePixels) const {
+    const int64_t pixels =
+        int64_t(glyph.boxRight - glyph.boxLeft) * int64_t(glyph.boxBottom - glyph.boxTop);
+    return glyph.inked || !glyph.HasBox() || pixels <= MaxKeptGlyphPixels ||
+           2 * visiblePixels >= pixels;
+}
+
+Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
     FT_Face face = face_.Handle();
     FT_Activate_Size(size_);
-    Glyph glyph;
     // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
     // rest would pass an incomplete font off as the face.
     if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
@@ -349,90 +448,191 @@ Glyph SizedFont::Render(uint32_t glyphIndex) {
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && face_.Match().oblique)
-        FT_Outline_Transform(&slot->outline, &face_.Match().matrix);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
-        return glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
     const int advance = int((slot->advance.x + 32) >> 6);
     if (advance < 0)
         throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
                                             "\" gives glyph " + std::to_string(glyphIndex) +
                                             " an advance width of " + std::to_string(advance) +
                                             " pixels; text cannot be set with a negative advance.");
+    Glyph glyph;
     glyph.advance = Scaled(advance + emboldenPixels_);
-    glyph.firstSpan = uint32_t(spans_.size());
-    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (slot->outline.n_points == 0)
+            return glyph;
+        if (face_.Match().oblique)
+            FT_Outline_Transform(&slot->outline, &face_.Match().matrix);
+        FT_BBox control;
+        FT_Outline_Get_CBox(&slot->outline, &control);
+        int64_t left, right, bottom, top;
+        MonochromeBoxAxis(control.xMin, control.xMax, left, right);
+        MonochromeBoxAxis(control.yMin, control.yMax, bottom, top);
+        // Kept within what a span holds; no size the layer takes comes near it.
+        const auto clamp = [](int64_t value) {
+            return int32_t(std::clamp<int64_t>(value, INT32_MIN / 4, INT32_MAX / 4));
+        };
+        glyph.boxLeft = clamp(left);
+        glyph.boxRight = clamp(right + emboldenPixels_);
+        glyph.boxTop = clamp(-top);
+        glyph.boxBottom = clamp(-bottom);
+    } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
+            return glyph;
+        glyph.boxLeft = Scaled(slot->bitmap_left);
+        glyph.boxTop = -Scaled(slot->bitmap_top);
+        glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + emboldenPixels_));
+        glyph.boxBottom = glyph.boxTop + std::max(1, Scaled(int(bitmap.rows)));
+    } else {
         return glyph;
-    unsigned width = bitmap.width + unsigned(emboldenPixels_);
-    unsigned rows = bitmap.rows;
-    unsigned pitch = (width + 7) / 8;
-    scratch_.assign(size_t(pitch) * rows, 0);
-    PackBitmap(bitmap, scratch_.data(), pitch);
-    if (emboldenPixels_)
-        Overstrike(scratch_.data(), int(rows), int(pitch), emboldenPixels_);
-    int left = slot->bitmap_left;
-    int top = slot->bitmap_top;
-    if (scaleNumerator_ != scaleDenominator_) {
-        // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
-        const unsigned scaledWidth = unsigned(std::max(1, Scaled(int(width))));
-        const unsigned scaledRows = unsigned(std::max(1, Scaled(int(rows))));
-        const unsigned scaledPitch = (scaledWidth + 7) / 8;
-        scaled_.assign(size_t(scaledPitch) * scaledRows, 0);
-        for (unsigned y = 0; y < scaledRows; ++y) {
-            const uint8_t* from =
-                scratch_.data() +
-                size_t(std::min<uint64_t>(uint64_t(y) * unsigned(scaleDenominator_) /
-                                              unsigned(scaleNumerator_),
-                                          rows - 1)) *
-                    pitch;
-            uint8_t* to = scaled_.data() + size_t(y) * scaledPitch;
-            for (unsigned x = 0; x < scaledWidth; ++x) {
-                const unsigned source = unsigned(std::min<uint64_t>(
-                    uint64_t(x) * unsigned(scaleDenominator_) / unsigned(scaleNumerator_),
-                    width - 1));
-                if (from[source >> 3] & (0x80 >> (source & 7)))
-                    to[x >> 3] |= uint8_t(0x80 >> (x & 7));
-            }
-        }
-        scratch_.swap(scaled_);
-        width = scaledWidth;
-        rows = scaledRows;
-        pitch = scaledPitch;
-        left = Scaled(left);
-        top = Scaled(top);
     }
-    for (unsigned y = 0; y < rows; ++y) {
-        const uint8_t* row = scratch_.data() + size_t(y) * pitch;
-        const int32_t rowBelowBaseline = int32_t(y) - top;
-        auto ink = [row](unsigned x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; };
-        unsigned x = 0;
-        while (x < width) {
-            while (x < width && (x & 7) == 0 && row[x >> 3] == 0)
-                x += 8; // whole bytes of background
-            while (x < width && !ink(x))
-                ++x;
-            const unsigned start = x;
-            while (x < width && (x & 7) == 0 && x + 8 <= width && row[x >> 3] == 0xFF)
-                x += 8; // whole bytes of ink
-            while (x < width && ink(x))
-                ++x;
-            if (x > start)
-                spans_.push_back(Span{rowBelowBaseline, left + int32_t(start), left + int32_t(x)});
-        }
-    }
-    glyph.spanCount = uint32_t(spans_.size() - glyph.firstSpan);
-    if (glyph.spanCount > 0) {
-        glyph.inkLeft = INT32_MAX;
-        glyph.inkRight = INT32_MIN;
-        for (auto span = spans_.begin() + glyph.firstSpan; span != spans_.end(); ++span) {
-            glyph.inkLeft = std::min(glyph.inkLeft, span->left);
-            glyph.inkRight = std::max(glyph.inkRight, span->right);
-        }
-        glyph.inkTop = spans_[glyph.firstSpan].row;
-        glyph.inkBottom = spans_.back().row + 1;
+    if (FT_Get_Glyph(slot, &source) != 0) {
+        source = nullptr;
+        return Glyph{glyph.advance};
     }
     return glyph;
+}
+
+const Glyph& SizedFont::InkedGlyph(uint32_t glyphIndex) {
+    const size_t slot = size_t(SlotOf(glyphIndex));
+    if (!glyphs_[slot].inked) {
+        const size_t first = spans_.size();
+        if (FT_Glyph source = sources_[slot]) {
+            const Glyph& glyph = glyphs_[slot];
+            Render(glyph, source,
+                   PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom}, spans_);
+            sourceBytes_ -= SourceBytes(source);
+            FT_Done_Glyph(source);
+            sources_[slot] = nullptr;
+        }
+        Glyph& glyph = glyphs_[slot];
+        glyph.inked = true;
+        glyph.firstSpan = uint32_t(first);
+        glyph.spanCount = uint32_t(spans_.size() - first);
+        if (glyph.spanCount > 0) {
+            glyph.inkLeft = INT32_MAX;
+            glyph.inkRight = INT32_MIN;
+            for (auto span = spans_.begin() + ptrdiff_t(first); span != spans_.end(); ++span) {
+                glyph.inkLeft = std::min(glyph.inkLeft, span->left);
+                glyph.inkRight = std::max(glyph.inkRight, span->right);
+            }
+            glyph.inkTop = spans_[first].row;
+            glyph.inkBottom = spans_.back().row + 1;
+        }
+    }
+    return glyphs_[slot];
+}
+
+void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs) {
+    const size_t slot = size_t(SlotOf(glyphIndex));
+    const Glyph& glyph = glyphs_[slot];
+    const PenBox inside{std::max<int64_t>(part.left, glyph.boxLeft),
+                        std::max<int64_t>(part.top, glyph.boxTop),
+                        std::min<int64_t>(part.right, glyph.boxRight),
+                        std::min<int64_t>(part.bottom, glyph.boxBottom)};
+    if (sources_[slot] && inside.left < inside.right && inside.top < inside.bottom)
+        Render(glyph, sources_[slot], inside, runs);
+}
+
+// The runs of the part of the glyph's box given; part lies within the box.
+void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
+                       std::vector<Span>& runs) {
+    const int64_t embolden = emboldenPixels_;
+    if (source->format == FT_GLYPH_FORMAT_BITMAP) {
+        const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
+        const unsigned width = bitmap.width + unsigned(embolden);
+        const unsigned rows = bitmap.rows;
+        const unsigned pitch = (width + 7) / 8;
+        // A strike's bitmap is small: it is packed whole, and only the part is sampled.
+        scratch_.assign(size_t(pitch) * rows, 0);
+        PackBitmap(bitmap, scratch_.data(), pitch);
+        if (embolden)
+            Overstrike(scratch_.data(), int(rows), int(pitch), int(embolden));
+        const uint64_t numerator = unsigned(scaleNumerator_);
+        const uint64_t denominator = unsigned(scaleDenominator_);
+        std::vector<uint8_t> sampled;
+        for (int64_t row = part.top; row < part.bottom; ++row) {
+            // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
+            const uint64_t y = std::min<uint64_t>(
+                uint64_t(row - glyph.boxTop) * denominator / numerator, rows - 1);
+            const uint8_t* line = scratch_.data() + size_t(y) * pitch;
+            if (numerator == denominator) {
+                AppendRuns(line, glyph.boxLeft, part.left, part.right, int32_t(row), runs);
+                continue;
+            }
+            sampled.assign(size_t(part.right - part.left + 7) / 8, 0);
+            for (int64_t column = part.left; column < part.right; ++column) {
+                const uint64_t x = std::min<uint64_t>(
+                    uint64_t(column - glyph.boxLeft) * denominator / numerator, width - 1);
+                if (line[x >> 3] & (0x80 >> (x & 7))) {
+                    const int64_t at = column - part.left;
+                    sampled[size_t(at >> 3)] |= uint8_t(0x80 >> (at & 7));
+                }
+            }
+            AppendRuns(sampled.data(), part.left, part.left, part.right, int32_t(row), runs);
+        }
+        return;
+    }
+
+    FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(source)->outline;
+    // FreeType's own box, without the columns the overstrike adds; of a part, the columns the
+    // overstrike draws from and the drop-out margin are rendered too.
+    const PenBox own{glyph.boxLeft, glyph.boxTop, glyph.boxRight - embolden, glyph.boxBottom};
+    const bool whole = part.left == glyph.boxLeft && part.top == glyph.boxTop &&
+                       part.right == glyph.boxRight && part.bottom == glyph.boxBottom;
+    const PenBox drawn = whole ? own
+                               : PenBox{std::max(part.left - embolden - DropoutMargin, own.left),
+                                        std::max(part.top - DropoutMargin, own.top),
+                                        std::min(part.right + DropoutMargin, own.right),
+                                        std::min(part.bottom + DropoutMargin, own.bottom)};
+    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom)
+        return;
+    const unsigned width = unsigned(drawn.right - drawn.left);
+    const unsigned rows = unsigned(drawn.bottom - drawn.top);
+    const unsigned pitch = (width + 7) / 8;
+    scratch_.assign(size_t(pitch) * rows, 0);
+    FT_Bitmap target;
+    FT_Bitmap_Init(&target);
+    target.rows = rows;
+    target.width = width;
+    target.pitch = int(pitch);
+    target.buffer = scratch_.data();
+    target.num_grays = 2;
+    target.pixel_mode = FT_PIXEL_MODE_MONO;
+    // The bitmap's bottom-left corner goes to the outline's origin, as FreeType renders a glyph.
+    const FT_Pos dx = -FT_Pos(drawn.left) * 64;
+    const FT_Pos dy = FT_Pos(drawn.bottom) * 64;
+    FT_Outline_Translate(&outline, dx, dy);
+    const FT_Error error = FT_Outline_Get_Bitmap(face_.Library(), &outline, &target);
+    FT_Outline_Translate(&outline, -dx, -dy);
+    // A glyph that fails to render (a raster overflow, an outline out of range) draws nothing.
+    if (error)
+        return;
+    const int64_t top = std::max(part.top, drawn.top);
+    const int64_t bottom = std::min(part.bottom, drawn.bottom);
+    std::vector<Span> row;
+    for (int64_t y = top; y < bottom; ++y) {
+        const uint8_t* bits = scratch_.data() + size_t(y - drawn.top) * pitch;
+        if (!embolden) {
+            AppendRuns(bits, drawn.left, part.left, part.right, int32_t(y), runs);
+            continue;
+        }
+        // Synthetic bold overstrikes the glyph to the right: each run grows by that many
+        // pixels, the ones that then meet merge. At a large size that is hundreds of pixels,
+        // which shifting the bitmap once per pixel would make a matter of minutes.
+        row.clear();
+        AppendRuns(bits, drawn.left, drawn.left, drawn.right, int32_t(y), row);
+        for (size_t i = 0; i < row.size();) {
+            int64_t right = row[i].right + embolden;
+            size_t next = i + 1;
+            while (next < row.size() && row[next].left <= right)
+                right = std::max<int64_t>(right, row[next++].right + embolden);
+            const int64_t left = std::max<int64_t>(row[i].left, part.left);
+            right = std::min(right, part.right);
+            if (left < right)
+                runs.push_back(Span{int32_t(y), int32_t(left), int32_t(right)});
+            i = next;
+        }
+    }
 }
 
 Engine& Engine::Instance() {

@@ -11,6 +11,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 
 // The layer's shared state behind TCanvas: one FreeType library, the faces
 // fontconfig matched, their sizes and the glyphs rendered at each size. Every
@@ -31,18 +32,37 @@ struct Span {
     int32_t right;
 };
 
-// A rendered glyph is its advance and its ink as runs, which blit with a fill
-// per run instead of a test per pixel.
+// A glyph as measuring needs it, found without rasterising: the advance, and the box its ink
+// can fall in. Its ink, as runs that blit with a fill per run instead of a test per pixel,
+// comes later and only where it is drawn.
 struct Glyph {
-    int32_t advance = 0;    // whole pixels
-    uint32_t firstSpan = 0; // into SizedFont's span pool
+    int32_t advance = 0; // whole pixels
+    // The box FreeType rasterises the glyph into, relative to the pen on the baseline:
+    // columns [boxLeft, boxRight), rows [boxTop, boxBottom). Empty for a glyph without ink.
+    int32_t boxLeft = 0;
+    int32_t boxRight = 0;
+    int32_t boxTop = 0;
+    int32_t boxBottom = 0;
+    // Once inked: the runs are in SizedFont's span pool, and the ink's own box, relative
+    // to the pen, is columns [inkLeft, inkRight) and rows [inkTop, inkBottom).
+    bool inked = false;
+    uint32_t firstSpan = 0;
     uint32_t spanCount = 0;
-    // The box around the ink, relative to the pen on the baseline: columns
-    // [inkLeft, inkRight), rows [inkTop, inkBottom). Empty without ink.
     int32_t inkLeft = 0;
     int32_t inkRight = 0;
     int32_t inkTop = 0;
     int32_t inkBottom = 0;
+
+    bool HasBox() const { return boxRight > boxLeft && boxBottom > boxTop; }
+};
+
+// Columns [left, right) and rows [top, bottom) relative to the pen on the baseline, rows
+// counted downwards.
+struct PenBox {
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
 };
 
 class Face;
@@ -79,14 +99,27 @@ public:
     bool IsSymbol() const;
 
     uint32_t GlyphIndex(char32_t ch) const;
+    // The glyph's advance and box; loads it (an error names a damaged file) but renders
+    // nothing.
     const Glyph& GlyphFor(uint32_t glyphIndex);
+    // True when the glyph, of which visiblePixels of its box are to be drawn, is best
+    // rendered whole and kept: it has been already, its box is small, or most of it shows.
+    // Otherwise only the part that shows is rendered, afresh each time, so that a large glyph
+    // of which a picture shows a strip costs the strip.
+    bool RenderWhole(const Glyph& glyph, int64_t visiblePixels) const;
+    // The glyph with its whole ink rendered and kept.
+    const Glyph& InkedGlyph(uint32_t glyphIndex);
     const Span* Spans(const Glyph& glyph) const { return spans_.data() + glyph.firstSpan; }
+    // The runs of the glyph's ink that lie inside part, appended to runs.
+    void RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs);
     size_t MemoryUse() const {
-        return spans_.capacity() * sizeof(Span) + glyphs_.capacity() * sizeof(Glyph);
+        return spans_.capacity() * sizeof(Span) + glyphs_.capacity() * sizeof(Glyph) + sourceBytes_;
     }
 
 private:
-    Glyph Render(uint32_t glyphIndex);
+    Glyph Measure(uint32_t glyphIndex, FT_Glyph& source);
+    void Render(const Glyph& glyph, FT_Glyph source, const PenBox& part, std::vector<Span>& runs);
+    int32_t SlotOf(uint32_t glyphIndex);
     void ChooseStrike(int height);
     void ScaleOutline(int height);
     int Scaled(int pixels) const; // a strike's pixels at the size asked for
@@ -102,11 +135,14 @@ private:
     int underlineThickness_ = 1;
     int strikeoutTop_ = 0;
     int strikeoutThickness_ = 1;
-    std::vector<int32_t> slotOfGlyph_; // glyph index -> index into glyphs_, -1 if not rendered
+    std::vector<int32_t> slotOfGlyph_; // glyph index -> index into glyphs_, -1 if not loaded
     std::vector<Glyph> glyphs_;
+    // The outline or bitmap each glyph was loaded as, for rendering it later: released once a
+    // glyph's whole ink is kept.
+    std::vector<FT_Glyph> sources_;
+    size_t sourceBytes_ = 0;
     std::vector<Span> spans_;
     std::vector<uint8_t> scratch_; // packed bits of the glyph being rendered
-    std::vector<uint8_t> scaled_;
 };
 
 // What fontconfig answered for a family and style: a face file and how to
@@ -131,6 +167,7 @@ public:
     Face& operator=(const Face&) = delete;
 
     FT_Face Handle() const { return face_; }
+    FT_Library Library() const { return library_; }
     const MatchResult& Match() const { return match_; }
     // The family the face was first opened for, which messages name.
     const QString& Family() const { return family_; }
@@ -142,6 +179,7 @@ public:
     int StrikeoutSize() const { return strikeoutSize_; }
 
 private:
+    FT_Library library_;
     FT_Face face_ = nullptr;
     MatchResult match_;
     QString family_;

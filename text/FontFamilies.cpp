@@ -20,6 +20,11 @@ std::vector<QString> AddFontFile(const QString& path) {
     return names;
 }
 
+void ForgetFontFiles() {
+    text_engine::FaceCatalogue::Instance().ForgetFiles();
+    text_engine::Engine::Instance().ClearCaches();
+}
+
 bool InstalledFontsChanged() {
     if (FcConfigUptoDate(nullptr))
         return false;

@@ -22,6 +22,11 @@ std::vector<FontFamily> FontFamilies();
 // installed face of the same name.
 std::vector<QString> AddFontFile(const QString& path);
 
+// Drops the faces AddFontFile added, as a new run starts without them; a file of the same
+// path may then be added afresh with other contents. For programs that read many files in
+// one run, such as the font files' fuzz target.
+void ForgetFontFiles();
+
 // True when the installed fonts changed since the last call (or since start-up):
 // fontconfig is then brought up to date and the layer's caches are dropped. A
 // cheap check of the font folders' modification times otherwise.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -88,6 +89,13 @@ void SampleRow8(uchar* line, int left, int right, const uchar* source, const int
     const int count = right - left;
     const int first = sourceColumn[0];
     const int length = sourceColumn[count - 1] + 1; // the source columns sampled at all
+    // Squeezed hard (a glyph thousands of pixels wide into a cell), the row's runs are many
+    // more than its samples: sample each column instead.
+    if (length - first > 16 * count) {
+        for (int x = 0; x < count; ++x)
+            line[left + x] = source[sourceColumn[x]];
+        return;
+    }
     const uchar base = source[first];
     std::memset(line + left, base, size_t(count));
     for (int run = RunEnd(source, first, length); run < length;) {
@@ -235,13 +243,14 @@ void TCanvas::TextOutW(int x, int y, std::u32string_view text) {
 
 void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
     SizedFont& font = CurrentFont();
-    // Copies, as rendering a glyph may move the ones rendered before it.
-    std::vector<Glyph> glyphs;
-    glyphs.reserve(text.size());
+    // Measured first: the text cell's width is known before anything is rendered, and only
+    // the glyphs that reach into the picture are rendered at all.
+    std::vector<uint32_t> indices;
+    indices.reserve(text.size());
     long long advance = 0;
     for (char32_t ch : text) {
-        glyphs.push_back(font.GlyphFor(font.GlyphIndex(ch)));
-        advance += glyphs.back().advance;
+        indices.push_back(font.GlyphIndex(ch));
+        advance += font.GlyphFor(indices.back()).advance;
     }
     LastTextRect = TRect{};
     if (image_.isNull())
@@ -268,24 +277,53 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
                        std::max(touched.Right, box.Right), std::max(touched.Bottom, box.Bottom));
     };
     const bool gray = image_.format() == QImage::Format_Grayscale8;
+    std::vector<Span> part; // the runs of a glyph too large to keep, inside the picture
     long long penX = x;
-    for (const Glyph& glyph : glyphs) {
-        const Span* spans = font.Spans(glyph);
-        if (glyph.spanCount > 0)
-            include(penX + glyph.inkLeft, baseline + glyph.inkTop, penX + glyph.inkRight,
-                    baseline + glyph.inkBottom);
-        const bool inside = penX + glyph.inkLeft >= 0 && penX + glyph.inkRight <= image_.width() &&
-                            baseline + glyph.inkTop >= 0 &&
-                            baseline + glyph.inkBottom <= image_.height();
+    for (uint32_t index : indices) {
+        const Glyph glyph = font.GlyphFor(index);
+        // The picture's pixels, relative to the pen on the baseline, that the glyph's box
+        // reaches.
+        const text_engine::PenBox visible{
+            std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
+            std::min<long long>(glyph.boxRight, (long long)image_.width() - penX),
+            std::min<long long>(glyph.boxBottom, (long long)image_.height() - baseline)};
+        if (visible.left >= visible.right || visible.top >= visible.bottom) {
+            penX += glyph.advance;
+            continue;
+        }
+        if (!font.RenderWhole(glyph,
+                              (visible.right - visible.left) * (visible.bottom - visible.top))) {
+            part.clear();
+            font.RenderPart(index, visible, part);
+            long long left = LLONG_MAX, right = LLONG_MIN;
+            for (const Span& span : part) {
+                raster.Fill(penX + span.left, baseline + span.row, span.right - span.left, 1, ink);
+                left = std::min<long long>(left, span.left);
+                right = std::max<long long>(right, span.right);
+            }
+            if (!part.empty())
+                include(penX + left, baseline + part.front().row, penX + right,
+                        baseline + part.back().row + 1);
+            penX += glyph.advance;
+            continue;
+        }
+        const Glyph& inked = font.InkedGlyph(index);
+        const Span* spans = font.Spans(inked);
+        if (inked.spanCount > 0)
+            include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
+                    baseline + inked.inkBottom);
+        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= image_.width() &&
+                            baseline + inked.inkTop >= 0 &&
+                            baseline + inked.inkBottom <= image_.height();
         if (inside && gray) {
             // The whole glyph lies inside: runs are written without clipping each.
             uchar* origin = image_.bits() + baseline * image_.bytesPerLine() + penX;
-            for (uint32_t i = 0; i < glyph.spanCount; ++i) {
+            for (uint32_t i = 0; i < inked.spanCount; ++i) {
                 uchar* run = origin + spans[i].row * image_.bytesPerLine();
                 std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
             }
         } else {
-            for (uint32_t i = 0; i < glyph.spanCount; ++i)
+            for (uint32_t i = 0; i < inked.spanCount; ++i)
                 raster.Fill(penX + spans[i].left, baseline + spans[i].row,
                             spans[i].right - spans[i].left, 1, ink);
         }

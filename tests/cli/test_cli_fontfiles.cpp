@@ -31,6 +31,7 @@ private slots:
     void faceInAFileNameStaysOneName();
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
+    void zeroCellsAreWrittenWithAWarning_data();
     void zeroCellsAreWrittenWithAWarning();
     void undefinedBytesDrawTheMissingGlyph_data();
     void undefinedBytesDrawTheMissingGlyph();
@@ -206,13 +207,30 @@ void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt() {
 }
 
 // As the window saves it: the header alone, which PHP does not load.
+void CliFontFilesTest::zeroCellsAreWrittenWithAWarning_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("warning");
+    QTest::newRow("convert, a height of 256")
+        << QStringList{"convert", "--height", "256"}
+        << QByteArray("e0000000200000000c00000000000000") << QByteArray("cells of 12 x 0 pixels");
+    // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
+    QTest::newRow("generate, a cell one unit high")
+        << QStringList{"generate", "--font-file",
+                       GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"}
+        << QByteArray("e0000000200000000800000000000000") << QByteArray("cells of 8 x 0 pixels");
+}
+
 void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, warning);
     QByteArray said;
-    const QByteArray file = WrittenBy({"convert", "--height", "256"}, &said);
-    QCOMPARE(file.toHex(), QByteArray("e0000000200000000c00000000000000"));
-    QVERIFY2(said.contains(": cells of 12 x 0 pixels hold nothing; PHP's imageloadfont() will "
-                           "not load it"),
-             said.constData());
+    const QByteArray file = WrittenBy(arguments, &said);
+    QCOMPARE(file.toHex(), header);
+    QVERIFY2(
+        said.contains(": " + warning + " hold nothing; PHP's imageloadfont() will not load it"),
+        said.constData());
 }
 
 void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph_data() {
@@ -335,6 +353,10 @@ void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
                                   << "Fixed" << QStringList{"convert", "--height", "13"};
     QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
                          << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
+    QTest::newRow("PFB, convert")
+        << QStringList{fonts + "C059-Roman.pfb"} << "" << "C059" << QStringList{"convert"};
+    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059" << "C059"
+                                   << QStringList{"generate", "--size", "12", "--italic"};
 }
 
 // A file given with --font-file, in a folder fontconfig does not know, gives the bytes the

@@ -18,7 +18,21 @@ spare/GdfBlank.ttf "Gdf Blank": outside the test font folder too. An empty .notd
 GdfTruncated.ttf "Gdf Truncated": a complete font re-laid out with its glyph
                  data last, then cut in the middle of that data, so fontconfig
                  still lists it but its glyphs cannot be read.
+
+Hostile faces, outside the test font folder, each with a glyph of its own for every code
+32 to 255, so that nothing is drawn once for all:
+spare/GdfTinyEm.ttf "Gdf Tiny Em": 16 units per em, the smallest FreeType takes, with
+                 glyphs drawn as for 8000: at 10 points (13 pixels per em) its cell is
+                 5200 x 6500 pixels, at 1 pixel per em 400 x 500.
+spare/GdfFlatCell.ttf "Gdf Flat Cell": a cell one unit high (winAscent 1, winDescent 0)
+                 over glyphs of a 1000-unit em: a cell height of 24 pixels makes 24000
+                 pixels per em, and 10 points a cell 8 pixels wide and 0 high.
+spare/GdfControls.ttf "Gdf<LF>Control<TAB>Name<BEL>": a plain face whose family name holds
+                 control characters.
+
+Every file comes out byte for byte the same: the timestamps are fixed.
 """
+import os
 import struct
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
@@ -26,6 +40,8 @@ from fontTools.ttLib import TTFont
 from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
 UPEM = 1000
+# fontTools stamps the head table with this instead of the time of the run.
+os.environ["SOURCE_DATE_EPOCH"] = "1704067200"
 
 
 def rect(x0, y0, x1, y1):
@@ -87,6 +103,24 @@ def write_glyf_last(font, path, cut_fraction):
     open(path, "wb").write(out[:glyf_offset + int(glyf_length * cut_fraction)])
 
 
+def build_hostile(family, upem, ascent, descent, box, advance):
+    """224 glyphs for the codes 32 to 255, each a rectangle, box(i) that of the ith counting
+    .notdef as 0, all of the same advance, over a cell of ascent + descent units."""
+    fb = FontBuilder(upem, isTTF=True)
+    order = [".notdef"] + ["c%d" % code for code in range(32, 256)]
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({code: "c%d" % code for code in range(32, 256)})
+    fb.setupGlyf({name: rect(*box(i)) for i, name in enumerate(order)})
+    fb.setupHorizontalMetrics({name: (advance, box(i)[0]) for i, name in enumerate(order)})
+    fb.setupHorizontalHeader(ascent=ascent, descent=-descent)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, usWinAscent=ascent,
+                usWinDescent=descent, yStrikeoutPosition=ascent // 3,
+                yStrikeoutSize=max(1, upem // 20))
+    fb.setupPost(underlinePosition=-max(1, descent // 2), underlineThickness=max(1, upem // 20))
+    return fb.font
+
+
 if __name__ == "__main__":
     build("Gdf Symbol", {0x41: "square", 0x42: "bar"},
           {"square": rect(100, 0, 500, 400), "bar": rect(250, -200, 350, 800)},
@@ -106,3 +140,12 @@ if __name__ == "__main__":
         metrics[name] = (advance, 50)
     build("Gdf Advances", {0x20: "space", **{ord(n): n for n in advances}}, shapes,
           metrics=metrics, order=["space"] + sorted(advances)).save("spare/GdfAdvances.ttf")
+
+    # The ink starts at the pen, so that hinting moves no glyph and every advance is the
+    # plain scaled one.
+    build_hostile("Gdf Tiny Em", 16, 6400, 1600, lambda i: (0, 0, 6000, 6000 + i),
+                  6400).save("spare/GdfTinyEm.ttf")
+    build_hostile("Gdf Flat Cell", 1000, 1, 0, lambda i: (0, -100, 500, 700 + i),
+                  600).save("spare/GdfFlatCell.ttf")
+    build("Gdf\nControl\tName\a", letters, {c: rect(50, 0, 550, 700) for c in letters.values()}
+          ).save("spare/GdfControls.ttf")

@@ -1,6 +1,11 @@
+#include "AllChars.h"
 #include "DesignFont.h"
+#include "EventLoopWatch.h"
 #include "RunInChild.h"
 #include "Settings.h"
+
+#include "FontFamilies.h"
+#include "PreviewPicture.h"
 #include "TBitmap.h"
 #include "TIniFile.h"
 #include "TestFiles.h"
@@ -72,6 +77,8 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void badInput_data();
     void badInput();
+    void hostileFontsAreDrawnQuickly_data();
+    void hostileFontsAreDrawnQuickly();
 };
 
 // A file (none: no file) applied over the design font and placement, the minimum size
@@ -415,6 +422,69 @@ void SettingsTest::badInput() {
     }
     QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     QCOMPARE(Entries(base), entries);
+}
+
+// A font from the file that once took a minute to draw, or that cannot be drawn: the
+// generator's first preview (471 x 180 pixels, as the window starts) within a second, or the
+// error it shows; and the end of the run writes the file's values back, since the next start
+// draws them as quickly. A face name may hold any control character but a line break.
+void SettingsTest::hostileFontsAreDrawnQuickly_data() {
+    QTest::addColumn<QByteArray>("font"); // the [Font] lines
+    QTest::addColumn<QString>("error");   // SPARE: the fixture fonts' folder
+
+    QTest::newRow("Size=24000, 32000 pixels per em")
+        << QByteArray("Name=DejaVu Sans\nSize=24000\n") << QString();
+    QTest::newRow("the largest size that can be drawn")
+        << QByteArray("Name=DejaVu Sans\nSize=24575\nItalic=1\n") << QString();
+    QTest::newRow("a cell of 32767 pixels")
+        << QByteArray("Name=DejaVu Sans\nSize=-24575\n") << QString();
+    QTest::newRow("16 units per em") << QByteArray("Name=Gdf Tiny Em\n") << QString();
+    QTest::newRow("16 units per em at 1638 points")
+        << QByteArray("Name=Gdf Tiny Em\nSize=1638\n") << QString();
+    QTest::newRow("a cell one unit high")
+        << QByteArray("Name=Gdf Flat Cell\nSize=1638\n") << QString();
+    QTest::newRow("a negative advance")
+        << QByteArray("Name=Gdf Negative\n")
+        << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
+           "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance.";
+    QTest::newRow("control characters in the name")
+        << QByteArray("Name=Gdf\tControl\a\x1b[2J\rName\n") << QString();
+}
+
+void SettingsTest::hostileFontsAreDrawnQuickly() {
+    QFETCH(QByteArray, font);
+    QFETCH(QString, error);
+    const QString spare = GDF_SOURCE_DIR "/tests/fonts/spare/";
+    static const bool added = [&] {
+        for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
+            AddFontFile(spare + file);
+        return true;
+    }();
+    QVERIFY(added);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    QVERIFY(WriteFile(path, "[Font]\n" + font));
+    TFont loaded = DesignFont();
+    LoadFontSettings(TIniFile(path), loaded);
+    QString raised;
+    QImage picture;
+    {
+        EventLoopWatch watch(1000);
+        try {
+            picture = RenderPreviewPicture(loaded, AllChars(), 471, 180);
+        } catch (const std::runtime_error& failure) {
+            raised = QString::fromUtf8(failure.what());
+        }
+    }
+    QCOMPARE(raised, QString(error).replace("SPARE/", spare));
+    QCOMPARE(picture.isNull(), !error.isEmpty());
+
+    TIniFile ini(path);
+    SaveSettings(ini, loaded, kDesignPlacement);
+    for (const QByteArray& line : font.trimmed().split('\n'))
+        QVERIFY2(ReadFile(path).contains("\n" + line + "\n"), line.constData());
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

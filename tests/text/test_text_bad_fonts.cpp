@@ -25,6 +25,8 @@ private slots:
     void truncatedFontIsAnErrorNamingItsFile();
     void fontCutShortAfterListingDoesNotCrash_data();
     void fontCutShortAfterListingDoesNotCrash();
+    void fontCutShortWhileOpenIsTheDamagedFaceError_data();
+    void fontCutShortWhileOpenIsTheDamagedFaceError();
 };
 
 namespace {
@@ -162,6 +164,47 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
     int ink = 0;
     QCOMPARE(DrawAll("Gdf Spare", ink), error.isEmpty() ? error : error.arg(path));
     QVERIFY(!error.isEmpty() || ink > 0);
+}
+
+void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("to nothing") << 0;
+    QTest::newRow("into its glyph data") << 400;
+}
+
+// The face is open and has drawn "A"; then its file is cut short in place, as a package
+// upgrade that rewrites it does. Read from a memory mapping, the next glyph would be a bus
+// error (SIGBUS) that ends the program; read as the text layer reads, it is the damaged-face
+// error.
+void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError() {
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
+    QVERIFY(FcConfigAppFontAddFile(nullptr,
+                                   reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
+    const auto forget = qScopeGuard([] {
+        FcConfigAppFontClear(nullptr);
+        ClearFontCaches();
+    });
+    TBitmap bitmap;
+    bitmap.SetSize(200, 40);
+    bitmap.Canvas().Font = FontOf("Gdf Spare", 30);
+    bitmap.Canvas().TextOut(0, 0, "A");
+    QVERIFY(InkPixels(bitmap.Image()) > 0);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(length));
+    file.close();
+    try {
+        bitmap.Canvas().TextOut(0, 0, "BCDEFGH");
+        QFAIL("the glyphs were drawn from a file cut short");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 "Cannot use the font \"Gdf Spare\". The font file \"" + path +
+                     "\" is damaged: invalid stream operation (glyph 2).");
+    }
 }
 
 QTEST_GUILESS_MAIN(TextBadFontsTest)

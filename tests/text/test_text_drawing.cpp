@@ -1,6 +1,8 @@
 #include "AllChars.h"
+#include "FreeTypeGlyphs.h"
 #include "TextTestSupport.h"
 
+#include "FontFamilies.h"
 #include "TBitmap.h"
 
 #include <QTest>
@@ -26,6 +28,10 @@ private slots:
     void stretchDrawSamplesLongRuns();
     void resizingKeepsTheTopLeft();
     void pixelsReadAndWriteColours();
+    void largeGlyphDrawnInPartsIsFreeTypesGlyph_data();
+    void largeGlyphDrawnInPartsIsFreeTypesGlyph();
+    void largeGlyphPartsMakeTheWhole_data();
+    void largeGlyphPartsMakeTheWhole();
 };
 
 namespace {
@@ -33,6 +39,53 @@ namespace {
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Yellow = 0xFFFFFF00;
 constexpr QRgb Black = 0xFF000000;
+
+// The ink of an 8-bit picture, one byte a pixel: 1 for what is not white.
+std::vector<uint8_t> InkOf(const QImage& image) {
+    std::vector<uint8_t> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink.push_back(image.constScanLine(y)[x] != 255 ? 1 : 0);
+    return ink;
+}
+
+// Empty when two renderings of one shape (one byte a pixel, 1 for ink) agree wherever a
+// different position or a lost run would show: every pixel inside and outside the shape,
+// and all but a few of its edge (two, and one in a hundred), where rasterising in other
+// bands may round a pixel the other way. Otherwise what differs.
+QString SameShape(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& expected,
+                  int width) {
+    const int height = int(expected.size()) / width;
+    const auto at = [&](int x, int y) { return expected[size_t(y) * size_t(width) + size_t(x)]; };
+    int edge = 0, differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool onEdge = (x > 0 && at(x - 1, y) != at(x, y)) ||
+                                (x + 1 < width && at(x + 1, y) != at(x, y)) ||
+                                (y > 0 && at(x, y - 1) != at(x, y)) ||
+                                (y + 1 < height && at(x, y + 1) != at(x, y));
+            edge += onEdge ? 1 : 0;
+            if (drawn[size_t(y) * size_t(width) + size_t(x)] != at(x, y)) {
+                if (!onEdge)
+                    return QString("pixel %1, %2 away from the edge").arg(x).arg(y);
+                ++differing;
+            }
+        }
+    if (differing > 2 + edge / 100)
+        return QString("%1 of %2 edge pixels").arg(differing).arg(edge);
+    return {};
+}
+
+// The text cell of one character drawn with its top-left corner at (x, y) of a white 8-bit
+// picture of the given size.
+QImage DrawnGray(const TFont& font, const std::u32string& text, int width, int height, int x,
+                 int y) {
+    TBitmap bitmap(TPixelFormat::pf8bit);
+    bitmap.SetSize(width, height);
+    bitmap.Canvas().Font = font;
+    bitmap.Canvas().TextOutW(x, y, text);
+    return bitmap.Image();
+}
 
 } // namespace
 
@@ -281,6 +334,74 @@ void TextDrawingTest::pixelsReadAndWriteColours() {
     QCOMPARE(canvas.Pixel(1, 0), ColorToRGB(clBtnFace));
     QCOMPARE(canvas.Pixel(2, 0), clBlack);
     QCOMPARE(canvas.Pixel(3, 0), TColor(-1));
+}
+
+// At 3000 pixels per em a glyph is rendered afresh for each picture it is drawn into, only
+// the part inside: every part is the part of the glyph FreeType renders whole, the edges of
+// the picture cutting it where they fall. (x, y) is the picture's top-left corner in the
+// text cell.
+void TextDrawingTest::largeGlyphDrawnInPartsIsFreeTypesGlyph_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("the cell's left edge at the top of the ink") << 0 << 500;
+    QTest::newRow("through the left stem") << 70 << 750;
+    QTest::newRow("the middle") << 1480 << 1200;
+    QTest::newRow("the feet, on the baseline") << 470 << 2150;
+    QTest::newRow("the right arm's top") << 2700 << 700;
+}
+
+void TextDrawingTest::largeGlyphDrawnInPartsIsFreeTypesGlyph() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    constexpr int Em = 3000;
+    const FreeTypeFace face(GDF_TEST_FONT_DIR "/DejaVuSans.ttf", Em);
+    const int cellWidth = face.Advance(U'W');
+    const int cellHeight = face.Ascent() + face.Descent();
+    const std::vector<uint8_t> cell = face.Cell(U'W', cellWidth, cellHeight);
+    const int width = 257, height = 193;
+    std::vector<uint8_t> expected;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            expected.push_back(column < cellWidth && row < cellHeight
+                                   ? cell[size_t(row) * size_t(cellWidth) + size_t(column)]
+                                   : 0);
+    const QImage part = DrawnGray(FontOf("DejaVu Sans", -Em), U"W", width, height, -x, -y);
+    QVERIFY(std::count(expected.begin(), expected.end(), 1) > 0);
+    QCOMPARE(SameShape(InkOf(part), expected, width), QString());
+}
+
+// Synthetic bold overstrikes each part from the columns left of it, and the oblique slant
+// moves ink across the part's edges: the parts put together are the glyph drawn whole.
+void TextDrawingTest::largeGlyphPartsMakeTheWhole_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("height");
+    QTest::newRow("outline, emboldened") << "Cantarell Light" << int(TFontStyle::fsBold) << -2600;
+    QTest::newRow("outline, oblique") << "DejaVu Sans" << int(TFontStyle::fsItalic) << -2600;
+    QTest::newRow("bitmap strike scaled to a large size") << "Noto Color Emoji" << 0 << -2600;
+}
+
+void TextDrawingTest::largeGlyphPartsMakeTheWhole() {
+    QFETCH(QString, face);
+    QFETCH(int, style);
+    QFETCH(int, height);
+    const TFont font = FontOf(face, height, TFontStyle(style));
+    const bool emoji = face == "Noto Color Emoji";
+    if (emoji)
+        AddFontFile("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    const std::u32string text(1, emoji ? U'\U0001F600' : U'W');
+    const int width = 10 * 311, tall = 10 * 311, left = 150, top = 50;
+    const QImage whole = DrawnGray(font, text, width, tall, left, top);
+    QVERIFY(InkPixels(whole) > 100000);
+    const int tile = 311;
+    for (int y = 0; y < tall; y += tile)
+        for (int x = 0; x < width; x += tile) {
+            const QImage part = DrawnGray(font, text, tile, tile, left - x, top - y);
+            const QString differences =
+                SameShape(InkOf(part), InkOf(whole.copy(x, y, tile, tile)), tile);
+            QVERIFY2(differences.isEmpty(),
+                     qPrintable(QString("the part at %1, %2: ").arg(x).arg(y) + differences));
+        }
 }
 
 QTEST_GUILESS_MAIN(TextDrawingTest)

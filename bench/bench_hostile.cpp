@@ -1,0 +1,84 @@
+// Fonts and sizes from outside that once froze a window: each measured from a cold start, as
+// the program meets them, every cache of the text layer emptied before each pass.
+
+#include "CellMeasure.h"
+#include "FontFamilies.h"
+#include "GlyphCells.h"
+#include "PreviewPicture.h"
+#include "TBitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string AllChars() {
+    std::string chars;
+    for (int code = 32; code <= 255; ++code)
+        chars += char(code);
+    return chars;
+}
+
+// The hostile faces of the fixture script, added once for the run.
+void AddHostileFaces() {
+    static const bool added = [] {
+        AddFontFile(GDF_SOURCE_DIR "/tests/fonts/spare/GdfTinyEm.ttf");
+        AddFontFile(GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf");
+        return true;
+    }();
+    benchmark::DoNotOptimize(added);
+}
+
+TFont FontOf(const char* name, int height) {
+    TFont font;
+    font.Name = name;
+    font.Height = height;
+    font.Color = clBlack;
+    return font;
+}
+
+// Ondrix's cell measurement of DejaVu Sans at 24000 points, which a settings file can ask
+// for.
+void BM_MeasureCellHugeSize(benchmark::State& state) {
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    bitmap.Canvas().Font = FontOf("DejaVu Sans", -32000);
+    const std::string chars = AllChars();
+    for (auto _ : state) {
+        ClearFontCaches();
+        benchmark::DoNotOptimize(MeasureCell(bitmap.Canvas(), chars));
+    }
+}
+
+// Ondrix's preview, 471 x 180 pixels as the window starts: DejaVu Sans at 24000 points (0),
+// and the face of 16 units per em at 10 points (1).
+void BM_GeneratorPreviewHostile(benchmark::State& state) {
+    AddHostileFaces();
+    const TFont font = state.range(0) == 0 ? FontOf("DejaVu Sans", -32000)
+                                           : FontOf("Gdf Tiny Em", -13);
+    const std::string chars = AllChars();
+    for (auto _ : state) {
+        ClearFontCaches();
+        benchmark::DoNotOptimize(RenderPreviewPicture(font, chars, 471, 180).constBits());
+    }
+}
+
+// Tavrel's cells at its default 12 x 24 in the face whose cell is one unit high.
+void BM_ConverterCellsFlatCell(benchmark::State& state) {
+    AddHostileFaces();
+    CellSettings settings;
+    settings.Face = "Gdf Flat Cell";
+    settings.HeightText = "24";
+    settings.WidthText = "12";
+    TCellList cells = CreateCells();
+    for (auto _ : state) {
+        ClearFontCaches();
+        benchmark::DoNotOptimize(RenderCells(settings, cells));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MeasureCellHugeSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratorPreviewHostile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConverterCellsFlatCell)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,129 @@
+#include "DropFiles.h"
+#include "EventLoopWatch.h"
+#include "FormTestSupport.h"
+
+#include "TApplication.h"
+#include "TSpeedButton.h"
+#include "TfrxComboBox.h"
+#include "TfrxFontComboBox.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+// Fonts from outside that once kept the window from answering for seconds, or gave a wrong
+// message: dropped onto the window, with the toggles and a height typed as a user does, each
+// case keeps the window answering within a second and shows what is wrong.
+class ConverterBadInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void badInput_data();
+    void badInput();
+};
+
+namespace {
+
+const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+
+} // namespace
+
+void ConverterBadInputTest::initTestCase() {
+    Application->SetTitle("Tavrel");
+}
+
+// The font file dropped, the toggles pressed, the height typed after the drop (none: the
+// design 24), the one error box (none when empty; SPARE: the fixture fonts' folder) and
+// whether "Save to File" is enabled afterwards.
+void ConverterBadInputTest::badInput_data() {
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("saveEnabled");
+
+    // A cell one unit of 1000 high: a 24-pixel cell is 24000 pixels per em, glyphs of 12000 x
+    // 19200 pixels of which a cell shows a strip. Once 10 s, and minutes in bold.
+    QTest::newRow("a cell one unit high")
+        << "GdfFlatCell.ttf" << false << false << QString() << QString() << true;
+    QTest::newRow("a cell one unit high, bold italic")
+        << "GdfFlatCell.ttf" << true << true << QString() << QString() << true;
+    QTest::newRow("a cell one unit high at 65 pixels")
+        << "GdfFlatCell.ttf" << true << false << "65" << QString() << true;
+    QTest::newRow("a cell one unit high at 66 pixels, more than FreeType draws")
+        << "GdfFlatCell.ttf" << false << false << "66"
+        << "Cannot use the font \"Gdf Flat Cell\". It cannot be drawn at 66000 pixels per em, "
+           "which a cell of 66 pixels takes in this face: invalid pixel size."
+        << false;
+    QTest::newRow("16 units per em at 255 pixels, bold italic")
+        << "GdfTinyEm.ttf" << true << true << "255" << QString() << true;
+    QTest::newRow("a negative advance")
+        << "GdfNegative.pcf" << false << false << QString()
+        << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
+           "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance."
+        << false;
+}
+
+void ConverterBadInputTest::badInput() {
+    QFETCH(QString, drop);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, height);
+    QFETCH(QString, error);
+    QFETCH(bool, saveEnabled);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    RebuildCounter rebuilds(&form);
+    ShownBox shown;
+    ModalDriver driver;
+    if (!error.isEmpty())
+        driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    {
+        EventLoopWatch watch(1000);
+        // Each change is rebuilt before the next, as at a person's pace; the window rebuilds
+        // once for every request, from the controls as they are then.
+        int asked = 0;
+        if (bold) {
+            QTest::mouseClick(form.BoldButton, Qt::LeftButton);
+            ++asked;
+            QTRY_COMPARE(rebuilds.Count, asked);
+        }
+        if (italic) {
+            QTest::mouseClick(form.ItalButton, Qt::LeftButton);
+            ++asked;
+            QTRY_COMPARE(rebuilds.Count, asked);
+        }
+        QVERIFY(DropFile(&form, kSpare + drop));
+        ++asked;
+        QTRY_COMPARE(rebuilds.Count, asked);
+        QLineEdit* field = form.HeightComboBox->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        for (const QChar digit : height) {
+            QTest::keyClicks(field, QString(digit));
+            ++asked;
+            QTRY_COMPARE(rebuilds.Count, asked);
+        }
+        QTRY_VERIFY(driver.Done());
+        QTest::qWait(20); // a box that comes late still counts
+    }
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(shown.text, QString(error).replace("SPARE/", kSpare));
+    QCOMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
+    if (saveEnabled)
+        QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    ConverterBadInputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_converter_bad_input.moc"

@@ -1,0 +1,155 @@
+#include "DropFiles.h"
+#include "EventLoopWatch.h"
+#include "ModalDialogs.h"
+#include "TestFiles.h"
+
+#include "FontFamilies.h"
+#include "GdFont.h"
+#include "TApplication.h"
+#include "TImage.h"
+#include "Unit1.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Ondrix::TForm1;
+
+// Settings and fonts from outside that once froze the window for a minute, wrote files PHP
+// cannot load, or showed a wrong message: each case keeps the window answering within a
+// second and shows what is wrong.
+class GeneratorBadInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void badInput_data();
+    void badInput();
+};
+
+namespace {
+
+const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+
+enum Written { Nothing, HeaderOnly, LoadableFont };
+
+} // namespace
+
+void GeneratorBadInputTest::initTestCase() {
+    Application->SetTitle("Ondrix");
+    QCOMPARE(ScreenPixelsPerInch(), 96);
+    // The hostile faces stand for their names as a dropped file's faces do.
+    for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
+        QVERIFY(!AddFontFile(kSpare + file).empty());
+}
+
+// settings.ini as the run finds it; a font file dropped onto the window after its first
+// activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
+// SPARE stands for the fixture fonts' folder), the name the save dialog proposes, what is
+// written and whether the preview was painted.
+void GeneratorBadInputTest::badInput_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<bool>("generate");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<bool>("painted");
+
+    const int none = QMessageBox::NoIcon;
+    // Once 75 s at every start: the cell measurement rendered glyphs of 32000 pixels per em.
+    QTest::newRow("Size=24000: the first paint")
+        << QByteArray("[Font]\nName=DejaVu Sans\nSize=24000\n") << QString() << false << QString()
+        << none << QString() << int(Nothing) << true;
+    // Its glyphs are 6000 units of 16 to the em: 4875 pixels at 10 points.
+    QTest::newRow("16 units per em: the first paint")
+        << QByteArray("[Font]\nName=Gdf Tiny Em\nBold=0\n") << QString() << false << QString()
+        << none << QString() << int(Nothing) << true;
+    // A cell of 6400 x 8000 units: 5200 x 6500 pixels at 13 pixels per em.
+    QTest::newRow("16 units per em: generating is refused")
+        << QByteArray("[Font]\nName=Gdf Tiny Em\nBold=0\n") << QString() << true
+        << "The cells of this font are 5200 x 6500 pixels: 224 of them make 7,571,200,000 bytes, "
+           "more than the 2,147,483,647 bytes of cells PHP loads from a GD font file. Nothing "
+           "was written; choose a smaller size."
+        << int(QMessageBox::Critical) << "Gdf Tiny Em.gdf" << int(Nothing) << true;
+    // A cell one unit high: 600 units of advance are 8 pixels at 13 pixels per em.
+    QTest::newRow("a cell 0 pixels high: written, with a warning")
+        << QByteArray("[Font]\nName=Gdf Flat Cell\nBold=0\n") << QString() << true
+        << "The font file was written, but its cells are 8 x 0 pixels: it holds no characters, "
+           "and PHP's imageloadfont() will not load it.\n\nThe face \"Gdf Flat Cell\" has a "
+           "character cell 0 pixels high at this size. Choose a larger size or another face and "
+           "generate the file again."
+        << int(QMessageBox::Warning) << "Gdf Flat Cell.gdf" << int(HeaderOnly) << true;
+    QTest::newRow("a negative advance: the first paint")
+        << QByteArray("[Font]\nName=Gdf Negative\n") << QString() << false
+        << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
+           "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << false;
+    // Its family is "Gdf<LF>Control<TAB>Name<BEL>".
+    QTest::newRow("control characters in a dropped face's name")
+        << QByteArray() << "GdfControls.ttf" << true << "Fontfile generated!"
+        << int(QMessageBox::Information) << "Gdf?Control?Name?.gdf" << int(LoadableFont) << true;
+}
+
+void GeneratorBadInputTest::badInput() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, drop);
+    QFETCH(bool, generate);
+    QFETCH(QString, box);
+    QFETCH(int, icon);
+    QFETCH(QString, proposed);
+    QFETCH(int, written);
+    QFETCH(bool, painted);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!settings.isEmpty())
+        QVERIFY(WriteFile(dir.filePath("settings.ini"), settings));
+    const QString output = dir.filePath("font.gdf");
+    TForm1 form(dir.path() + '/');
+    ModalDriver driver;
+    QString shownName;
+    if (generate)
+        driver.Then<QFileDialog>([&](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            shownName = edit->text();
+            edit->setText(output);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    ShownBox shown;
+    if (!box.isEmpty())
+        driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    {
+        EventLoopWatch watch(1000);
+        form.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &activate);
+        if (!drop.isEmpty())
+            QVERIFY(DropFile(&form, kSpare + drop));
+        if (generate)
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTRY_VERIFY(driver.Done());
+        QTest::qWait(20); // a box that comes late still counts
+    }
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(shown.text, QString(box).replace("SPARE/", kSpare));
+    QCOMPARE(int(shown.icon), icon);
+    QCOMPARE(shownName, proposed);
+    QCOMPARE(!form.Image1->Picture().isNull(), painted);
+    QCOMPARE(QFile::exists(output), written != Nothing);
+    if (written == HeaderOnly)
+        QCOMPARE(ReadFile(output).toHex(), "e0000000200000000800000000000000");
+    if (written == LoadableFont)
+        QCOMPARE(GdFont::Load(output.toStdString()).header().nchars, 224);
+}
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    GeneratorBadInputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_generator_bad_input.moc"

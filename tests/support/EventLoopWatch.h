@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
+
+// The time bound of a case that a window must keep answering through. While it lives, a
+// timer on the event loop of the thread that made it beats every 20 ms, and a watchdog
+// thread ends the test program, naming the case, as soon as no beat has come for longer than
+// the bound: a handler that keeps the loop from answering fails the case then, not when it
+// is done. A modal dialog's loop and ProcessMessages beat too, as they answer the user.
+class EventLoopWatch {
+public:
+    // The bound is the one for the program as it is shipped, optimised. The sanitizer build
+    // is unoptimised and checks every access, which makes our own code ten to thirty times
+    // slower; there the bound is ten times longer, still far below the freezes it is to
+    // catch, which took seconds to minutes in the optimised build.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+    static constexpr int SlowBuildFactor = 10;
+#else
+    static constexpr int SlowBuildFactor = 1;
+#endif
+
+    explicit EventLoopWatch(int milliseconds)
+        : bound_(milliseconds * SlowBuildFactor),
+          name_(QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')') {
+        Beat();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Beat(); });
+        timer_.start(20);
+        watchdog_ = std::thread([this] { Watch(); });
+    }
+    ~EventLoopWatch() {
+        done_ = true;
+        watchdog_.join();
+    }
+    EventLoopWatch(const EventLoopWatch&) = delete;
+    EventLoopWatch& operator=(const EventLoopWatch&) = delete;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Beat() {
+        lastBeat_ = Clock::now().time_since_epoch().count();
+    }
+
+    void Watch() {
+        while (!done_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto since = Clock::now() - Clock::time_point(Clock::duration(lastBeat_));
+            if (since > std::chrono::milliseconds(bound_)) {
+                std::fprintf(stderr, "FAIL!  : %s the window did not answer for more than %d ms\n",
+                             name_.constData(), bound_);
+                std::fflush(stderr);
+                _exit(1);
+            }
+        }
+    }
+
+    const int bound_;
+    const QByteArray name_;
+    QTimer timer_;
+    std::atomic<Clock::rep> lastBeat_{0};
+    std::atomic<bool> done_{false};
+    std::thread watchdog_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace text_engine {
+
+// Opens a face of a font file as FT_New_Face does, but through a stream that reads the file
+// with pread instead of mapping it into memory. A file cut short while its face is open
+// would make a mapped page fault (SIGBUS) at the next glyph; here the read comes back short
+// and FreeType reports an error. Only regular files are opened, and without waiting: a named
+// pipe is refused at once.
+FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face);
+
+} // namespace text_engine
