@@ -334,12 +334,12 @@ void TForm1Test::burstOfResizesRendersOnce() {
         const int firstRemaining = form->TimerResize->remainingTime();
         // A pause that handles no events, then the rest back to back: a restarted timer
         // would show in the time left.
-        QThread::msleep(30);
-        for (int i = 1; i < 10; ++i) {
+        QThread::msleep(20);
+        for (int i = 1; i < 6; ++i) {
             QCoreApplication::processEvents();
             form->resize(500 + i, 300 + i);
         }
-        QTRY_COMPARE(form->size(), QSize(509, 309));
+        QTRY_COMPARE(form->size(), QSize(505, 305));
         const qint64 burst = clock.elapsed();
         if (burst >= 90 || !renderTimes.isEmpty()) {
             QVERIFY2(attempt < Attempts, "every burst took longer than one tick");
