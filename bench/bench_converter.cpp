@@ -1,8 +1,8 @@
-#include "CellPreview.h"
-#include "GlyphCells.h"
-#include "TApplication.h"
-#include "TestTexts.h"
-#include "converter/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "converter/core/CellPreview.h"
+#include "converter/core/GlyphCells.h"
+#include "converter/core/TestTexts.h"
+#include "platform/widgets/TApplication.h"
 
 #include <benchmark/benchmark.h>
 

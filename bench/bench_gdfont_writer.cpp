@@ -1,4 +1,4 @@
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "FontFileGeneration.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "generator/Unit1.h"
+#include "generator/app/Unit1.h"
+#include "generator/core/FontFileGeneration.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Fonts and sizes from outside that once froze a window: each measured from a cold start, as
 // the program meets them, every cache of the text layer emptied before each pass.
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "GlyphCells.h"
-#include "PreviewPicture.h"
-#include "TBitmap.h"
+#include "converter/core/GlyphCells.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/PreviewPicture.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +54,8 @@ void BM_MeasureCellHugeSize(benchmark::State& state) {
 // and the face of 16 units per em at 10 points (1).
 void BM_GeneratorPreviewHostile(benchmark::State& state) {
     AddHostileFaces();
-    const TFont font = state.range(0) == 0 ? FontOf("DejaVu Sans", -32000)
-                                           : FontOf("Gdf Tiny Em", -13);
+    const TFont font =
+        state.range(0) == 0 ? FontOf("DejaVu Sans", -32000) : FontOf("Gdf Tiny Em", -13);
     const std::string chars = AllChars();
     for (auto _ : state) {
         ClearFontCaches();

@@ -1,4 +1,4 @@
-#include "TIniFile.h"
+#include "platform/core/TIniFile.h"
 
 #include <benchmark/benchmark.h>
 

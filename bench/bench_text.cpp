@@ -1,8 +1,8 @@
 #include "BenchFonts.h"
 
-#include "CodePage.h"
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "codepage/CodePage.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <benchmark/benchmark.h>
 

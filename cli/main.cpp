@@ -1,4 +1,4 @@
-#include "Gdfont.h"
+#include "cli/core/Gdfont.h"
 
 #include <iostream>
 

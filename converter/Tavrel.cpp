@@ -1,6 +1,6 @@
-#include "DesktopIdentity.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "converter/app/Unit1.h"
+#include "platform/widgets/DesktopIdentity.h"
+#include "platform/widgets/TApplication.h"
 
 #include <memory>
 

@@ -4,10 +4,10 @@
 // with usage errors and reads back what it parsed when given it again in its plainest form;
 // a face adds no folder, no control character and no option to a file name.
 
-#include "BatchOptions.h"
-#include "EUsageError.h"
-#include "GdfFileName.h"
-#include "TArguments.h"
+#include "cli/core/BatchOptions.h"
+#include "cli/core/EUsageError.h"
+#include "cli/core/TArguments.h"
+#include "generator/core/GdfFileName.h"
 
 #include <set>
 #include <string>

@@ -7,10 +7,10 @@
 //
 // Input: one byte choosing the style and the sizes, then the file.
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "GlyphCells.h"
-#include "TBitmap.h"
+#include "converter/core/GlyphCells.h"
+#include "generator/core/CellMeasure.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // Input: one byte choosing the key, one giving the length of the value, the value (ASCII),
 // then the file.
 
-#include "TIniFile.h"
+#include "platform/core/TIniFile.h"
 
 #include <QDir>
 #include <QString>

@@ -3,8 +3,8 @@
 // that comes back must lie inside the buffer, and so must the zero that ends a string value
 // read as text (a node may say it is binary; the About box reads it as text all the same).
 
-#include "VersionBlock.h"
-#include "VersionFile.h"
+#include "platform/version/VersionBlock.h"
+#include "platform/version/VersionFile.h"
 
 #include <cstdio>
 #include <cstring>

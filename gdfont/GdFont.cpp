@@ -1,4 +1,4 @@
-#include "GdFont.h"
+#include "gdfont/GdFont.h"
 
 #include <algorithm>
 #include <array>

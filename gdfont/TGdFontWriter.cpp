@@ -1,4 +1,4 @@
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <cstdint>
 #include <span>

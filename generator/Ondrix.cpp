@@ -1,6 +1,6 @@
-#include "DesktopIdentity.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "generator/app/Unit1.h"
+#include "platform/widgets/DesktopIdentity.h"
+#include "platform/widgets/TApplication.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

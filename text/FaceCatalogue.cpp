@@ -1,6 +1,6 @@
-#include "FaceCatalogue.h"
+#include "text/FaceCatalogue.h"
 
-#include "FontFileStream.h"
+#include "text/FontFileStream.h"
 
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FontEngine.h"
-#include "FontFamilies.h"
+#include "text/FontEngine.h"
+#include "text/FontFamilies.h"
 
 #include <QHash>
 #include <QString>

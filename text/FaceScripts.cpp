@@ -1,7 +1,8 @@
-#include "FaceScripts.h"
+#include "text/FaceScripts.h"
 
-#include "CodePage.h"
-#include "FaceCatalogue.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/FaceCatalogue.h"
 
 #include <QChar>
 

@@ -1,8 +1,8 @@
-#include "FontEngine.h"
+#include "text/FontEngine.h"
 
-#include "FaceCatalogue.h"
-#include "FontFileStream.h"
-#include "FontSizes.h"
+#include "text/FaceCatalogue.h"
+#include "text/FontFileStream.h"
+#include "text/FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
-#include "FontFamilies.h"
+#include "text/FontFamilies.h"
 
-#include "FaceCatalogue.h"
-#include "FontEngine.h"
+#include "text/FaceCatalogue.h"
+#include "text/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "FontFileStream.h"
+#include "text/FontFileStream.h"
 
 #include FT_SYSTEM_H
 

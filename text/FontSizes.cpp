@@ -1,6 +1,6 @@
-#include "FontSizes.h"
+#include "text/FontSizes.h"
 
-#include "TFont.h"
+#include "text/TFont.h"
 
 int LargestFontSize() {
     const int dpi = ScreenPixelsPerInch();

@@ -1,4 +1,4 @@
-#include "TBitmap.h"
+#include "text/TBitmap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCanvas.h"
+#include "text/TCanvas.h"
 
 #include <QImage>
 

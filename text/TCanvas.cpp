@@ -1,7 +1,8 @@
-#include "TCanvas.h"
+#include "text/TCanvas.h"
 
-#include "CodePage.h"
-#include "FontEngine.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/FontEngine.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFont.h"
+#include "text/TFont.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "TColor.h"
+#include "text/TColor.h"
 
 #include <iterator>
 

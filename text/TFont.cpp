@@ -1,4 +1,4 @@
-#include "TFont.h"
+#include "text/TFont.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TColor.h"
+#include "text/TColor.h"
 
 #include <QString>
 

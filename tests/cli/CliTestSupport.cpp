@@ -1,6 +1,6 @@
 #include "CliTestSupport.h"
 
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QProcess>
 

@@ -1,5 +1,5 @@
-#include "BatchOptions.h"
-#include "EUsageError.h"
+#include "cli/core/BatchOptions.h"
+#include "cli/core/EUsageError.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "CliTestSupport.h"
 #include "TestFiles.h"
 
-#include "FontFamilies.h"
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
+#include "text/FontFamilies.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "TestFaceSet.h"
 #include "TestFiles.h"
 
-#include "CodePage.h"
-#include "GdFont.h"
+#include "codepage/CodePage.h"
+#include "gdfont/GdFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,10 +353,10 @@ void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
                                   << "Fixed" << QStringList{"convert", "--height", "13"};
     QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
                          << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
-    QTest::newRow("PFB, convert")
-        << QStringList{fonts + "C059-Roman.pfb"} << "" << "C059" << QStringList{"convert"};
-    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059" << "C059"
-                                   << QStringList{"generate", "--size", "12", "--italic"};
+    QTest::newRow("PFB, convert") << QStringList{fonts + "C059-Roman.pfb"} << ""
+                                  << "C059" << QStringList{"convert"};
+    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059"
+                                   << "C059" << QStringList{"generate", "--size", "12", "--italic"};
 }
 
 // A file given with --font-file, in a folder fontconfig does not know, gives the bytes the

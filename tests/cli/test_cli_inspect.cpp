@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 #include "PhpGd.h"
 
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,14 +3,14 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 
-#include "converter/Unit1.h"
-#include "generator/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "generator/app/Unit1.h"
 
-#include "FontFamilies.h"
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
+#include "text/FontFamilies.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ModalDialogs.h"
-#include "Unit1.h"
 #include "UserInput.h"
+#include "converter/app/Unit1.h"
 
 #include <QTest>
 

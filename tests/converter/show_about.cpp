@@ -1,7 +1,7 @@
 // Shows the About box over a stand-in for the converter's main window, as its About button
 // does, and quits when the box closes.
-#include "TApplication.h"
-#include "about.h"
+#include "converter/about/about.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QTimer>
 #include <QWidget>

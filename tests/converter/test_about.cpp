@@ -1,6 +1,6 @@
 #include "ModalDialogs.h"
-#include "TApplication.h"
-#include "about.h"
+#include "converter/about/about.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QDesktopServices>
 #include <QFontInfo>

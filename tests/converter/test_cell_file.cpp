@@ -1,4 +1,4 @@
-#include "CellFile.h"
+#include "converter/core/CellFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "CellPreview.h"
+#include "converter/core/CellPreview.h"
 
 #include <QTest>
 

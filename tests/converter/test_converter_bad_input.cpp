@@ -2,10 +2,10 @@
 #include "EventLoopWatch.h"
 #include "FormTestSupport.h"
 
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -3,15 +3,15 @@
 #include "DamagedFont.h"
 #include "DropFiles.h"
 
-#include "CodePage.h"
-#include "FontFamilies.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "TSpeedButton.h"
 #include "TestFiles.h"
-#include "TestTexts.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "codepage/CodePage.h"
+#include "converter/core/TestTexts.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
+#include "text/FontFamilies.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "FormTestSupport.h"
 
-#include "GdFont.h"
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
+#include "gdfont/GdFont.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
 
 #include <QDir>
 #include <QFile>

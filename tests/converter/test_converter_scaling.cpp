@@ -1,8 +1,8 @@
 #include "FormTestSupport.h"
 #include "ScaledPicture.h"
 
-#include "TApplication.h"
-#include "TImage.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "FormTestSupport.h"
 
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "GetVersionInfo.h"
-#include "TApplication.h"
-#include "VersionInfo.h"
+#include "converter/about/GetVersionInfo.h"
+#include "platform/version/VersionInfo.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QTest>
 

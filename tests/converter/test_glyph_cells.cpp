@@ -1,7 +1,7 @@
 #include "FixtureFonts.h"
 
-#include "GlyphCells.h"
 #include "TestFaceSet.h"
+#include "converter/core/GlyphCells.h"
 
 #include <QProcess>
 #include <QTest>

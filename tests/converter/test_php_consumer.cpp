@@ -1,5 +1,5 @@
-#include "CellFile.h"
 #include "PhpGd.h"
+#include "converter/core/CellFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

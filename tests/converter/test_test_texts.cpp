@@ -1,4 +1,4 @@
-#include "TestTexts.h"
+#include "converter/core/TestTexts.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "GdFont.h"
 #include "PhpGd.h"
 #include "RunInChild.h"
 #include "TestFiles.h"
+#include "gdfont/GdFont.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "RunInChild.h"
-#include "TGdFontWriter.h"
 #include "TestFiles.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TImage.h"
-#include "Unit1.h"
+#include "generator/app/Unit1.h"
+#include "platform/widgets/TImage.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AllChars.h"
-#include "CellMeasure.h"
 #include "FontFileMetrics.h"
-#include "GdFont.h"
-#include "TBitmap.h"
+#include "gdfont/GdFont.h"
+#include "generator/core/CellMeasure.h"
+#include "text/TBitmap.h"
 
 #include <algorithm>
 #include <string>

@@ -3,11 +3,11 @@
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 
-#include "FontFamilies.h"
-#include "GdFont.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "Unit1.h"
+#include "gdfont/GdFont.h"
+#include "generator/app/Unit1.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
+#include "text/FontFamilies.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

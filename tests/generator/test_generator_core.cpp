@@ -1,12 +1,12 @@
 #include "GeneratorTestSupport.h"
 
-#include "CellMeasure.h"
-#include "FontFileGeneration.h"
 #include "FreeTypeGlyphs.h"
-#include "GdfFileName.h"
-#include "PreviewPicture.h"
 #include "TestFaceSet.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/FontFileGeneration.h"
+#include "generator/core/GdfFileName.h"
+#include "generator/core/PreviewPicture.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "GeneratorTestSupport.h"
 #include "PhpGd.h"
 
-#include "FontFileGeneration.h"
+#include "generator/core/FontFileGeneration.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,10 +4,10 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "TApplication.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "platform/widgets/TApplication.h"
+#include "text/FontFamilies.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

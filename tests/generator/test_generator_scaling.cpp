@@ -1,7 +1,7 @@
 #include "FormTestSupport.h"
 #include "ScaledPicture.h"
 
-#include "TApplication.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
-#include "CellMeasure.h"
-#include "PreviewPicture.h"
-#include "TApplication.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

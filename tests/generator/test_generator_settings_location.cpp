@@ -2,9 +2,9 @@
 #include "ModalDialogs.h"
 #include "RunInChild.h"
 
-#include "TApplication.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "platform/core/TIniFile.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

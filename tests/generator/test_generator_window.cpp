@@ -4,10 +4,10 @@
 #include "ModalDialogs.h"
 
 #include "FreeTypeGlyphs.h"
-#include "PreviewPicture.h"
-#include "TApplication.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

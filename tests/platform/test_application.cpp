@@ -1,6 +1,6 @@
 #include "ModalDialogs.h"
-#include "ShowMessage.h"
-#include "TApplication.h"
+#include "platform/widgets/ShowMessage.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "TMessages.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
+#include "platform/widgets/TMessages.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ModalDialogs.h"
-#include "TSaveDialog.h"
 #include "UserInput.h"
+#include "platform/widgets/TSaveDialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

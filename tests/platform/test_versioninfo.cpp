@@ -1,7 +1,7 @@
-#include "TApplication.h"
-#include "VersionBlock.h"
-#include "VersionFile.h"
-#include "VersionInfo.h"
+#include "platform/version/VersionBlock.h"
+#include "platform/version/VersionFile.h"
+#include "platform/version/VersionInfo.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,13 +2,13 @@
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
 #include "RunInChild.h"
-#include "Settings.h"
+#include "generator/settings/Settings.h"
 
-#include "FontFamilies.h"
-#include "PreviewPicture.h"
-#include "TBitmap.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/core/TIniFile.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QDir>
 #include <QFile>

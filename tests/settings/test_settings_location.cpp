@@ -1,7 +1,7 @@
 #include "RunInChild.h"
-#include "SettingsLocation.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "generator/settings/SettingsLocation.h"
+#include "platform/core/TIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

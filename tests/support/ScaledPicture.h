@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TImage.h"
+#include "platform/widgets/TImage.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBitmap.h"
+#include "text/TBitmap.h"
 
 #include <QImage>
 #include <QSet>

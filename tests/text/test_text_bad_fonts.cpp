@@ -1,8 +1,8 @@
 #include "AllChars.h"
 #include "TextTestSupport.h"
 
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "TextTestSupport.h"
 
-#include "FontEngine.h"
-#include "FontFamilies.h"
+#include "text/FontEngine.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
 

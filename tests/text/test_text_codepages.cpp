@@ -1,7 +1,8 @@
 #include "TextTestSupport.h"
 
-#include "CodePage.h"
-#include "TBitmap.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/TBitmap.h"
 
 #include <QTest>
 

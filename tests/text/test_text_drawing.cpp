@@ -2,8 +2,8 @@
 #include "FreeTypeGlyphs.h"
 #include "TextTestSupport.h"
 
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QTest>
 

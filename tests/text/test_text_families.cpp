@@ -1,6 +1,6 @@
 #include "TextTestSupport.h"
 
-#include "FontFamilies.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "FontFamilies.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
 

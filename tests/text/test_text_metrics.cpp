@@ -1,8 +1,8 @@
 #include "FontFileMetrics.h"
 #include "TextTestSupport.h"
 
-#include "TBitmap.h"
-#include "TFont.h"
+#include "text/TBitmap.h"
+#include "text/TFont.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // Both programs' windows on Qt's Wayland platform, in a compositor (run-under-weston.sh).
-#include "converter/Unit1.h"
-#include "generator/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "generator/app/Unit1.h"
 
-#include "TApplication.h"
-#include "TImage.h"
 #include "TestFiles.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,9 @@
+#include "cli/core/Commands.h"
+
+const std::vector<const TCommand*>& Commands() {
+    static const std::vector<const TCommand*> commands = {
+        &ConvertCommand(), &GenerateCommand(), &InspectCommand(), &RenderCommand(),
+        &SheetCommand(),   &ExportCCommand(),  &FacesCommand(),   &ThumbnailCommand(),
+    };
+    return commands;
+}

@@ -1,0 +1,55 @@
+#include "cli/core/GdDrawing.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+void FillBlock(QImage& picture, int64_t x, int64_t y, int scale, QRgb ink) {
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t right = std::min<int64_t>(x + scale, picture.width());
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t bottom = std::min<int64_t>(y + scale, picture.height());
+    for (int64_t row = top; row < bottom; ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(static_cast<int>(row)));
+        std::fill(line + left, line + std::max(left, right), ink);
+    }
+}
+
+} // namespace
+
+void DrawChar(QImage& picture, const GdFont& font, int x, int y, int64_t code, QRgb ink,
+              int scale) {
+    if (!font.hasCode(code)) {
+        return;
+    }
+    const GdFontHeader& header = font.header();
+    const auto cell = font.cellForCode(code);
+    for (int cy = 0; cy < header.h; ++cy) {
+        for (int cx = 0; cx < header.w; ++cx) {
+            if (cell[static_cast<size_t>(cy) * static_cast<size_t>(header.w) +
+                     static_cast<size_t>(cx)] != 0) {
+                FillBlock(picture, x + int64_t{cx} * scale, y + int64_t{cy} * scale, scale, ink);
+            }
+        }
+    }
+}
+
+void DrawString(QImage& picture, const GdFont& font, int x, int y, std::string_view bytes, QRgb ink,
+                int scale) {
+    int64_t pen = x;
+    const int64_t step = int64_t{font.header().w} * scale;
+    for (char byte : DrawnPart(bytes)) {
+        // Beyond the picture's right edge nothing more can show.
+        if (pen >= picture.width()) {
+            break;
+        }
+        DrawChar(picture, font, static_cast<int>(pen), y, static_cast<unsigned char>(byte), ink,
+                 scale);
+        pen += step;
+    }
+}
+
+std::string_view DrawnPart(std::string_view bytes) {
+    return bytes.substr(0, bytes.find('\0'));
+}

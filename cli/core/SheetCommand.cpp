@@ -1,0 +1,143 @@
+#include "cli/core/Commands.h"
+
+#include "cli/core/FontInput.h"
+#include "cli/core/GdDrawing.h"
+#include "cli/core/OptionValues.h"
+#include "cli/core/Picture.h"
+#include "text/FontFamilies.h"
+#include "text/TCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumns = 16;
+constexpr int kPad = 4;
+constexpr int kLabelHeight = 12;
+
+// Rounds down, also for negative codes, so that rows start at multiples of 16.
+int64_t RowStart(int64_t code) {
+    return (code >= 0 ? code : code - (kColumns - 1)) / kColumns * kColumns;
+}
+
+std::string Hex(int64_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[magnitude % 16]);
+        magnitude /= 16;
+    } while (magnitude > 0);
+    if (digits.size() < 2) {
+        digits.insert(digits.begin(), '0');
+    }
+    return (value < 0 ? "-" : "") + digits;
+}
+
+TColor ToColor(QRgb rgb) {
+    return RGBColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                    static_cast<uint8_t>(qBlue(rgb)));
+}
+
+QRgb Between(QRgb a, QRgb b) {
+    return qRgb((qRed(a) + qRed(b)) / 2, (qGreen(a) + qGreen(b)) / 2, (qBlue(a) + qBlue(b)) / 2);
+}
+
+void Fill(QImage& picture, int x, int y, int width, int height, QRgb colour) {
+    for (int row = y; row < y + height; ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+        std::fill(line + x, line + x + width, colour);
+    }
+}
+
+int Sheet(const TArguments& arguments, TConsole&) {
+    LoadFontConfiguration();
+    const auto [output, scale, ink, paper] = PictureOptions(arguments);
+
+    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
+    const GdFontHeader& header = font.header();
+    const int64_t cellWidth = int64_t{header.w} * scale;
+    const int64_t cellHeight = int64_t{header.h} * scale;
+    const int64_t first = RowStart(header.offset);
+    const int64_t last = int64_t{header.offset} + header.nchars - 1;
+    const int64_t rows = (RowStart(last) - first) / kColumns + 1;
+
+    // Labels are measured on a scrap picture before the sheet's size is known.
+    QImage scrap(1, 1, QImage::Format_RGB32);
+    TCanvas measure(scrap);
+    measure.Font.Name = "sans-serif";
+    measure.Font.Height = kLabelHeight;
+    int digitWidth = 0;
+    for (char digit : std::string_view("0123456789ABCDEF")) {
+        digitWidth = std::max(digitWidth, measure.TextWidth(std::string_view(&digit, 1)));
+    }
+    const int labelHeight = measure.TextHeight("0");
+    const size_t labelLength = std::max(Hex(first).size(), Hex(RowStart(last)).size());
+    const int64_t labelWidth = static_cast<int64_t>(labelLength) * digitWidth;
+
+    const int64_t columnWidth = std::max<int64_t>(cellWidth, digitWidth);
+    const int64_t rowHeight = std::max<int64_t>(cellHeight, labelHeight);
+    const int64_t left = kPad + labelWidth + kPad;
+    const int64_t top = kPad + labelHeight + kPad;
+    QImage picture = NewPicture(left + 1 + kColumns * (columnWidth + 1),
+                                top + 1 + rows * (rowHeight + 1), paper);
+    // The picture fits its pixel limit, so every coordinate below fits an int.
+    const int cw = static_cast<int>(columnWidth);
+    const int rh = static_cast<int>(rowHeight);
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(top);
+
+    // The grid shows through between the cells and where a row has no cell.
+    Fill(picture, x0, y0, picture.width() - x0, picture.height() - y0, Between(ink, paper));
+    TCanvas canvas(picture);
+    canvas.Font = measure.Font;
+    canvas.Font.Color = ToColor(ink);
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    for (int column = 0; column < kColumns; ++column) {
+        const std::string label(1, "0123456789ABCDEF"[column]);
+        const int x = x0 + 1 + column * (cw + 1);
+        canvas.TextOut(x + (cw - canvas.TextWidth(label)) / 2, kPad, label);
+    }
+    for (int row = 0; row < rows; ++row) {
+        const int y = y0 + 1 + row * (rh + 1);
+        const int64_t rowStart = first + int64_t{row} * kColumns;
+        const std::string label = Hex(rowStart);
+        canvas.TextOut(x0 - kPad - canvas.TextWidth(label), y + (rh - labelHeight) / 2, label);
+        for (int column = 0; column < kColumns; ++column) {
+            const int64_t code = rowStart + column;
+            if (code < header.offset || code > last) {
+                continue;
+            }
+            const int x = x0 + 1 + column * (cw + 1);
+            Fill(picture, x, y, cw, rh, paper);
+            DrawChar(picture, font, x + (cw - static_cast<int>(cellWidth)) / 2,
+                     y + (rh - static_cast<int>(cellHeight)) / 2, code, ink, scale);
+        }
+    }
+    SavePng(picture, output);
+    return 0;
+}
+
+} // namespace
+
+const TCommand& SheetCommand() {
+    static const TCommand command{
+        "sheet",
+        "FILE -o OUT.png [options]",
+        "draw every cell of a GD font file in a labelled grid (PNG)",
+        "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are labelled\n"
+        "with the last hexadecimal digit of the code, rows with the code of their first\n"
+        "column in hexadecimal; places with no cell in the font show the grid colour.\n",
+        {
+            {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
+            {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
+            {"--fg", "", "#rrggbb", "ink and label colour (default #000000)"},
+            {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
+        },
+        1,
+        1,
+        Sheet,
+    };
+    return command;
+}

@@ -1,0 +1,93 @@
+#include "cli/core/Commands.h"
+
+#include "cli/core/FontInput.h"
+#include "cli/core/GdDrawing.h"
+#include "cli/core/OptionValues.h"
+#include "cli/core/Picture.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kFirstLetter = 'A';
+constexpr QRgb kInk = qRgb(0, 0, 0);
+constexpr QRgb kPaper = qRgb(255, 255, 255);
+
+// The cells from the letter A on, or from the font's first code when it holds no A, in rows
+// of up to eight (as many as fit at scale 1) with one font pixel between them, and as many
+// rows as the square holds inside a margin of a sixteenth of its side. The cells are drawn at
+// the largest whole scale that fits, so that they stay crisp; a cell too large even for one
+// column is drawn at scale 1 and shrunk.
+QImage Thumbnail(const GdFont& font, int size) {
+    const GdFontHeader& header = font.header();
+    const int64_t last = int64_t{header.offset} + header.nchars - 1;
+    const int64_t first = font.hasCode(kFirstLetter) ? kFirstLetter : header.offset;
+    const int64_t count = last - first + 1;
+    const int64_t w = header.w;
+    const int64_t h = header.h;
+    const int64_t room = size - 2 * (size / 16);
+    const int64_t columns =
+        std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(kColumns, count));
+
+    const int64_t rowWidth = columns * (w + 1) - 1;
+    const int64_t scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
+    // How far the sheet at that scale is shrunk to fit: 1 unless even scale 1 is too large.
+    const double shrink =
+        std::min({1.0, double(room) / double(rowWidth * scale), double(room) / double(h * scale)});
+    const int64_t roomRows =
+        static_cast<int64_t>(double(room) / shrink + double(scale)) / ((h + 1) * scale);
+    const int64_t rows = std::clamp<int64_t>(roomRows, 1, (count + columns - 1) / columns);
+
+    QImage sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, kPaper);
+    const int s = static_cast<int>(scale);
+    for (int64_t i = 0; i < rows * columns && i < count; ++i) {
+        DrawChar(sheet, font, static_cast<int>((i % columns) * (w + 1) * scale),
+                 static_cast<int>((i / columns) * (h + 1) * scale), static_cast<int>(first + i),
+                 kInk, s);
+    }
+    if (shrink < 1.0) {
+        sheet = sheet.scaled(std::max(1, static_cast<int>(double(sheet.width()) * shrink)),
+                             std::max(1, static_cast<int>(double(sheet.height()) * shrink)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QImage picture = NewPicture(size, size, kPaper);
+    const int left = std::max(0, (size - sheet.width()) / 2);
+    const int top = std::max(0, (size - sheet.height()) / 2);
+    for (int y = 0; y < std::min(sheet.height(), size); ++y) {
+        std::copy_n(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)),
+                    std::min(sheet.width(), size),
+                    reinterpret_cast<QRgb*>(picture.scanLine(top + y)) + left);
+    }
+    return picture;
+}
+
+int Run(const TArguments& arguments, TConsole&) {
+    const int size = NumberOption(arguments, "--size", 128, 1, 1024);
+    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
+    SavePng(Thumbnail(font, size), arguments.Positionals()[1]);
+    return 0;
+}
+
+} // namespace
+
+const TCommand& ThumbnailCommand() {
+    static const TCommand command{
+        "thumbnail",
+        "[--size N] FILE OUT.png",
+        "draw a GD font file's thumbnail for file managers (PNG)",
+        "A square picture of N x N pixels, black on white: the cells from the letter A on\n"
+        "(from the first code when the font holds no A) in rows of up to eight, each font\n"
+        "pixel drawn as the largest whole number of pixels that fits. A file that PHP's\n"
+        "imageloadfont() would refuse is an error, and then no picture is written. File\n"
+        "managers run it through gdfont.thumbnailer as 'gdfont thumbnail --size %s %i %o'.\n",
+        {
+            {"--size", "", "N", "the side of the picture in pixels, 1 to 1024 (default 128)"},
+        },
+        2,
+        2,
+        Run,
+    };
+    return command;
+}

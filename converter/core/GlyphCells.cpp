@@ -1,0 +1,134 @@
+#include "converter/core/GlyphCells.h"
+
+#include "platform/core/StrToInt.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The low 8 bits of the integer the text holds; 0 when it holds none.
+int CellSide(const QString& text, bool& valid) {
+    int32_t value = 0;
+    if (!TryStrToInt(text, value)) {
+        valid = false;
+        return 0;
+    }
+    return int(uint32_t(value) & 0xFF);
+}
+
+TFontStyles StylesOf(const CellSettings& settings) {
+    TFontStyles styles;
+    styles.Set(TFontStyle::fsBold, settings.Bold);
+    styles.Set(TFontStyle::fsItalic, settings.Italic);
+    styles.Set(TFontStyle::fsUnderline, settings.Underline);
+    styles.Set(TFontStyle::fsStrikeOut, settings.Strikeout);
+    return styles;
+}
+
+// Whitens the cell but for the rectangle that StretchDraw is about to cover whole (it is
+// empty when there is nothing to draw), which is the same as whitening all of it first.
+void FillAround(TCanvas& cell, const TRect& drawn) {
+    cell.Brush.Color = clWhite;
+    const TRect all = cell.ClipRect();
+    if (drawn.Width() <= 0 || drawn.Height() <= 0) {
+        cell.FillRect(all);
+        return;
+    }
+    cell.FillRect(Rect(0, 0, drawn.Left, drawn.Bottom));
+    cell.FillRect(Rect(drawn.Right, 0, all.Right, drawn.Bottom));
+    cell.FillRect(Rect(0, drawn.Bottom, all.Right, all.Bottom));
+}
+
+// The scratch image of one character: white but for what the last character drew there.
+// It is a view of the top-left corner of one buffer that only grows, so a new size for
+// every character costs neither an allocation nor whitening the whole picture again.
+class ScratchImage {
+public:
+    TCanvas& Canvas() { return canvas_; }
+    const QImage& Image() const { return view_; }
+
+    // The image at its new size, all white.
+    void SetSize(int width, int height) {
+        const TRect drawn = canvas_.LastTextRect;
+        for (int row = drawn.Top; row < drawn.Bottom; ++row)
+            std::memset(buffer_.scanLine(row) + drawn.Left, 255, size_t(drawn.Width()));
+        canvas_.LastTextRect = TRect{};
+        // A zero advance or extent draws nothing and needs no pixels: the cell stays white.
+        if (width <= 0 || height <= 0) {
+            view_ = QImage();
+            return;
+        }
+        if (width > buffer_.width() || height > buffer_.height()) {
+            buffer_ = QImage(std::max(width, buffer_.width()), std::max(height, buffer_.height()),
+                             QImage::Format_Grayscale8);
+            if (buffer_.isNull())
+                throw std::runtime_error("Not enough memory for a picture of " +
+                                         std::to_string(width) + " x " + std::to_string(height) +
+                                         " pixels.");
+            buffer_.fill(255);
+        }
+        view_ = QImage(buffer_.bits(), width, height, buffer_.bytesPerLine(),
+                       QImage::Format_Grayscale8);
+    }
+
+private:
+    QImage buffer_;
+    QImage view_;
+    TCanvas canvas_{view_};
+};
+
+} // namespace
+
+TCellList CreateCells() {
+    TCellList cells;
+    cells.reserve(CellCount);
+    for (int i = 0; i < CellCount; ++i)
+        cells.push_back(std::make_unique<TBitmap>(TPixelFormat::pf8bit));
+    return cells;
+}
+
+CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
+    CellBuild build;
+    build.SaveEnabled = true;
+    // Both texts are always converted; a valid width does not undo an invalid height.
+    build.Height = CellSide(settings.HeightText, build.SaveEnabled);
+    build.Width = CellSide(settings.WidthText, build.SaveEnabled);
+    const int W = build.Width;
+    const int H = build.Height;
+
+    ScratchImage scratch;
+    TCanvas& canvas = scratch.Canvas();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const char code = char(FirstCode + int(i));
+        const std::string_view character(&code, 1);
+        TBitmap& cell = *cells[i];
+        cell.SetSize(W, H);
+
+        canvas.Font.Style = StylesOf(settings);
+        canvas.Font.Name = settings.Face;
+        canvas.Font.Height = H;
+        canvas.Font.Color = clBlack;
+        canvas.Font.CodePage = settings.CodePage;
+        const int height = canvas.TextHeight(character);
+        int width = canvas.TextWidth(character);
+        if (canvas.Font.Style.Contains(TFontStyle::fsItalic))
+            width *= 2;
+        scratch.SetSize(width, height);
+        // On white, the text's own white background would change nothing.
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        canvas.TextOut(0, 0, character);
+
+        TRect rect = Rect(0, 0, std::min(width, W), std::min(height, H));
+        if (cell.Width() > rect.Right) {
+            const int d = (cell.Width() - rect.Right) / 2;
+            rect.Left = d;
+            rect.Right += d;
+        }
+        FillAround(cell.Canvas(), rect);
+        cell.Canvas().StretchDraw(rect, scratch.Image());
+    }
+    return build;
+}

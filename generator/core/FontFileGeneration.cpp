@@ -1,0 +1,82 @@
+#include "generator/core/FontFileGeneration.h"
+
+#include "gdfont/GdFont.h"
+#include "gdfont/TGdFontWriter.h"
+#include "text/TBitmap.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int32_t CharCount = 224;
+constexpr int32_t FirstCode = 32;
+
+// True when the cell got any ink.
+bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
+    const int width = bitmap.Width();
+    uint8_t* out = cell.data();
+    uint8_t any = 0;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(bitmap.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
+            any |= *out++;
+        }
+    }
+    return any != 0;
+}
+
+// 2147483647 as 2,147,483,647.
+std::string Grouped(int64_t number) {
+    std::string digits = std::to_string(number);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return digits;
+}
+
+} // namespace
+
+void CheckCellSize(const TCellSize& cell) {
+    int64_t bytes = 0;
+    const bool overflow =
+        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CharCount), &bytes);
+    if (!overflow && bytes <= MaxCellDataSize)
+        return;
+    throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
+                             std::to_string(cell.Height) + " pixels: 224 of them make " +
+                             (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
+                             " bytes, more than the " + Grouped(MaxCellDataSize) +
+                             " bytes of cells PHP loads from a GD font file. Nothing was written; "
+                             "choose a smaller size.");
+}
+
+TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+                                std::string_view chars,
+                                const std::function<void()>& afterEachCell) {
+    // The header's count is fixed; any other number of cells would make a file no reader loads.
+    if (chars.size() != size_t(CharCount))
+        throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    TGeneratedFont generated{MeasureCell(canvas, chars)};
+    const TCellSize& cell = generated;
+    CheckCellSize(cell);
+    TGdFontWriter writer(fileName);
+    writer.WriteHeader(CharCount, FirstCode, cell.Width, cell.Height);
+
+    bitmap.SetSize(cell.Width, cell.Height);
+    std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));
+    for (size_t i = 0; i < chars.size(); ++i) {
+        canvas.FillRect(canvas.ClipRect());
+        canvas.TextOut(0, 0, chars.substr(i, 1));
+        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
+        writer.AppendCell(bytes);
+        if (afterEachCell)
+            afterEachCell();
+    }
+    writer.Close();
+    return generated;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "generator/core/CellMeasure.h"
+#include "text/TFont.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Raises the error for the user, naming the cell size and the limit, when 224 cells of that
+// size hold more than the MaxCellDataSize bytes PHP loads: a file PHP cannot load is not
+// worth writing, and one of that size takes minutes and gigabytes.
+void CheckCellSize(const TCellSize& cell);
+
+// The cell of a generated file, and whether any of its cells holds ink.
+struct TGeneratedFont : TCellSize {
+    bool Inked = false;
+};
+
+// Writes the GD font file of a font: the cell measured over chars, the header
+// 224, 32, width, height, then one cell per character of chars, each drawn at
+// (0, 0) on white and stored as 0 for pure white pixels and 1 for every other.
+// chars must hold the 224 characters of codes 32 to 255. afterEachCell runs
+// once a cell has been written. A cell CheckCellSize refuses is refused before
+// anything is drawn or written. On any failure the file of that name stays as
+// it was and the error escapes; the new file replaces it only when complete.
+TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+                                std::string_view chars,
+                                const std::function<void()>& afterEachCell = {});

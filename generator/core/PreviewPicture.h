@@ -1,0 +1,23 @@
+#pragma once
+
+#include "text/TFont.h"
+
+#include <QImage>
+
+#include <string_view>
+
+// The preview's background: each of the three low bytes of the colour as
+// stored replaced by 255 minus that byte, the top byte 0. A system colour is
+// not resolved first, so clWindowText ($FF000008) gives red 247, green 255,
+// blue 255.
+TColor PreviewBackground(TColor fontColor);
+
+// Columns of the character sheet: whole cells across the picture, and one
+// column where not even one cell fits or the cells have no width.
+int PreviewColumns(int pictureWidth, int cellWidth);
+
+// The character sheet of the font in a picture of the given size: chars in
+// rows of PreviewColumns cells of the measured size from the top left, ink in
+// the font's colour (resolved) on PreviewBackground, every pixel one of those
+// two. A null image when either side is 0.
+QImage RenderPreviewPicture(const TFont& font, std::string_view chars, int width, int height);

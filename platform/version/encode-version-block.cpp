@@ -1,0 +1,55 @@
+// Build-time tool: encodes a version table (VersionBlock.h) into the VS_VERSIONINFO block
+// that cmake/GdfVersionResource.cmake embeds into an executable.
+//
+//   encode-version-block <table> <block>
+
+#include "platform/version/VersionBlock.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: encode-version-block <table> <block>\n";
+        return 2;
+    }
+    const std::string tableName = argv[1];
+    const std::string blockName = argv[2];
+
+    std::ifstream in(tableName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in && !in.eof()) {
+        std::cerr << tableName << ": cannot be read\n";
+        return 1;
+    }
+    VersionTable table;
+    std::string error;
+    if (!ParseVersionTable(text, table, error)) {
+        std::cerr << tableName << ": " << error << "\n";
+        return 1;
+    }
+
+    try {
+        const std::vector<std::uint8_t> block = EncodeVersionBlock(table);
+        // Written beside the target and renamed, so that a failed run leaves no half block
+        // for the next build to take as up to date.
+        const std::string temporary = blockName + ".tmp";
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(block.data()),
+                  static_cast<std::streamsize>(block.size()));
+        out.close();
+        if (!out || std::rename(temporary.c_str(), blockName.c_str()) != 0) {
+            std::remove(temporary.c_str());
+            std::cerr << blockName << ": cannot be written\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << tableName << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

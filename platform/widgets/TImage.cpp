@@ -1,0 +1,47 @@
+#include "platform/widgets/TImage.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::SetPicture(const QImage& picture) {
+    SetPicture(picture.copy());
+}
+
+void TImage::SetPicture(QImage&& picture) {
+    picture_ = std::move(picture);
+    // Set here, on the only copy, so that painting does not copy the pixels to set it.
+    picture_.setDevicePixelRatio(PictureRatio());
+    update();
+    emit PictureChanged();
+}
+
+int TImage::PixelScale() const {
+    // A little below the whole number still counts as it, against rounding in the ratio.
+    return std::max(1, int(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QSize TImage::PixelSize() const {
+    const qreal perPixel = devicePixelRatioF() / PixelScale();
+    return QSize(int(std::floor(width() * perPixel + 1e-6)),
+                 int(std::floor(height() * perPixel + 1e-6)));
+}
+
+qreal TImage::PictureRatio() const {
+    return devicePixelRatioF() / PixelScale();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    // The screen's scale may have changed since the picture came (another screen).
+    if (picture_.devicePixelRatio() != PictureRatio())
+        picture_.setDevicePixelRatio(PictureRatio());
+    // Clipped to what needs painting; a scale of whole screen pixels samples without blending.
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture_);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "text/TFont.h"
+
+#include <vector>
+
+// The code page text in a font of that character set is in.
+int CharsetToCodePage(TFontCharset charset);
+
+// One entry per character set the font dialog offers.
+struct CharsetInfo {
+    TFontCharset charset;
+    const char* name;       // "Western", "Cyrillic", ...
+    const char* identifier; // "ANSI_CHARSET", "RUSSIAN_CHARSET", ...
+};
+const std::vector<CharsetInfo>& Charsets();
