@@ -1,3 +1,4 @@
+#include "gdfont/GdFontCodes.h"
 #include "generator/app/Unit1.h"
 #include "generator/core/FontFileGeneration.h"
 #include "platform/widgets/TApplication.h"
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
 
 // The main window needs the application object; made once for the run.
 TApplication& App() {
@@ -52,7 +46,7 @@ void BM_GeneratorGenerate(benchmark::State& state) {
     font.Name = "DejaVu Sans";
     font.Height = -24;
     font.Color = clBlack;
-    const std::string chars = AllChars();
+    const std::string chars = AllCodes();
     for (auto _ : state)
         benchmark::DoNotOptimize(GenerateFontFile(name, font, chars));
     unlink(name.c_str());

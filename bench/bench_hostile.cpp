@@ -2,6 +2,7 @@
 // the program meets them, every cache of the text layer emptied before each pass.
 
 #include "converter/core/GlyphCells.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
 #include "generator/core/PreviewPicture.h"
 #include "text/FontFamilies.h"
@@ -12,13 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
 
 // The hostile faces of the fixture script, added once for the run.
 void AddHostileFaces() {
@@ -43,7 +37,7 @@ TFont FontOf(const char* name, int height) {
 void BM_MeasureCellHugeSize(benchmark::State& state) {
     TBitmap bitmap(TPixelFormat::pf32bit);
     bitmap.Canvas().Font = FontOf("DejaVu Sans", -32000);
-    const std::string chars = AllChars();
+    const std::string chars = AllCodes();
     for (auto _ : state) {
         ClearFontCaches();
         benchmark::DoNotOptimize(MeasureCell(bitmap.Canvas(), chars));
@@ -56,7 +50,7 @@ void BM_GeneratorPreviewHostile(benchmark::State& state) {
     AddHostileFaces();
     const TFont font =
         state.range(0) == 0 ? FontOf("DejaVu Sans", -32000) : FontOf("Gdf Tiny Em", -13);
-    const std::string chars = AllChars();
+    const std::string chars = AllCodes();
     for (auto _ : state) {
         ClearFontCaches();
         benchmark::DoNotOptimize(RenderPreviewPicture(font, chars, 471, 180).constBits());

@@ -8,6 +8,7 @@
 // Input: one byte choosing the style and the sizes, then the file.
 
 #include "converter/core/GlyphCells.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
@@ -33,14 +34,6 @@ const std::string& FileOf(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     return path;
-}
-
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code) {
-        chars += char(code);
-    }
-    return chars;
 }
 
 // Every pixel of a cell drawn black on white is one or the other; only the part the drawing
@@ -102,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    static const std::string chars = AllChars();
+    static const std::string chars = AllCodes();
     static TCellList cells = CreateCells();
     // The first byte: bold italic underlined or plain, and the sizes: Ondrix's 10 points or up
     // to 127 pixels per em, Tavrel's design height of 24 or up to 255.

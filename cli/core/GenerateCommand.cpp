@@ -5,6 +5,7 @@
 #include "cli/core/FontOptions.h"
 #include "cli/core/OptionValues.h"
 #include "codepage/CodePage.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
 #include "generator/core/FontFileGeneration.h"
 #include "generator/core/GdfFileName.h"
@@ -41,14 +42,6 @@ std::string WithForcedGdfExtension(const std::string& name) {
     return ForceGdfExtension(QString::fromLatin1(name)).toLatin1().toStdString();
 }
 
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code) {
-        chars += char(code);
-    }
-    return chars;
-}
-
 int Generate(const TArguments& arguments, TConsole& console) {
     const std::string pattern = arguments.Required("--output");
     if (arguments.Has("--size") && arguments.Has("--em-pixels")) {
@@ -78,7 +71,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
     font.Name = FaceOption(arguments, console, "generate");
 
     // The cell size is known only once measured, and the names need it.
-    const std::string chars = AllChars();
+    const std::string chars = AllCodes();
     std::vector<TFont> fonts;
     std::vector<TOutputFields> items;
     TBitmap measure;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "gdfont/GdFontCodes.h"
 #include "text/TBitmap.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
-
-constexpr int FirstCode = 32;
-constexpr int CellCount = 224; // the codes 32 to 255
 
 // The glyph cells, in code order: cell i holds character code FirstCode + i, 8 bits per
 // pixel, white = 255. All cells share one width and one height.

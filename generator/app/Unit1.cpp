@@ -1,6 +1,7 @@
 #include "generator/app/Unit1.h"
 
 #include "codepage/CodePage.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/app/WindowBounds.h"
 #include "generator/core/FontFileGeneration.h"
 #include "generator/core/GdfFileName.h"
@@ -136,11 +137,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
 }
 
 void TForm1::FormCreate() {
-    // A one-byte counter: the loop ends when it wraps from 255 to 0.
-    uint8_t code = 32;
-    do
-        FChars += char(code);
-    while (++code != 0);
+    FChars = AllCodes();
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
     FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment());

@@ -1,6 +1,7 @@
 #include "generator/core/FontFileGeneration.h"
 
 #include "gdfont/GdFont.h"
+#include "gdfont/GdFontCodes.h"
 #include "gdfont/TGdFontWriter.h"
 #include "text/TBitmap.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t CharCount = 224;
-constexpr int32_t FirstCode = 32;
 
 // True when the cell got any ink.
 bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
@@ -41,7 +39,7 @@ std::string Grouped(int64_t number) {
 void CheckCellSize(const TCellSize& cell) {
     int64_t bytes = 0;
     const bool overflow =
-        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CharCount), &bytes);
+        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CellCount), &bytes);
     if (!overflow && bytes <= MaxCellDataSize)
         return;
     throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
@@ -56,7 +54,7 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell) {
     // The header's count is fixed; any other number of cells would make a file no reader loads.
-    if (chars.size() != size_t(CharCount))
+    if (chars.size() != size_t(CellCount))
         throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
@@ -65,7 +63,7 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
     const TCellSize& cell = generated;
     CheckCellSize(cell);
     TGdFontWriter writer(fileName);
-    writer.WriteHeader(CharCount, FirstCode, cell.Width, cell.Height);
+    writer.WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
 
     bitmap.SetSize(cell.Width, cell.Height);
     std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AllChars.h"
 #include "FontFileMetrics.h"
 #include "gdfont/GdFont.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
 #include "text/TBitmap.h"
 

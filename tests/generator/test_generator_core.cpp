@@ -111,7 +111,7 @@ void GeneratorCoreTest::cellFitsTheWidestCharacter() {
 
     TBitmap bitmap;
     bitmap.Canvas().Font = font;
-    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllCodes());
     QCOMPARE(cell.Width, widest);
     QCOMPARE(cell.Height,
              metrics.Pixels(metrics.winAscent, ppem) + metrics.Pixels(metrics.winDescent, ppem));
@@ -141,7 +141,7 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     const QString name = dir.filePath("font.gdf");
     int cellsDone = 0;
     const TCellSize cell =
-        GenerateFontFile(name.toStdString(), font, AllChars(), [&cellsDone] { ++cellsDone; });
+        GenerateFontFile(name.toStdString(), font, AllCodes(), [&cellsDone] { ++cellsDone; });
     QCOMPARE(cellsDone, 224);
 
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
@@ -180,7 +180,7 @@ void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
     const TFont font = FontOf("DejaVu Sans", -20, {}, charset);
     QTemporaryDir dir;
     const QString name = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllCodes());
 
     const FreeTypeFace face(FontSource{"DejaVuSans.ttf", {}}.Path(), 20);
     const std::vector<uint8_t> expected = face.Cell(char32_t(character), cell.Width, cell.Height);
@@ -191,8 +191,8 @@ void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
 void GeneratorCoreTest::failedGenerationLeavesTheOldFile_data() {
     QTest::addColumn<QString>("chars");
     QTest::addColumn<int>("failingCell"); // the cell after which the callback fails; 0 for none
-    QTest::newRow("failure after cell 100") << QString::fromLatin1(AllChars()) << 100;
-    QTest::newRow("failure after the last cell") << QString::fromLatin1(AllChars()) << 224;
+    QTest::newRow("failure after cell 100") << QString::fromLatin1(AllCodes()) << 100;
+    QTest::newRow("failure after the last cell") << QString::fromLatin1(AllCodes()) << 224;
     QTest::newRow("not 224 characters") << "ABC" << 0;
 }
 
@@ -231,14 +231,14 @@ void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
     QFETCH(TFont, font);
     QTemporaryDir dir;
     const QString name = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllCodes());
     QVERIFY(cell.Height >= 1);
     const QByteArray file = ReadFile(name);
     QCOMPARE(file.size(), 16 + 224 * cell.Width * cell.Height);
     QCOMPARE(file.mid(8, 8).toHex(),
              QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
                  QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
-    QCOMPARE(RenderPreviewPicture(font, AllChars(), 100, 40).size(), QSize(100, 40));
+    QCOMPARE(RenderPreviewPicture(font, AllCodes(), 100, 40).size(), QSize(100, 40));
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
@@ -293,7 +293,7 @@ void GeneratorCoreTest::previewHasExactlyTwoColours() {
     QFETCH(QRgb, background);
     QFETCH(QRgb, ink);
     const TFont font = FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, color);
-    const QImage picture = RenderPreviewPicture(font, AllChars(), 471, 180);
+    const QImage picture = RenderPreviewPicture(font, AllCodes(), 471, 180);
     QCOMPARE(picture.size(), QSize(471, 180));
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y)
@@ -328,7 +328,7 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
         QVERIFY2(face.InkInsideTextCell(metrics.characters[size_t(code)]),
                  qPrintable("premise: no overhang at " + QString::number(code)));
 
-    const QImage picture = RenderPreviewPicture(font, AllChars(), width, height);
+    const QImage picture = RenderPreviewPicture(font, AllCodes(), width, height);
     QCOMPARE(picture.size(), QSize(width, height));
     QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(qRgb(255, 255, 255));

@@ -31,7 +31,7 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
     QFETCH(QByteArray, text);
     QTemporaryDir dir;
     const QString file = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(file.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(file.toStdString(), font, AllCodes());
 
     const PhpFont loaded = PhpLoadFont(file);
     QVERIFY2(loaded.loaded, "imageloadfont() did not take the file");

@@ -83,7 +83,7 @@ Run Generate(TForm1& form, const QString& path) {
 GdFontHeader HeaderOf(const TFont& font) {
     TBitmap bitmap;
     bitmap.Canvas().Font = font;
-    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllCodes());
     return {224, 32, cell.Width, cell.Height};
 }
 

@@ -400,7 +400,7 @@ void TForm1Test::droppedFontFileBecomesTheFont() {
     QVERIFY(form->Image1->Picture() != before);
     QCOMPARE(
         form->Image1->Picture(),
-        RenderPreviewPicture(expected, AllChars(), form->Image1->Width(), form->Image1->Height()));
+        RenderPreviewPicture(expected, AllCodes(), form->Image1->Width(), form->Image1->Height()));
     QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
 }
 

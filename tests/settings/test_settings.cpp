@@ -1,7 +1,7 @@
-#include "AllChars.h"
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
 #include "RunInChild.h"
+#include "gdfont/GdFontCodes.h"
 #include "generator/settings/Settings.h"
 
 #include "TestFiles.h"
@@ -473,7 +473,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     {
         EventLoopWatch watch(1000);
         try {
-            picture = RenderPreviewPicture(loaded, AllChars(), 471, 180);
+            picture = RenderPreviewPicture(loaded, AllCodes(), 471, 180);
         } catch (const std::runtime_error& failure) {
             raised = QString::fromUtf8(failure.what());
         }

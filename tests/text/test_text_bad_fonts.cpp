@@ -1,5 +1,5 @@
-#include "AllChars.h"
 #include "TextTestSupport.h"
+#include "gdfont/GdFontCodes.h"
 
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
@@ -38,9 +38,9 @@ QString DrawAll(const QString& family, int& ink) {
     bitmap.SetSize(400, 60);
     try {
         bitmap.Canvas().Font = FontOf(family, 30);
-        bitmap.Canvas().TextOut(0, 0, AllChars());
+        bitmap.Canvas().TextOut(0, 0, AllCodes());
         bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
-        bitmap.Canvas().TextOut(0, 30, AllChars());
+        bitmap.Canvas().TextOut(0, 30, AllCodes());
     } catch (const std::runtime_error& error) {
         return QString::fromUtf8(error.what());
     }

@@ -1,6 +1,6 @@
-#include "AllChars.h"
 #include "FreeTypeGlyphs.h"
 #include "TextTestSupport.h"
+#include "gdfont/GdFontCodes.h"
 
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
@@ -213,8 +213,8 @@ void TextDrawingTest::renderingHasTwoPixelValues() {
         TCanvas& canvas = bitmap.Canvas();
         canvas.Font = FontOf(face, 37, TFontStyle::fsBold | TFontStyle::fsItalic);
         canvas.Font.Color = clBlack;
-        canvas.TextOut(0, 0, AllChars().substr(0, 112));
-        canvas.TextOut(0, 30, AllChars().substr(112));
+        canvas.TextOut(0, 0, AllCodes().substr(0, 112));
+        canvas.TextOut(0, 30, AllCodes().substr(112));
         QCOMPARE(PixelValues(bitmap.Image()), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
     }
 }

@@ -1,0 +1,10 @@
+#include "gdfont/GdFontCodes.h"
+
+std::string AllCodes() {
+    std::string codes;
+    codes.reserve(CellCount);
+    for (int code = FirstCode; code < FirstCode + CellCount; ++code) {
+        codes += char(code);
+    }
+    return codes;
+}
