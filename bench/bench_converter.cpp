@@ -1,5 +1,6 @@
 #include "converter/app/Unit1.h"
 #include "converter/core/CellPreview.h"
+#include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
 #include "converter/core/TestTexts.h"
 #include "platform/widgets/TApplication.h"
@@ -13,8 +14,8 @@ namespace {
 CellSettings Settings(const char* height, const char* width, bool italic) {
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = height;
-    settings.WidthText = width;
+    settings.Height = ParseCellSide(height).value_or(0);
+    settings.Width = ParseCellSide(width).value_or(0);
     settings.Italic = italic;
     return settings;
 }

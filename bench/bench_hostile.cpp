@@ -62,12 +62,13 @@ void BM_ConverterCellsFlatCell(benchmark::State& state) {
     AddHostileFaces();
     CellSettings settings;
     settings.Face = "Gdf Flat Cell";
-    settings.HeightText = "24";
-    settings.WidthText = "12";
+    settings.Height = 24;
+    settings.Width = 12;
     TCellList cells = CreateCells();
     for (auto _ : state) {
         ClearFontCaches();
-        benchmark::DoNotOptimize(RenderCells(settings, cells));
+        RenderCells(settings, cells);
+        benchmark::DoNotOptimize(cells.front().get());
     }
 }
 

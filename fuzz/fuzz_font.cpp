@@ -7,6 +7,7 @@
 //
 // Input: one byte choosing the style and the sizes, then the file.
 
+#include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
@@ -72,12 +73,12 @@ void DrawCells(const TFont& font, const std::string& chars) {
 void BuildCells(const QString& face, int height, bool styled, TCellList& cells) {
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(height);
-    settings.WidthText = "12";
+    settings.Height = ParseCellSide(QString::number(height)).value_or(0);
+    settings.Width = 12;
     settings.Bold = settings.Italic = settings.Underline = styled;
-    const CellBuild build = RenderCells(settings, cells);
+    RenderCells(settings, cells);
     for (const auto& cell : cells) {
-        if (cell->Width() != build.Width || cell->Height() != build.Height) {
+        if (cell->Width() != settings.Width || cell->Height() != settings.Height) {
             __builtin_trap();
         }
         CheckTwoValues(cell->Image(), cell->Canvas().ClipRect());

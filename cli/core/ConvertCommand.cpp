@@ -5,6 +5,7 @@
 #include "cli/core/FontOptions.h"
 #include "codepage/CodePage.h"
 #include "converter/core/CellFile.h"
+#include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
 #include "platform/core/StrToInt.h"
 #include "text/FontFamilies.h"
@@ -16,11 +17,12 @@ namespace {
 // A size text as the window's size boxes take it; the low 8 bits of its number are the
 // cell side. A text the window would not save with is a usage error with the box's reason.
 int CellSide(std::string_view option, const std::string& text) {
-    try {
-        return int(uint32_t(StrToInt(QString::fromStdString(text))) & 0xFF);
-    } catch (const EConvertError& error) {
-        throw EUsageError(std::string(option) + ": " + error.what());
+    const QString value = QString::fromStdString(text);
+    const std::optional<int> side = ParseCellSide(value);
+    if (!side) {
+        throw EUsageError(std::string(option) + ": " + NotAnIntegerMessage(value));
     }
+    return *side;
 }
 
 // As the save dialog does with its default extension: ".gdf" goes onto a file name
@@ -36,8 +38,8 @@ std::string WithGdfExtension(const std::string& name) {
 int Convert(const TArguments& arguments, TConsole& console) {
     const std::string pattern = arguments.Required("--output");
     CellSettings settings;
-    settings.WidthText = QString::fromStdString(arguments.Value("--width").value_or("12"));
-    const int width = CellSide("--width", settings.WidthText.toStdString());
+    const int width = CellSide("--width", arguments.Value("--width").value_or("12"));
+    settings.Width = width;
     const std::vector<std::string> heights =
         SplitList("--height", arguments.Value("--height").value_or("24"));
     std::vector<int> cellHeights;
@@ -62,7 +64,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
 
     TCellList cells = CreateCells();
     for (size_t i = 0; i < files.size(); ++i) {
-        settings.HeightText = QString::fromStdString(heights[i]);
+        settings.Height = cellHeights[i];
         RenderCells(settings, cells);
         if (width == 0 || cellHeights[i] == 0) {
             WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);

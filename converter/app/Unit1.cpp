@@ -3,6 +3,7 @@
 #include "converter/about/about.h"
 #include "converter/core/CellFile.h"
 #include "converter/core/CellPreview.h"
+#include "converter/core/CellSide.h"
 #include "converter/core/TestTexts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/TApplication.h"
@@ -94,17 +95,22 @@ void TForm1::FontFileDrop(const QMimeData* Data) {
 }
 
 void TForm1::BuildCells() {
+    // Both boxes are always read; a valid width does not undo an invalid height. A box that
+    // holds no integer gives a side of 0 and cells that are not to be saved.
+    const std::optional<int> height = ParseCellSide(HeightComboBox->Text());
+    const std::optional<int> width = ParseCellSide(SpacingComboBox->Text());
     CellSettings settings;
     settings.Face = frxFontComboBox1->Text();
-    settings.HeightText = HeightComboBox->Text();
-    settings.WidthText = SpacingComboBox->Text();
+    settings.Height = height.value_or(0);
+    settings.Width = width.value_or(0);
     settings.Bold = BoldButton->Down();
     settings.Italic = ItalButton->Down();
     settings.Underline = UnderlineButton->Down();
     settings.Strikeout = StrikeoutButton->Down();
     // Cells left half rebuilt by a failure differ in size; they must not be saved.
     SpeedButton1->setEnabled(false);
-    SpeedButton1->setEnabled(RenderCells(settings, *FCells).SaveEnabled);
+    RenderCells(settings, *FCells);
+    SpeedButton1->setEnabled(height.has_value() && width.has_value());
 }
 
 void TForm1::DrawPreview() {

@@ -1,23 +1,11 @@
 #include "converter/core/GlyphCells.h"
 
-#include "platform/core/StrToInt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-// The low 8 bits of the integer the text holds; 0 when it holds none.
-int CellSide(const QString& text, bool& valid) {
-    int32_t value = 0;
-    if (!TryStrToInt(text, value)) {
-        valid = false;
-        return 0;
-    }
-    return int(uint32_t(value) & 0xFF);
-}
 
 TFontStyles StylesOf(const CellSettings& settings) {
     TFontStyles styles;
@@ -90,14 +78,9 @@ TCellList CreateCells() {
     return cells;
 }
 
-CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
-    CellBuild build;
-    build.SaveEnabled = true;
-    // Both texts are always converted; a valid width does not undo an invalid height.
-    build.Height = CellSide(settings.HeightText, build.SaveEnabled);
-    build.Width = CellSide(settings.WidthText, build.SaveEnabled);
-    const int W = build.Width;
-    const int H = build.Height;
+void RenderCells(const CellSettings& settings, TCellList& cells) {
+    const int W = settings.Width;
+    const int H = settings.Height;
 
     ScratchImage scratch;
     TCanvas& canvas = scratch.Canvas();
@@ -130,5 +113,4 @@ CellBuild RenderCells(const CellSettings& settings, TCellList& cells) {
         FillAround(cell.Canvas(), rect);
         cell.Canvas().StretchDraw(rect, scratch.Image());
     }
-    return build;
 }

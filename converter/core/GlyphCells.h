@@ -14,12 +14,12 @@ using TCellList = std::vector<std::unique_ptr<TBitmap>>;
 
 TCellList CreateCells();
 
-// What the cells are rendered from: the window's face, size texts and style toggles, and
+// What the cells are rendered from: the window's face, cell size and style toggles, and
 // the code page the character codes are in.
 struct CellSettings {
     QString Face;
-    QString HeightText;
-    QString WidthText;
+    int Height = 0; // H, 0 to 255
+    int Width = 0;  // W, 0 to 255
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -27,15 +27,9 @@ struct CellSettings {
     int CodePage = 0; // 0: the system's ANSI code page, which the window always uses
 };
 
-struct CellBuild {
-    int Width = 0;            // W: the low 8 bits of the width text, 0 when it is no integer
-    int Height = 0;           // H: the same for the height text
-    bool SaveEnabled = false; // both texts are integers
-};
-
 // Renders every cell at W x H. Each character (a byte of the settings' code page) is
 // drawn at height H on a scratch image of its own text extent, twice as wide for italic,
 // and that image is fitted into its cell: copied 1:1 and centred horizontally (the odd
 // pixel to the right) where it fits, squeezed by sampling where it is wider than W or
 // taller than H, always from the cell's top row.
-CellBuild RenderCells(const CellSettings& settings, TCellList& cells);
+void RenderCells(const CellSettings& settings, TCellList& cells);

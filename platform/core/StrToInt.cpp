@@ -61,10 +61,14 @@ bool TryStrToInt(const QString& text, int32_t& value) {
     return true;
 }
 
+std::string NotAnIntegerMessage(const QString& text) {
+    return ("'" + text + "' is not a valid integer value").toStdString();
+}
+
 int32_t StrToInt(const QString& text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {
-        throw EConvertError(("'" + text + "' is not a valid integer value").toStdString());
+        throw EConvertError(NotAnIntegerMessage(text));
     }
     return value;
 }

@@ -1,4 +1,5 @@
 #include "converter/core/CellFile.h"
+#include "converter/core/CellSide.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,10 +78,10 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
 
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = heightText;
-    settings.WidthText = widthText;
+    settings.Height = ParseCellSide(heightText).value_or(0);
+    settings.Width = ParseCellSide(widthText).value_or(0);
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
+    RenderCells(settings, cells);
     QTemporaryDir dir;
     const QString path = dir.filePath("font.gdf");
     WriteFontFile(cells, QFile::encodeName(path).toStdString());
@@ -100,9 +101,9 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
     // Cells told apart by their contents: cell k is white but for pixel number k, of grey
     // level k, so a cell out of order or a pixel out of place shows in the file.
     for (int k = 0; k < CellCount; ++k)
-        for (int y = 0; y < build.Height; ++y)
-            for (int x = 0; x < build.Width; ++x) {
-                const int level = y * build.Width + x == k ? k : 255;
+        for (int y = 0; y < settings.Height; ++y)
+            for (int x = 0; x < settings.Width; ++x) {
+                const int level = y * settings.Width + x == k ? k : 255;
                 cells[size_t(k)]->Canvas().SetPixel(x, y, RGBColor(level, level, level));
             }
     WriteFontFile(cells, QFile::encodeName(path).toStdString());

@@ -53,8 +53,8 @@ namespace {
 CellSettings StartSettings(const TForm1& form) {
     CellSettings settings;
     settings.Face = form.frxFontComboBox1->itemText(0);
-    settings.HeightText = "24";
-    settings.WidthText = "12";
+    settings.Height = 24;
+    settings.Width = 12;
     return settings;
 }
 
@@ -242,11 +242,11 @@ CellSettings SettingsAfter(const TForm1& form, Change change) {
     if (change == FacePicked)
         settings.Face = PickedFace;
     if (change == HeightTyped)
-        settings.HeightText = TypedHeight;
+        settings.Height = TypedHeight.toInt();
     if (change == HeightPicked)
-        settings.HeightText = PickedHeight;
+        settings.Height = PickedHeight.toInt();
     if (change == WidthPicked)
-        settings.WidthText = PickedWidth;
+        settings.Width = PickedWidth.toInt();
     return settings;
 }
 
@@ -377,7 +377,7 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     CellSettings typed = StartSettings(form);
     if (!face.isEmpty())
         typed.Face = face;
-    typed.HeightText = "12";
+    typed.Height = 12;
     CompareWithOneRebuild(form, typed);
 }
 

@@ -1,6 +1,7 @@
 #include "FixtureFonts.h"
 
 #include "TestFaceSet.h"
+#include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
 
 #include <QProcess>
@@ -136,15 +137,17 @@ void GlyphCellsTest::cellsFollowTheControls() {
 
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = heightText;
-    settings.WidthText = widthText;
+    const std::optional<int> heightSide = ParseCellSide(heightText);
+    const std::optional<int> widthSide = ParseCellSide(widthText);
+    settings.Height = heightSide.value_or(0);
+    settings.Width = widthSide.value_or(0);
     settings.Italic = styles & Italic;
     settings.Underline = styles & Underline;
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
-    QCOMPARE(build.Height, H);
-    QCOMPARE(build.Width, W);
-    QCOMPARE(build.SaveEnabled, saveEnabled);
+    RenderCells(settings, cells);
+    QCOMPARE(settings.Height, H);
+    QCOMPARE(settings.Width, W);
+    QCOMPARE(heightSide.has_value() && widthSide.has_value(), saveEnabled);
     QCOMPARE(cells.size(), size_t(CellCount));
     for (const auto& cell : cells) {
         QCOMPARE(cell->Width(), W);
@@ -188,8 +191,8 @@ namespace {
 TCellList CellsIn(int codePage) {
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = "24";
-    settings.WidthText = "16";
+    settings.Height = 24;
+    settings.Width = 16;
     settings.CodePage = codePage;
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
@@ -286,8 +289,8 @@ void GlyphCellsTest::strikesGiveTheirOwnPixels() {
 
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(strike * factor);
-    settings.WidthText = QString::number(W);
+    settings.Height = strike * factor;
+    settings.Width = W;
     settings.CodePage = 1252;
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
@@ -332,12 +335,14 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
     QFETCH(bool, italic);
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(H);
-    settings.WidthText = "5";
+    const std::optional<int> height = ParseCellSide(QString::number(H));
+    const std::optional<int> width = ParseCellSide("5");
+    QVERIFY(height && width);
+    settings.Height = *height;
+    settings.Width = *width;
     settings.Italic = italic;
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
-    QVERIFY(build.SaveEnabled);
+    RenderCells(settings, cells);
     for (int code = FirstCode; code < FirstCode + CellCount; ++code) {
         const TBitmap& cell = *cells[size_t(code - FirstCode)];
         QCOMPARE(cell.Width(), 5);
