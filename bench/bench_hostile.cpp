@@ -54,12 +54,14 @@ void BM_MeasureCellHugeSize(benchmark::State& state) {
 // and the face of 16 units per em at 10 points (1).
 void BM_GeneratorPreviewHostile(benchmark::State& state) {
     AddHostileFaces();
-    const TFont font = state.range(0) == 0 ? FontOf("DejaVu Sans", -32000)
-                                           : FontOf("Gdf Tiny Em", -13);
+    const TFont font =
+        state.range(0) == 0 ? FontOf("DejaVu Sans", -32000) : FontOf("Gdf Tiny Em", -13);
     const std::string chars = AllChars();
     for (auto _ : state) {
         ClearFontCaches();
-        benchmark::DoNotOptimize(RenderPreviewPicture(font, chars, 471, 180).constBits());
+        TBitmap picture(TPixelFormat::pf32bit);
+        RenderPreviewPicture(picture, font, chars, 471, 180);
+        benchmark::DoNotOptimize(picture.ScanLine(0));
     }
 }
 

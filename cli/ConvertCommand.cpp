@@ -7,6 +7,7 @@
 #include "FontFamilies.h"
 #include "FontOptions.h"
 #include "GlyphCells.h"
+#include "ParallelSizes.h"
 #include "StrToInt.h"
 
 #include <ostream>
@@ -60,15 +61,30 @@ int Convert(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
 
-    TCellList cells = CreateCells();
-    for (size_t i = 0; i < files.size(); ++i) {
-        settings.HeightText = QString::fromStdString(heights[i]);
-        RenderCells(settings, cells);
-        if (width == 0 || cellHeights[i] == 0) {
-            WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
+    // One height a task, each with cells of its own; the files are written here, in the
+    // list's order, so messages and a failure come as they would one height at a time.
+    const std::vector<QString> heightTexts = [&] {
+        std::vector<QString> texts;
+        for (const std::string& height : heights) {
+            texts.push_back(QString::fromStdString(height));
         }
-        WriteFontFile(cells, files[i]);
-    }
+        return texts;
+    }();
+    ForEachInOrder<TCellList>(
+        files.size(),
+        [&](size_t i) {
+            CellSettings sized = settings;
+            sized.HeightText = heightTexts[i];
+            TCellList cells = CreateCells();
+            RenderCells(sized, cells);
+            return cells;
+        },
+        [&](size_t i, const TCellList& cells) {
+            if (width == 0 || cellHeights[i] == 0) {
+                WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
+            }
+            WriteFontFile(cells, files[i]);
+        });
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BitmapImage.h"
 #include "CellFile.h"
 #include "CellPreview.h"
 #include "FontFileDrop.h"
@@ -116,10 +117,10 @@ void TForm1::DrawPreview() {
         PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), size.width(),
                      size.height());
     } catch (...) {
-        Image1->SetPicture(preview.Image());
+        Image1->SetPicture(ImageOf(preview));
         throw;
     }
-    Image1->SetPicture(preview.Image());
+    Image1->SetPicture(ImageOf(preview));
 }
 
 bool TForm1::event(QEvent* event) {

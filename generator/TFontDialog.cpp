@@ -1,5 +1,6 @@
 #include "TFontDialog.h"
 
+#include "BitmapImage.h"
 #include "CodePage.h"
 #include "FaceScripts.h"
 #include "FontFamilies.h"
@@ -444,7 +445,7 @@ void FontDialogWindow::UpdateSample() {
                        (pixels.height() - canvas.TextHeight(bytes)) / 2, bytes);
     } catch (const std::exception&) {
     }
-    sample_->SetPicture(bitmap.Image());
+    sample_->SetPicture(ImageOf(bitmap));
 }
 
 // Standard colours are chosen from the list; any other is the one custom

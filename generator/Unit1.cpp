@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BitmapImage.h"
 #include "CodePage.h"
 #include "FontFileDrop.h"
 #include "FontFileGeneration.h"
@@ -255,10 +256,11 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::RenderPreview() {
-    Image1->SetPicture(
-        // In picture pixels, each a whole number of screen pixels on a scaled screen.
-        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->PixelSize().width(),
-                             Image1->PixelSize().height()));
+    TBitmap picture(TPixelFormat::pf32bit);
+    // In picture pixels, each a whole number of screen pixels on a scaled screen.
+    RenderPreviewPicture(picture, FontDialog1.Font, FChars, Image1->PixelSize().width(),
+                         Image1->PixelSize().height());
+    Image1->SetPicture(ImageOf(picture));
 }
 
 // A font file dropped onto the window becomes the current font, for this run; one that is no

@@ -1,5 +1,6 @@
 #include "TfrxFontComboBox.h"
 
+#include "BitmapImage.h"
 #include "CodePage.h"
 #include "FontFamilies.h"
 #include "TBitmap.h"
@@ -99,7 +100,7 @@ void TfrxFontComboBox::ShowSample(int index) {
         sample_->hide();
         return;
     }
-    sample_->setPixmap(QPixmap::fromImage(picture.Image()));
+    sample_->setPixmap(QPixmap::fromImage(ImageOf(picture)));
     sample_->adjustSize();
 
     const QRect around = list->frameGeometry();

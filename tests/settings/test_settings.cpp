@@ -1,6 +1,7 @@
 #include "AllChars.h"
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
+#include "PreviewImage.h"
 #include "RunInChild.h"
 #include "Settings.h"
 
@@ -473,7 +474,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     {
         EventLoopWatch watch(1000);
         try {
-            picture = RenderPreviewPicture(loaded, AllChars(), 471, 180);
+            picture = PreviewImage(loaded, AllChars(), 471, 180);
         } catch (const std::runtime_error& failure) {
             raised = QString::fromUtf8(failure.what());
         }
