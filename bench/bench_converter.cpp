@@ -25,13 +25,14 @@ CellSettings Settings(const char* height, const char* width, bool italic) {
 void Rebuild(benchmark::State& state, const CellSettings& settings) {
     TCellList cells = CreateCells();
     const std::string text = TestTextCodes(FoxText());
-    const QSize size(742, 222);
+    TBitmap picture(TPixelFormat::pf32bit);
     RenderCells(settings, cells);
-    Preview(cells, text, size);
+    PaintPreview(picture, cells, text, 742, 222);
     for (auto _ : state) {
         RenderCells(settings, cells);
-        const QImage picture = Preview(cells, text, size);
-        benchmark::DoNotOptimize(picture.constBits());
+        TBitmap preview(TPixelFormat::pf32bit);
+        PaintPreview(preview, cells, text, 742, 222);
+        benchmark::DoNotOptimize(preview.ScanLine(0));
     }
 }
 

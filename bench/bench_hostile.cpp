@@ -53,7 +53,9 @@ void BM_GeneratorPreviewHostile(benchmark::State& state) {
     const std::string chars = AllCodes();
     for (auto _ : state) {
         ClearFontCaches();
-        benchmark::DoNotOptimize(RenderPreviewPicture(font, chars, 471, 180).constBits());
+        TBitmap picture(TPixelFormat::pf32bit);
+        RenderPreviewPicture(picture, font, chars, 471, 180);
+        benchmark::DoNotOptimize(picture.ScanLine(0));
     }
 }
 

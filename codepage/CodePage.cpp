@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -134,7 +135,10 @@ int SystemOemCodePage() {
 }
 
 const CodePage& CodePage::Get(int codePage) {
+    // Pages are made once and kept, so a reference stays good once the lock is gone.
+    static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
+    std::lock_guard lock(mutex);
     auto& page = pages[codePage];
     if (!page)
         page.reset(new CodePage(codePage));

@@ -39,9 +39,9 @@ const std::string& FileOf(const uint8_t* data, size_t size) {
 
 // Every pixel of a cell drawn black on white is one or the other; only the part the drawing
 // changed need be looked at.
-void CheckTwoValues(const QImage& image, const TRect& part) {
+void CheckTwoValues(const TPixels& image, const TRect& part) {
     for (int y = part.Top; y < part.Bottom; ++y) {
-        const uchar* line = image.constScanLine(y);
+        const uint8_t* line = image.Line(y);
         for (int x = part.Left; x < part.Right; ++x) {
             if (line[x] != 0 && line[x] != 255) {
                 __builtin_trap();
@@ -65,7 +65,7 @@ void DrawCells(const TFont& font, const std::string& chars) {
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, std::string_view(chars).substr(i, 1));
-        CheckTwoValues(bitmap.Image(), canvas.LastTextRect);
+        CheckTwoValues(bitmap.Pixels(), canvas.LastTextRect);
     }
 }
 

@@ -188,6 +188,7 @@ void FaceCatalogue::Refresh() {
 }
 
 std::vector<FontFamily> FaceCatalogue::Families() {
+    std::lock_guard lock(FMutex);
     // Asked for by a list being filled: the fonts may have changed since the last time.
     config_ = nullptr;
     Refresh();
@@ -218,6 +219,7 @@ const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector
 }
 
 QString FaceCatalogue::ListedName(const QString& name) {
+    std::lock_guard lock(FMutex);
     Refresh();
     if (const auto* user = Named(userByName_, name))
         return userFaces_[user->front()].family;
@@ -228,6 +230,7 @@ QString FaceCatalogue::ListedName(const QString& name) {
 
 std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold, bool italic,
                                                 int height) {
+    std::lock_guard lock(FMutex);
     Refresh();
     const std::vector<Entry>* entries = &userFaces_;
     const std::vector<size_t>* named = Named(userByName_, family);
@@ -279,6 +282,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+    std::lock_guard lock(FMutex);
     std::vector<QString> names;
     for (const Entry& entry : userFaces_)
         if (FileOf(entry.pattern) == path)
@@ -318,6 +322,7 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
 }
 
 void FaceCatalogue::ForgetFiles() {
+    std::lock_guard lock(FMutex);
     for (const Entry& entry : userFaces_)
         for (auto name = sfntNames_.begin(); name != sfntNames_.end();)
             name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? sfntNames_.erase(name)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,8 @@ private:
     const std::vector<size_t>* Named(const QHash<QString, std::vector<size_t>>& index,
                                      const QString& name) const;
 
+    // One catalogue serves the engines of every thread.
+    std::recursive_mutex FMutex;
     FT_Library library_ = nullptr;
     std::vector<Entry> installed_;
     std::vector<Entry> userFaces_;

@@ -636,7 +636,9 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
 }
 
 Engine& Engine::Instance() {
-    static Engine engine;
+    // One engine a thread: FreeType's library and the faces made from it are not shared
+    // across threads, so each thread has its own, with caches of its own.
+    thread_local Engine engine;
     return engine;
 }
 

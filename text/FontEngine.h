@@ -190,6 +190,8 @@ private:
     int strikeoutSize_ = 0;
 };
 
+// The calling thread's engine. ClearCaches and Generation concern that thread's caches only:
+// fonts are added or configured on the thread that draws with them.
 class Engine {
 public:
     static Engine& Instance();

@@ -22,31 +22,33 @@ using text_engine::Span;
 
 namespace {
 
-uint8_t GrayOf(TColor rgb) {
-    return uint8_t(qGray(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+uint8_t GrayOfColor(TColor rgb) {
+    return GrayOf(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-// Source and destination of one pixel copy between the two formats we draw on.
-uint32_t ConvertPixel(const uchar* source, QImage::Format from, QImage::Format to) {
-    if (from == QImage::Format_Grayscale8) {
+// One pixel copied between the two formats we draw on.
+uint32_t ConvertPixel(const uint8_t* source, bool fromGray, bool toGray) {
+    if (fromGray) {
         const uint32_t gray = *source;
-        return to == QImage::Format_Grayscale8 ? gray : 0xFF000000u | gray * 0x010101u;
+        return toGray ? gray : 0xFF000000u | gray * 0x010101u;
     }
-    const QRgb rgb = *reinterpret_cast<const QRgb*>(source);
-    return to == QImage::Format_Grayscale8 ? uint32_t(qGray(rgb)) : 0xFF000000u | rgb;
+    uint32_t rgb;
+    std::memcpy(&rgb, source, sizeof rgb);
+    return toGray ? uint32_t(GrayOf(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))
+                  : 0xFF000000u | rgb;
 }
 
-void StorePixel(uchar* line, int x, uint32_t value, int bytesPerPixel) {
+void StorePixel(uint8_t* line, int x, uint32_t value, int bytesPerPixel) {
     if (bytesPerPixel == 1)
-        line[x] = uchar(value);
+        line[x] = uint8_t(value);
     else
         reinterpret_cast<uint32_t*>(line)[x] = value;
 }
 
 // The end of the run of bytes equal to row[from]: 16 bytes at a time where SSE2 is there
 // (every x86-64 processor), else 8.
-int RunEnd(const uchar* row, int from, int length) {
-    const uchar value = row[from];
+int RunEnd(const uint8_t* row, int from, int length) {
+    const uint8_t value = row[from];
     int end = from + 1;
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(char(value));
@@ -85,7 +87,7 @@ int RunEnd(const uchar* row, int from, int length) {
 // column is c or more, for c from sourceColumn[0] to one past the last. A glyph row is
 // background but for a few runs of ink: the row is filled with its first sample's value,
 // and then only the runs of other values are sampled.
-void SampleRow8(uchar* line, int left, int right, const uchar* source, const int* sourceColumn,
+void SampleRow8(uint8_t* line, int left, int right, const uint8_t* source, const int* sourceColumn,
                 const int* firstSampling) {
     const int count = right - left;
     const int first = sourceColumn[0];
@@ -97,7 +99,7 @@ void SampleRow8(uchar* line, int left, int right, const uchar* source, const int
             line[left + x] = source[sourceColumn[x]];
         return;
     }
-    const uchar base = source[first];
+    const uint8_t base = source[first];
     std::memset(line + left, base, size_t(count));
     for (int run = RunEnd(source, first, length); run < length;) {
         const int end = RunEnd(source, run, length);
@@ -109,25 +111,18 @@ void SampleRow8(uchar* line, int left, int right, const uchar* source, const int
     }
 }
 
-QImage ComparableSource(const QImage& image) {
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32 ||
-        image.format() == QImage::Format_ARGB32)
-        return image;
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
-TCanvas::TCanvas(QImage& image) : image_(image) {}
+TCanvas::TCanvas(const TPixels& pixels) : image_(pixels) {}
 
 TRect TCanvas::ClipRect() const {
-    return Rect(0, 0, image_.width(), image_.height());
+    return image_.Empty() ? TRect{} : Rect(0, 0, image_.Width, image_.Height);
 }
 
 uint32_t TCanvas::PixelValue(TColor color) const {
     const TColor rgb = ColorToRGB(color);
-    if (image_.format() == QImage::Format_Grayscale8)
-        return GrayOf(rgb);
+    if (image_.Gray())
+        return GrayOfColor(rgb);
     return 0xFF000000u | uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 |
            GetBValue(rgb);
 }
@@ -137,9 +132,9 @@ namespace {
 // Direct access to the pixels of one image for the length of one drawing call.
 class Raster {
 public:
-    explicit Raster(QImage& image)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), gray_(image.format() == QImage::Format_Grayscale8) {}
+    explicit Raster(const TPixels& image)
+        : bits_(image.Bits), stride_(image.Stride), width_(image.Width), height_(image.Height),
+          gray_(image.Gray()) {}
 
     void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
         const long long left = std::max(x, 0LL);
@@ -148,7 +143,7 @@ public:
         const long long bottom = std::min(y + height, (long long)height_);
         if (left >= right || top >= bottom)
             return;
-        uchar* first = bits_ + top * stride_;
+        uint8_t* first = bits_ + top * stride_;
         if (gray_) {
             for (long long row = top; row < bottom; ++row)
                 std::memset(bits_ + row * stride_ + left, int(value), size_t(right - left));
@@ -163,8 +158,8 @@ public:
     }
 
 private:
-    uchar* bits_;
-    qsizetype stride_;
+    uint8_t* bits_;
+    ptrdiff_t stride_;
     int width_;
     int height_;
     bool gray_;
@@ -173,12 +168,12 @@ private:
 } // namespace
 
 void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
-    if (!image_.isNull())
+    if (!image_.Empty())
         Raster(image_).Fill(x, y, width, height, value);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style == TBrushStyle::bsClear || image_.isNull())
+    if (Brush.Style == TBrushStyle::bsClear || image_.Empty())
         return;
     FillSpan(rect.Left, rect.Top, rect.Width(), rect.Height(), PixelValue(Brush.Color));
 }
@@ -254,7 +249,7 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         advance += font.GlyphFor(indices.back()).advance;
     }
     LastTextRect = TRect{};
-    if (image_.isNull())
+    if (image_.Empty())
         return;
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
@@ -277,7 +272,7 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
                 : Rect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
                        std::max(touched.Right, box.Right), std::max(touched.Bottom, box.Bottom));
     };
-    const bool gray = image_.format() == QImage::Format_Grayscale8;
+    const bool gray = image_.Gray();
     std::vector<Span> part; // the runs of a glyph too large to keep, inside the picture
     long long penX = x;
     for (uint32_t index : indices) {
@@ -286,8 +281,8 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         // reaches.
         const text_engine::PenBox visible{
             std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
-            std::min<long long>(glyph.boxRight, (long long)image_.width() - penX),
-            std::min<long long>(glyph.boxBottom, (long long)image_.height() - baseline)};
+            std::min<long long>(glyph.boxRight, (long long)image_.Width - penX),
+            std::min<long long>(glyph.boxBottom, (long long)image_.Height - baseline)};
         if (visible.left >= visible.right || visible.top >= visible.bottom) {
             penX += glyph.advance;
             continue;
@@ -313,14 +308,14 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         if (inked.spanCount > 0)
             include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
                     baseline + inked.inkBottom);
-        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= image_.width() &&
+        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= image_.Width &&
                             baseline + inked.inkTop >= 0 &&
-                            baseline + inked.inkBottom <= image_.height();
+                            baseline + inked.inkBottom <= image_.Height;
         if (inside && gray) {
             // The whole glyph lies inside: runs are written without clipping each.
-            uchar* origin = image_.bits() + baseline * image_.bytesPerLine() + penX;
+            uint8_t* origin = image_.Bits + baseline * image_.Stride + penX;
             for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                uchar* run = origin + spans[i].row * image_.bytesPerLine();
+                uint8_t* run = origin + spans[i].row * image_.Stride;
                 std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
             }
         } else {
@@ -350,69 +345,71 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         LastTextRect = TRect{};
 }
 
-void TCanvas::Draw(int x, int y, const QImage& picture) {
-    if (image_.isNull() || picture.isNull())
+void TCanvas::Draw(int x, int y, const TPixels& source) {
+    if (image_.Empty() || source.Empty()) {
         return;
-    const QImage source = ComparableSource(picture);
+    }
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
-    const int right = int(std::min<long long>((long long)x + source.width(), image_.width()));
-    const int bottom = int(std::min<long long>((long long)y + source.height(), image_.height()));
-    if (left >= right || top >= bottom)
+    const int right = int(std::min<long long>((long long)x + source.Width, image_.Width));
+    const int bottom = int(std::min<long long>((long long)y + source.Height, image_.Height));
+    if (left >= right || top >= bottom) {
         return;
-    const QImage::Format to = image_.format();
-    const QImage::Format from =
-        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
-    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
-    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+    }
+    const bool toGray = image_.Gray();
+    const bool fromGray = source.Gray();
+    const int bytesPerPixel = image_.BytesPerPixel();
+    const int sourceBytes = source.BytesPerPixel();
     for (int row = top; row < bottom; ++row) {
-        uchar* line = image_.scanLine(row);
-        const uchar* sourceLine = source.constScanLine(row - y);
-        if (from == to) {
+        uint8_t* line = image_.Line(row);
+        const uint8_t* sourceLine = source.Line(row - y);
+        if (fromGray == toGray) {
             std::copy(sourceLine + (left - x) * sourceBytes, sourceLine + (right - x) * sourceBytes,
                       line + left * bytesPerPixel);
             continue;
         }
-        if (from == QImage::Format_Grayscale8) {
+        if (fromGray) {
             // Grey onto RGB32, the preview's case, in a loop the compiler can vectorise.
             auto* out = reinterpret_cast<uint32_t*>(line);
-            for (int column = left; column < right; ++column)
+            for (int column = left; column < right; ++column) {
                 out[column] = 0xFF000000u | uint32_t(sourceLine[column - x]) * 0x010101u;
+            }
             continue;
         }
-        for (int column = left; column < right; ++column)
+        for (int column = left; column < right; ++column) {
             StorePixel(line, column,
-                       ConvertPixel(sourceLine + (column - x) * sourceBytes, from, to),
+                       ConvertPixel(sourceLine + (column - x) * sourceBytes, fromGray, toGray),
                        bytesPerPixel);
+        }
     }
 }
 
-void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
+void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const int width = rect.Width();
     const int height = rect.Height();
-    if (image_.isNull() || picture.isNull() || width <= 0 || height <= 0)
+    if (image_.Empty() || source.Empty() || width <= 0 || height <= 0) {
         return;
-    const QImage source = ComparableSource(picture);
-    const QImage::Format to = image_.format();
-    const QImage::Format from =
-        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
-    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
-    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+    }
+    const bool toGray = image_.Gray();
+    const bool fromGray = source.Gray();
+    const bool sameFormat = toGray == fromGray;
+    const int bytesPerPixel = image_.BytesPerPixel();
+    const int sourceBytes = source.BytesPerPixel();
 
     const int left = std::max(rect.Left, 0);
-    const int right = std::min(rect.Right, image_.width());
+    const int right = std::min(rect.Right, image_.Width);
     const int top = std::max(rect.Top, 0);
-    const int bottom = std::min(rect.Bottom, image_.height());
+    const int bottom = std::min(rect.Bottom, image_.Height);
     if (left >= right || top >= bottom)
         return;
     // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
     // column without a division each.
     std::vector<int> sourceColumn(size_t(right - left));
-    const long long first = (long long)(left - rect.Left) * source.width();
+    const long long first = (long long)(left - rect.Left) * source.Width;
     int quotient = int(first / width);
     long long remainder = first % width;
-    const int step = source.width() / width;
-    const int stepRemainder = source.width() % width;
+    const int step = source.Width / width;
+    const int stepRemainder = source.Width % width;
     for (int& column : sourceColumn) {
         column = quotient;
         quotient += step;
@@ -430,20 +427,20 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
              --column)
             firstSampling[size_t(column - sourceColumn.front())] = x;
     firstSampling.back() = int(sourceColumn.size());
-    const bool sameColumns = from == to && width == source.width();
-    const qsizetype sourceStride = source.bytesPerLine();
-    const uchar* sourceBits = source.constBits();
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
+    const bool sameColumns = sameFormat && width == source.Width;
+    const ptrdiff_t sourceStride = source.Stride;
+    const uint8_t* sourceBits = source.Bits;
+    uint8_t* bits = image_.Bits;
+    const ptrdiff_t stride = image_.Stride;
     const size_t rowBytes = size_t(right - left) * size_t(bytesPerPixel);
-    const uchar* previousSource = nullptr;
-    const uchar* previousLine = nullptr;
+    const uint8_t* previousSource = nullptr;
+    const uint8_t* previousLine = nullptr;
     // Rows step like the columns: row y samples floor((y - rect.Top) * source height / height).
-    const long long firstRow = (long long)(top - rect.Top) * source.height();
+    const long long firstRow = (long long)(top - rect.Top) * source.Height;
     int sourceRow = int(firstRow / height);
     long long rowRemainder = firstRow % height;
-    const int rowStep = source.height() / height;
-    const int rowStepRemainder = source.height() % height;
+    const int rowStep = source.Height / height;
+    const int rowStepRemainder = source.Height % height;
     for (int row = top; row < bottom; ++row) {
         if (row > top) {
             sourceRow += rowStep;
@@ -453,8 +450,8 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
                 ++sourceRow;
             }
         }
-        const uchar* sourceLine = sourceBits + sourceRow * sourceStride;
-        uchar* line = bits + row * stride;
+        const uint8_t* sourceLine = sourceBits + sourceRow * sourceStride;
+        uint8_t* line = bits + row * stride;
         // Glyph rows repeat (stems, blank rows): a row sampled from a source row
         // equal to the last one is the last destination row again.
         if (previousSource && previousSource == sourceLine) {
@@ -462,14 +459,15 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
         } else if (sameColumns) {
             std::memcpy(line + left * bytesPerPixel, sourceLine + (left - rect.Left) * sourceBytes,
                         rowBytes);
-        } else if (from == to && bytesPerPixel == 1) {
+        } else if (sameFormat && bytesPerPixel == 1) {
             SampleRow8(line, left, right, sourceLine, sourceColumn.data(), firstSampling.data());
         } else {
             for (int column = left; column < right; ++column) {
-                const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
+                const uint8_t* pixel =
+                    sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
                 StorePixel(line, column,
-                           from == to ? *reinterpret_cast<const uint32_t*>(pixel)
-                                      : ConvertPixel(pixel, from, to),
+                           sameFormat ? *reinterpret_cast<const uint32_t*>(pixel)
+                                      : ConvertPixel(pixel, fromGray, toGray),
                            bytesPerPixel);
             }
         }
@@ -479,18 +477,20 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (image_.Empty() || x < 0 || y < 0 || x >= image_.Width || y >= image_.Height) {
         return TColor(-1); // CLR_INVALID, as Windows answers outside the picture
-    const uchar* line = image_.constScanLine(y);
-    if (image_.format() == QImage::Format_Grayscale8)
+    }
+    const uint8_t* line = image_.Line(y);
+    if (image_.Gray()) {
         return RGBColor(line[x], line[x], line[x]);
-    const QRgb rgb = reinterpret_cast<const QRgb*>(line)[x];
-    return RGBColor(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+    }
+    const uint32_t rgb = reinterpret_cast<const uint32_t*>(line)[x];
+    return RGBColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (image_.Empty() || x < 0 || y < 0 || x >= image_.Width || y >= image_.Height) {
         return;
-    StorePixel(image_.scanLine(y), x, PixelValue(color),
-               image_.format() == QImage::Format_Grayscale8 ? 1 : 4);
+    }
+    StorePixel(image_.Line(y), x, PixelValue(color), image_.BytesPerPixel());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "text/TFont.h"
-
-#include <QImage>
+#include "text/TPixels.h"
 
 #include <cstdint>
 #include <string_view>
@@ -33,14 +32,15 @@ struct TBrush {
     TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
-// Drawing on a QImage of Format_Grayscale8 or Format_RGB32 with the Windows
+// Drawing on 8-bit grey or 32-bit RGB pixels with the Windows
 // text model: TextOut puts the top-left corner of the text cell at (x, y).
 // Strings are bytes in Font.CodePage, or the code page of Font.Charset where
 // that is 0; the W variants take
 // Unicode characters.
 class TCanvas {
 public:
-    explicit TCanvas(QImage& image);
+    // Draws into whatever `pixels` describes at the time of each call.
+    explicit TCanvas(const TPixels& pixels);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -59,12 +59,12 @@ public:
     int TextWidthW(std::u32string_view text);
     int TextHeight(std::string_view text);
 
-    // Copies the whole image at its own size; what falls outside is clipped.
-    void Draw(int x, int y, const QImage& image);
-    // Scales the whole image into the rectangle by sampling: destination
+    // Copies the whole picture at its own size; what falls outside is clipped.
+    void Draw(int x, int y, const TPixels& picture);
+    // Scales the whole picture into the rectangle by sampling: destination
     // column x takes source column floor(x * sourceWidth / destinationWidth),
     // rows alike, so no new pixel values appear.
-    void StretchDraw(const TRect& rect, const QImage& image);
+    void StretchDraw(const TRect& rect, const TPixels& picture);
 
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
@@ -78,7 +78,7 @@ private:
     void DrawCharacters(int x, int y, std::u32string_view text);
     void FillSpan(int x, int y, int width, int height, uint32_t value);
 
-    QImage& image_;
+    const TPixels& image_;
 
     // The resolved font and what it was resolved from.
     text_engine::SizedFont* font_ = nullptr;

@@ -1,18 +1,26 @@
 #include "text/TFont.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 
+namespace {
+
+std::atomic<int (*)()> ScreenDpiSource{nullptr};
+
+} // namespace
+
+void SetScreenPixelsPerInchSource(int (*source)()) {
+    ScreenDpiSource.store(source);
+}
+
 int ScreenPixelsPerInch() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            return int(std::lround(screen->logicalDotsPerInchY()));
+    if (int (*source)() = ScreenDpiSource.load()) {
+        return source();
+    }
     return 96;
 }
 

@@ -63,9 +63,11 @@ constexpr TFontCharset THAI_CHARSET = 222;
 constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 constexpr TFontCharset OEM_CHARSET = 255;
 
-// The logical DPI sizes in points are converted at: the primary screen's, or
-// 96 where there is no screen.
+// The logical DPI sizes in points are converted at: what the source set by
+// SetScreenPixelsPerInchSource answers (the windows' layer sets one that asks the
+// primary screen), or 96 where there is none.
 int ScreenPixelsPerInch();
+void SetScreenPixelsPerInchSource(int (*source)());
 
 // Rounds a * b / c half away from zero, as the Windows MulDiv does; -1 when c is 0 or the
 // result does not fit an int.

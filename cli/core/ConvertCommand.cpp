@@ -3,6 +3,7 @@
 #include "cli/core/BatchOptions.h"
 #include "cli/core/EUsageError.h"
 #include "cli/core/FontOptions.h"
+#include "cli/core/ParallelSizes.h"
 #include "codepage/CodePage.h"
 #include "converter/core/CellFile.h"
 #include "converter/core/CellSide.h"
@@ -62,15 +63,23 @@ int Convert(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
 
-    TCellList cells = CreateCells();
-    for (size_t i = 0; i < files.size(); ++i) {
-        settings.Height = cellHeights[i];
-        RenderCells(settings, cells);
-        if (width == 0 || cellHeights[i] == 0) {
-            WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
-        }
-        WriteFontFile(cells, files[i]);
-    }
+    // One height a task, each with cells of its own; the files are written here, in the
+    // list's order, so messages and a failure come as they would one height at a time.
+    ForEachInOrder<TCellList>(
+        files.size(),
+        [&](size_t i) {
+            CellSettings sized = settings;
+            sized.Height = cellHeights[i];
+            TCellList cells = CreateCells();
+            RenderCells(sized, cells);
+            return cells;
+        },
+        [&](size_t i, const TCellList& cells) {
+            if (width == 0 || cellHeights[i] == 0) {
+                WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
+            }
+            WriteFontFile(cells, files[i]);
+        });
     return 0;
 }
 

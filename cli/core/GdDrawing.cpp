@@ -5,20 +5,20 @@
 
 namespace {
 
-void FillBlock(QImage& picture, int64_t x, int64_t y, int scale, QRgb ink) {
+void FillBlock(TPicture& picture, int64_t x, int64_t y, int scale, TRgb ink) {
     const int64_t left = std::max<int64_t>(x, 0);
-    const int64_t right = std::min<int64_t>(x + scale, picture.width());
+    const int64_t right = std::min<int64_t>(x + scale, picture.Width());
     const int64_t top = std::max<int64_t>(y, 0);
-    const int64_t bottom = std::min<int64_t>(y + scale, picture.height());
+    const int64_t bottom = std::min<int64_t>(y + scale, picture.Height());
     for (int64_t row = top; row < bottom; ++row) {
-        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(static_cast<int>(row)));
+        TRgb* line = picture.Line(static_cast<int>(row));
         std::fill(line + left, line + std::max(left, right), ink);
     }
 }
 
 } // namespace
 
-void DrawChar(QImage& picture, const GdFont& font, int x, int y, int64_t code, QRgb ink,
+void DrawChar(TPicture& picture, const GdFont& font, int x, int y, int64_t code, TRgb ink,
               int scale) {
     if (!font.hasCode(code)) {
         return;
@@ -35,13 +35,13 @@ void DrawChar(QImage& picture, const GdFont& font, int x, int y, int64_t code, Q
     }
 }
 
-void DrawString(QImage& picture, const GdFont& font, int x, int y, std::string_view bytes, QRgb ink,
-                int scale) {
+void DrawString(TPicture& picture, const GdFont& font, int x, int y, std::string_view bytes,
+                TRgb ink, int scale) {
     int64_t pen = x;
     const int64_t step = int64_t{font.header().w} * scale;
     for (char byte : DrawnPart(bytes)) {
         // Beyond the picture's right edge nothing more can show.
-        if (pen >= picture.width()) {
+        if (pen >= picture.Width()) {
             break;
         }
         DrawChar(picture, font, static_cast<int>(pen), y, static_cast<unsigned char>(byte), ink,

@@ -43,7 +43,7 @@ int NumberValue(std::string_view name, const std::string& text, int min, int max
     return value;
 }
 
-QRgb ColourOption(const TArguments& arguments, std::string_view name, QRgb fallback) {
+TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallback) {
     std::optional<std::string> text = arguments.Value(name);
     if (!text) {
         return fallback;
@@ -59,14 +59,14 @@ QRgb ColourOption(const TArguments& arguments, std::string_view name, QRgb fallb
     if (!valid) {
         throw EUsageError(std::string(name) + ": '" + *text + "' is not a colour #rrggbb");
     }
-    return qRgb(channels[0], channels[1], channels[2]);
+    return Rgb(channels[0], channels[1], channels[2]);
 }
 
 TPictureOptions PictureOptions(const TArguments& arguments) {
     TPictureOptions options;
     options.output = arguments.Required("--output");
     options.scale = NumberOption(arguments, "--scale", 1, 1, 64);
-    options.ink = ColourOption(arguments, "--fg", qRgb(0, 0, 0));
-    options.paper = ColourOption(arguments, "--bg", qRgb(255, 255, 255));
+    options.ink = ColourOption(arguments, "--fg", Rgb(0, 0, 0));
+    options.paper = ColourOption(arguments, "--bg", Rgb(255, 255, 255));
     return options;
 }

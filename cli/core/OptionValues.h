@@ -1,8 +1,7 @@
 #pragma once
 
+#include "cli/core/Picture.h"
 #include "cli/core/TArguments.h"
-
-#include <QRgb>
 
 #include <string>
 #include <string_view>
@@ -16,14 +15,14 @@ int NumberValue(std::string_view name, const std::string& text, int min, int max
 
 // The option's value as a colour "#rrggbb" (hex digits in either case), or fallback when the
 // option is absent; anything else is a usage error.
-QRgb ColourOption(const TArguments& arguments, std::string_view name, QRgb fallback);
+TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallback);
 
 // The options of the commands that draw a PNG picture: --output (required), --scale (1 to 64,
 // default 1), --fg for the ink (default black) and --bg for the paper (default white).
 struct TPictureOptions {
     std::string output;
     int scale = 1;
-    QRgb ink = 0;
-    QRgb paper = 0;
+    TRgb ink = 0;
+    TRgb paper = 0;
 };
 TPictureOptions PictureOptions(const TArguments& arguments);

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -46,23 +47,23 @@ void OnWarning(png_structp png, png_const_charp message) {
 }
 
 // Nothing with a destructor lives in this frame, which libpng's long jump may leave.
-bool Encode(png_structp png, png_infop info, const QImage& picture, png_bytep row) {
+bool Encode(png_structp png, png_infop info, const TPicture& picture, png_bytep row) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
     // libpng refuses pictures over 1,000,000 pixels wide or high unless told otherwise; the
     // format itself holds up to 2^31 - 1.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8,
+    png_set_IHDR(png, info, png_uint_32(picture.Width()), png_uint_32(picture.Height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            row[3 * x] = png_byte(qRed(line[x]));
-            row[3 * x + 1] = png_byte(qGreen(line[x]));
-            row[3 * x + 2] = png_byte(qBlue(line[x]));
+    for (int y = 0; y < picture.Height(); ++y) {
+        const TRgb* line = picture.Line(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            row[3 * x] = png_byte(RedOf(line[x]));
+            row[3 * x + 1] = png_byte(GreenOf(line[x]));
+            row[3 * x + 2] = png_byte(BlueOf(line[x]));
         }
         png_write_row(png, row);
     }
@@ -72,7 +73,13 @@ bool Encode(png_structp png, png_infop info, const QImage& picture, png_bytep ro
 
 } // namespace
 
-QImage NewPicture(int64_t width, int64_t height, QRgb fill) {
+TPicture::TPicture(int width, int height, TRgb fill) {
+    FData.assign(size_t(width) * size_t(height), fill);
+    FPixels = TPixels{reinterpret_cast<uint8_t*>(FData.data()), width, height, ptrdiff_t(width) * 4,
+                      TPixelFormat::pf32bit};
+}
+
+TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
     std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0) {
         throw std::runtime_error("nothing to draw: the picture would be " + size + " pixels");
@@ -81,19 +88,18 @@ QImage NewPicture(int64_t width, int64_t height, QRgb fill) {
         throw std::runtime_error("the picture would be " + size + " pixels, more than " +
                                  std::to_string(kMaxPicturePixels) + " in all");
     }
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (picture.isNull()) {
+    try {
+        return TPicture(static_cast<int>(width), static_cast<int>(height), fill);
+    } catch (const std::bad_alloc&) {
         throw std::runtime_error("not enough memory for a picture of " + size + " pixels");
     }
-    picture.fill(fill);
-    return picture;
 }
 
-void SavePng(const QImage& picture, const std::string& path) {
+void SavePng(const TPicture& picture, const std::string& path) {
     PngOutput out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(size_t(picture.width()) * 3);
+    std::vector<png_byte> row(size_t(picture.Width()) * 3);
     bool encoded = false;
     if (info != nullptr) {
         png_set_write_fn(png, &out, AppendBytes, Flush);

@@ -49,7 +49,7 @@ int Render(const TArguments& arguments, TConsole& console) {
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);
     const GdFontHeader& header = font.header();
-    QImage picture =
+    TPicture picture =
         NewPicture(int64_t{header.w} * scale * std::ssize(bytes), int64_t{header.h} * scale, paper);
     DrawString(picture, font, 0, 0, bytes, ink, scale);
     SavePng(picture, output);

@@ -35,18 +35,19 @@ std::string Hex(int64_t value) {
     return (value < 0 ? "-" : "") + digits;
 }
 
-TColor ToColor(QRgb rgb) {
-    return RGBColor(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
-                    static_cast<uint8_t>(qBlue(rgb)));
+TColor ToColor(TRgb rgb) {
+    return RGBColor(static_cast<uint8_t>(RedOf(rgb)), static_cast<uint8_t>(GreenOf(rgb)),
+                    static_cast<uint8_t>(BlueOf(rgb)));
 }
 
-QRgb Between(QRgb a, QRgb b) {
-    return qRgb((qRed(a) + qRed(b)) / 2, (qGreen(a) + qGreen(b)) / 2, (qBlue(a) + qBlue(b)) / 2);
+TRgb Between(TRgb a, TRgb b) {
+    return Rgb((RedOf(a) + RedOf(b)) / 2, (GreenOf(a) + GreenOf(b)) / 2,
+               (BlueOf(a) + BlueOf(b)) / 2);
 }
 
-void Fill(QImage& picture, int x, int y, int width, int height, QRgb colour) {
+void Fill(TPicture& picture, int x, int y, int width, int height, TRgb colour) {
     for (int row = y; row < y + height; ++row) {
-        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+        TRgb* line = picture.Line(row);
         std::fill(line + x, line + x + width, colour);
     }
 }
@@ -64,8 +65,8 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const int64_t rows = (RowStart(last) - first) / kColumns + 1;
 
     // Labels are measured on a scrap picture before the sheet's size is known.
-    QImage scrap(1, 1, QImage::Format_RGB32);
-    TCanvas measure(scrap);
+    const TPicture scrap(1, 1, Rgb(255, 255, 255));
+    TCanvas measure(scrap.Pixels());
     measure.Font.Name = "sans-serif";
     measure.Font.Height = kLabelHeight;
     int digitWidth = 0;
@@ -80,8 +81,8 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const int64_t rowHeight = std::max<int64_t>(cellHeight, labelHeight);
     const int64_t left = kPad + labelWidth + kPad;
     const int64_t top = kPad + labelHeight + kPad;
-    QImage picture = NewPicture(left + 1 + kColumns * (columnWidth + 1),
-                                top + 1 + rows * (rowHeight + 1), paper);
+    TPicture picture = NewPicture(left + 1 + kColumns * (columnWidth + 1),
+                                  top + 1 + rows * (rowHeight + 1), paper);
     // The picture fits its pixel limit, so every coordinate below fits an int.
     const int cw = static_cast<int>(columnWidth);
     const int rh = static_cast<int>(rowHeight);
@@ -89,8 +90,8 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const int y0 = static_cast<int>(top);
 
     // The grid shows through between the cells and where a row has no cell.
-    Fill(picture, x0, y0, picture.width() - x0, picture.height() - y0, Between(ink, paper));
-    TCanvas canvas(picture);
+    Fill(picture, x0, y0, picture.Width() - x0, picture.Height() - y0, Between(ink, paper));
+    TCanvas canvas(picture.Pixels());
     canvas.Font = measure.Font;
     canvas.Font.Color = ToColor(ink);
     canvas.Brush.Style = TBrushStyle::bsClear;

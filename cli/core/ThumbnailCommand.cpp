@@ -6,20 +6,61 @@
 #include "cli/core/Picture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kColumns = 8;
 constexpr int kFirstLetter = 'A';
-constexpr QRgb kInk = qRgb(0, 0, 0);
-constexpr QRgb kPaper = qRgb(255, 255, 255);
+constexpr TRgb kInk = Rgb(0, 0, 0);
+constexpr TRgb kPaper = Rgb(255, 255, 255);
+
+// The picture shrunk to width x height (each at most the picture's own), each pixel the
+// average of the source area it covers, weighted by how much of each source pixel it covers.
+TPicture Shrunk(const TPicture& source, int width, int height) {
+    TPicture shrunk = NewPicture(width, height, kPaper);
+    const int64_t sw = source.Width();
+    const int64_t sh = source.Height();
+    // Source pixel edges and target pixel edges meet on a grid of sw * width by sh * height.
+    std::vector<int64_t> sums(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int64_t top = y * sh;
+        const int64_t bottom = (y + 1) * sh;
+        for (int64_t sy = top / height; sy * height < bottom; ++sy) {
+            const int64_t rowWeight =
+                std::min(bottom, (sy + 1) * height) - std::max(top, sy * height);
+            const TRgb* line = source.Line(static_cast<int>(sy));
+            for (int x = 0; x < width; ++x) {
+                const int64_t left = x * sw;
+                const int64_t right = (x + 1) * sw;
+                for (int64_t sx = left / width; sx * width < right; ++sx) {
+                    const int64_t weight = rowWeight * (std::min(right, (sx + 1) * width) -
+                                                        std::max(left, sx * width));
+                    const TRgb pixel = line[sx];
+                    sums[size_t(x) * 3] += weight * RedOf(pixel);
+                    sums[size_t(x) * 3 + 1] += weight * GreenOf(pixel);
+                    sums[size_t(x) * 3 + 2] += weight * BlueOf(pixel);
+                }
+            }
+        }
+        const int64_t area = sw * sh;
+        TRgb* out = shrunk.Line(y);
+        for (int x = 0; x < width; ++x) {
+            out[x] = Rgb(int((sums[size_t(x) * 3] + area / 2) / area),
+                         int((sums[size_t(x) * 3 + 1] + area / 2) / area),
+                         int((sums[size_t(x) * 3 + 2] + area / 2) / area));
+        }
+    }
+    return shrunk;
+}
 
 // The cells from the letter A on, or from the font's first code when it holds no A, in rows
 // of up to eight (as many as fit at scale 1) with one font pixel between them, and as many
 // rows as the square holds inside a margin of a sixteenth of its side. The cells are drawn at
 // the largest whole scale that fits, so that they stay crisp; a cell too large even for one
 // column is drawn at scale 1 and shrunk.
-QImage Thumbnail(const GdFont& font, int size) {
+TPicture Thumbnail(const GdFont& font, int size) {
     const GdFontHeader& header = font.header();
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
     const int64_t first = font.hasCode(kFirstLetter) ? kFirstLetter : header.offset;
@@ -39,7 +80,7 @@ QImage Thumbnail(const GdFont& font, int size) {
         static_cast<int64_t>(double(room) / shrink + double(scale)) / ((h + 1) * scale);
     const int64_t rows = std::clamp<int64_t>(roomRows, 1, (count + columns - 1) / columns);
 
-    QImage sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, kPaper);
+    TPicture sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, kPaper);
     const int s = static_cast<int>(scale);
     for (int64_t i = 0; i < rows * columns && i < count; ++i) {
         DrawChar(sheet, font, static_cast<int>((i % columns) * (w + 1) * scale),
@@ -47,18 +88,15 @@ QImage Thumbnail(const GdFont& font, int size) {
                  kInk, s);
     }
     if (shrink < 1.0) {
-        sheet = sheet.scaled(std::max(1, static_cast<int>(double(sheet.width()) * shrink)),
-                             std::max(1, static_cast<int>(double(sheet.height()) * shrink)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * shrink)),
+                       std::max(1, static_cast<int>(double(sheet.Height()) * shrink)));
     }
 
-    QImage picture = NewPicture(size, size, kPaper);
-    const int left = std::max(0, (size - sheet.width()) / 2);
-    const int top = std::max(0, (size - sheet.height()) / 2);
-    for (int y = 0; y < std::min(sheet.height(), size); ++y) {
-        std::copy_n(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)),
-                    std::min(sheet.width(), size),
-                    reinterpret_cast<QRgb*>(picture.scanLine(top + y)) + left);
+    TPicture picture = NewPicture(size, size, kPaper);
+    const int left = std::max(0, (size - sheet.Width()) / 2);
+    const int top = std::max(0, (size - sheet.Height()) / 2);
+    for (int y = 0; y < std::min(sheet.Height(), size); ++y) {
+        std::copy_n(sheet.Line(y), std::min(sheet.Width(), size), picture.Line(top + y) + left);
     }
     return picture;
 }

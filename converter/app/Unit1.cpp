@@ -5,6 +5,7 @@
 #include "converter/core/CellPreview.h"
 #include "converter/core/CellSide.h"
 #include "converter/core/TestTexts.h"
+#include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -122,10 +123,10 @@ void TForm1::DrawPreview() {
         PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), size.width(),
                      size.height());
     } catch (...) {
-        Image1->SetPicture(preview.Image());
+        Image1->SetPicture(ImageOf(preview));
         throw;
     }
-    Image1->SetPicture(preview.Image());
+    Image1->SetPicture(ImageOf(preview));
 }
 
 bool TForm1::event(QEvent* event) {

@@ -14,7 +14,7 @@ public:
     bool Below(int height) const { return y_ >= height; }
 
     void Set(const TBitmap& cell) {
-        canvas_.Draw(x_, y_, cell.Image());
+        canvas_.Draw(x_, y_, cell.Pixels());
         x_ += cell.Width();
         // The test follows the drawing, so the last cell of a row may reach past the edge.
         if (x_ > width_ - PreviewRightMargin) {
@@ -55,10 +55,4 @@ void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view tex
         const int index = static_cast<unsigned char>(byte) - FirstCode;
         pen.Set(index >= 0 && size_t(index) < cells.size() ? *cells[size_t(index)] : space);
     }
-}
-
-QImage Preview(const TCellList& cells, std::string_view text, QSize size) {
-    TBitmap preview(TPixelFormat::pf32bit);
-    PaintPreview(preview, cells, text, size.width(), size.height());
-    return preview.Image();
 }

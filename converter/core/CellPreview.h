@@ -2,9 +2,6 @@
 
 #include "converter/core/GlyphCells.h"
 
-#include <QImage>
-#include <QSize>
-
 #include <string_view>
 
 constexpr int PreviewMargin = 10;      // left and top of the grid, left of every row
@@ -17,6 +14,3 @@ constexpr int PreviewRowGap = 5;
 // size; what falls outside the preview is clipped.
 void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view text, int width,
                   int height);
-
-// The same as a picture of the display's format.
-QImage Preview(const TCellList& cells, std::string_view text, QSize size);

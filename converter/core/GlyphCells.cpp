@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -35,37 +37,50 @@ void FillAround(TCanvas& cell, const TRect& drawn) {
 // every character costs neither an allocation nor whitening the whole picture again.
 class ScratchImage {
 public:
-    TCanvas& Canvas() { return canvas_; }
-    const QImage& Image() const { return view_; }
+    TCanvas& Canvas() { return FCanvas; }
+    const TPixels& Pixels() const { return FView; }
 
     // The image at its new size, all white.
     void SetSize(int width, int height) {
-        const TRect drawn = canvas_.LastTextRect;
-        for (int row = drawn.Top; row < drawn.Bottom; ++row)
-            std::memset(buffer_.scanLine(row) + drawn.Left, 255, size_t(drawn.Width()));
-        canvas_.LastTextRect = TRect{};
+        const TRect drawn = FCanvas.LastTextRect;
+        for (int row = drawn.Top; row < drawn.Bottom; ++row) {
+            std::memset(FView.Line(row) + drawn.Left, 255, size_t(drawn.Width()));
+        }
+        FCanvas.LastTextRect = TRect{};
         // A zero advance or extent draws nothing and needs no pixels: the cell stays white.
         if (width <= 0 || height <= 0) {
-            view_ = QImage();
+            FView.Width = 0;
+            FView.Height = 0;
             return;
         }
-        if (width > buffer_.width() || height > buffer_.height()) {
-            buffer_ = QImage(std::max(width, buffer_.width()), std::max(height, buffer_.height()),
-                             QImage::Format_Grayscale8);
-            if (buffer_.isNull())
+        if (width > FBufferWidth || height > FBufferHeight) {
+            const int newWidth = std::max(width, FBufferWidth);
+            const int newHeight = std::max(height, FBufferHeight);
+            const ptrdiff_t stride = (ptrdiff_t(newWidth) + 3) & ~ptrdiff_t(3);
+            try {
+                FBuffer =
+                    std::make_unique_for_overwrite<uint8_t[]>(size_t(stride) * size_t(newHeight));
+            } catch (const std::bad_alloc&) {
                 throw std::runtime_error("Not enough memory for a picture of " +
                                          std::to_string(width) + " x " + std::to_string(height) +
                                          " pixels.");
-            buffer_.fill(255);
+            }
+            std::memset(FBuffer.get(), 255, size_t(stride) * size_t(newHeight));
+            FBufferWidth = newWidth;
+            FBufferHeight = newHeight;
+            FView.Bits = FBuffer.get();
+            FView.Stride = stride;
         }
-        view_ = QImage(buffer_.bits(), width, height, buffer_.bytesPerLine(),
-                       QImage::Format_Grayscale8);
+        FView.Width = width;
+        FView.Height = height;
     }
 
 private:
-    QImage buffer_;
-    QImage view_;
-    TCanvas canvas_{view_};
+    std::unique_ptr<uint8_t[]> FBuffer;
+    int FBufferWidth = 0;
+    int FBufferHeight = 0;
+    TPixels FView{nullptr, 0, 0, 0, TPixelFormat::pf8bit};
+    TCanvas FCanvas{FView};
 };
 
 } // namespace
@@ -111,6 +126,6 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
             rect.Right += d;
         }
         FillAround(cell.Canvas(), rect);
-        cell.Canvas().StretchDraw(rect, scratch.Image());
+        cell.Canvas().StretchDraw(rect, scratch.Pixels());
     }
 }

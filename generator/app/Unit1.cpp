@@ -9,6 +9,7 @@
 #include "generator/settings/Settings.h"
 #include "generator/settings/SettingsLocation.h"
 #include "platform/core/TIniFile.h"
+#include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
@@ -253,10 +254,11 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::RenderPreview() {
-    Image1->SetPicture(
-        // In picture pixels, each a whole number of screen pixels on a scaled screen.
-        RenderPreviewPicture(FontDialog1.Font, FChars, Image1->PixelSize().width(),
-                             Image1->PixelSize().height()));
+    TBitmap picture(TPixelFormat::pf32bit);
+    // In picture pixels, each a whole number of screen pixels on a scaled screen.
+    RenderPreviewPicture(picture, FontDialog1.Font, FChars, Image1->PixelSize().width(),
+                         Image1->PixelSize().height());
+    Image1->SetPicture(ImageOf(picture));
 }
 
 // A font file dropped onto the window becomes the current font, for this run; one that is no

@@ -17,7 +17,7 @@ bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
     uint8_t* out = cell.data();
     uint8_t any = 0;
     for (int y = 0; y < bitmap.Height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(bitmap.ScanLine(y));
+        const auto* line = reinterpret_cast<const uint32_t*>(bitmap.ScanLine(y));
         for (int x = 0; x < width; ++x) {
             *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
             any |= *out++;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "text/TBitmap.h"
 #include "text/TFont.h"
-
-#include <QImage>
 
 #include <string_view>
 
@@ -16,8 +15,9 @@ TColor PreviewBackground(TColor fontColor);
 // column where not even one cell fits or the cells have no width.
 int PreviewColumns(int pictureWidth, int cellWidth);
 
-// The character sheet of the font in a picture of the given size: chars in
-// rows of PreviewColumns cells of the measured size from the top left, ink in
-// the font's colour (resolved) on PreviewBackground, every pixel one of those
-// two. A null image when either side is 0.
-QImage RenderPreviewPicture(const TFont& font, std::string_view chars, int width, int height);
+// The character sheet of the font in `picture`, made a 32-bit picture of the given size:
+// chars in rows of PreviewColumns cells of the measured size from the top left, ink in
+// the font's colour (resolved) on PreviewBackground, every pixel one of those two. Empty
+// when either side is 0.
+void RenderPreviewPicture(TBitmap& picture, const TFont& font, std::string_view chars, int width,
+                          int height);

@@ -1,6 +1,7 @@
 #include "platform/widgets/TFontDialog.h"
 
 #include "codepage/CodePage.h"
+#include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
 #include "text/FaceScripts.h"
@@ -445,7 +446,7 @@ void FontDialogWindow::UpdateSample() {
                        (pixels.height() - canvas.TextHeight(bytes)) / 2, bytes);
     } catch (const std::exception&) {
     }
-    sample_->SetPicture(bitmap.Image());
+    sample_->SetPicture(ImageOf(bitmap));
 }
 
 // Standard colours are chosen from the list; any other is the one custom

@@ -1,10 +1,33 @@
 #include "platform/widgets/TImage.h"
 
+#include "text/TFont.h"
+
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Sizes in points follow the primary screen wherever there is one; the text layer itself
+// knows no screens.
+int PrimaryScreenPixelsPerInch() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            return int(std::lround(screen->logicalDotsPerInchY()));
+        }
+    }
+    return 96;
+}
+
+// Every window shows its pictures in a TImage, so this file is in every program with windows.
+[[maybe_unused]] const bool ScreenDpiInstalled =
+    (SetScreenPixelsPerInchSource(&PrimaryScreenPixelsPerInch), true);
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/TfrxFontComboBox.h"
 
 #include "codepage/CodePage.h"
+#include "platform/widgets/BitmapImage.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
@@ -99,7 +100,7 @@ void TfrxFontComboBox::ShowSample(int index) {
         sample_->hide();
         return;
     }
-    sample_->setPixmap(QPixmap::fromImage(picture.Image()));
+    sample_->setPixmap(QPixmap::fromImage(ImageOf(picture)));
     sample_->adjustSize();
 
     const QRect around = list->frameGeometry();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapImages.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
 #include "converter/app/Unit1.h"
@@ -24,7 +25,7 @@ protected:
 };
 
 inline QImage CellImage(const TForm1& form, int code) {
-    return form.Cells()->at(size_t(code - FirstCode))->Image();
+    return ImageOf(*form.Cells()->at(size_t(code - FirstCode)));
 }
 
 // The part of a picture where a cell stands, in the cell's own 8-bit format.

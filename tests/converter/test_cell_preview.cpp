@@ -1,5 +1,7 @@
+#include "BitmapImages.h"
 #include "converter/core/CellPreview.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <map>
@@ -14,6 +16,13 @@ private slots:
 };
 
 namespace {
+
+// The preview as a picture of the display's format.
+QImage Preview(const TCellList& cells, std::string_view text, QSize size) {
+    TBitmap preview(TPixelFormat::pf32bit);
+    PaintPreview(preview, cells, text, size.width(), size.height());
+    return ImageOf(preview);
+}
 
 // Cells filled with their own index as grey value, so that a picture tells which cell went
 // where: cell k is grey k, and white (255) is the background.

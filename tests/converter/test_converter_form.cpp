@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "FormTestSupport.h"
 
 #include "DamagedFont.h"
@@ -63,7 +64,7 @@ void CompareWithOneRebuild(const TForm1& form, const CellSettings& settings) {
     TCellList fresh = CreateCells();
     RenderCells(settings, fresh);
     for (size_t k = 0; k < fresh.size(); ++k)
-        QCOMPARE(form.Cells()->at(k)->Image(), fresh[k]->Image());
+        QCOMPARE(ImageOf(*form.Cells()->at(k)), ImageOf(*fresh[k]));
 }
 
 // Every cell stands in the preview's grid where a 742-wide preview puts 12 x 24 cells.

@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "FixtureFonts.h"
 
 #include "TestFaceSet.h"
@@ -46,7 +47,7 @@ QImage Reference(const QString& face, int height, int styles, int code) {
     const int advance = canvas.TextWidth(text);
     scratch.SetSize(styles & Italic ? 2 * advance : advance, canvas.TextHeight(text));
     canvas.TextOut(0, 0, text);
-    return scratch.Image().isNull() ? QImage() : scratch.Image().copy();
+    return ImageOf(scratch).isNull() ? QImage() : ImageOf(scratch).copy();
 }
 
 int InkPixels(const QImage& image) {
@@ -174,7 +175,7 @@ void GlyphCellsTest::cellsFollowTheControls() {
         width = 0;
     }
 
-    const QImage& cell = cells[size_t(code - FirstCode)]->Image();
+    const QImage& cell = ImageOf(*cells[size_t(code - FirstCode)]);
     const QImage expected = Expected(reference, W, H, Fit(fit), left, width);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -244,15 +245,15 @@ void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
     QFETCH(int, codePage);
     QFETCH(QList<int>, undefined);
     QVERIFY(!DejaVuSansHas(U'\u0E01'));
-    const QImage missing = CellsIn(874)[0xA1 - FirstCode]->Image();
+    const QImage missing = ImageOf(*CellsIn(874)[0xA1 - FirstCode]);
     QVERIFY(InkPixels(missing) > 0);
     const TCellList cells = CellsIn(codePage);
     const TCellList latin1 = CellsIn(28591);
     for (int byte : undefined) {
-        const QImage& cell = cells[size_t(byte - FirstCode)]->Image();
+        const QImage& cell = ImageOf(*cells[size_t(byte - FirstCode)]);
         QVERIFY2(cell == missing, qPrintable(QString::number(byte, 16)));
         if (byte >= 0xA0)
-            QVERIFY(cell != latin1[size_t(byte - FirstCode)]->Image());
+            QVERIFY(cell != ImageOf(*latin1[size_t(byte - FirstCode)]));
     }
 }
 
@@ -296,7 +297,7 @@ void GlyphCellsTest::strikesGiveTheirOwnPixels() {
     RenderCells(settings, cells);
     int inkCells = 0;
     for (int i = 0; i < CellCount; ++i) {
-        const QImage& cell = cells[size_t(i)]->Image();
+        const QImage& cell = ImageOf(*cells[size_t(i)]);
         QByteArray got;
         for (int y = 0; y < cell.height(); ++y)
             for (int x = 0; x < cell.width(); ++x)
@@ -349,7 +350,7 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
         QCOMPARE(cell.Height(), H);
         const QImage reference = Reference(face, H, italic ? Italic : Plain, code);
         if (reference.isNull())
-            QCOMPARE(InkPixels(cell.Image()), 0); // nothing to draw: a white cell
+            QCOMPARE(InkPixels(ImageOf(cell)), 0); // nothing to draw: a white cell
     }
 }
 

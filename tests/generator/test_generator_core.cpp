@@ -1,4 +1,5 @@
 #include "GeneratorTestSupport.h"
+#include "PreviewImage.h"
 
 #include "FreeTypeGlyphs.h"
 #include "TestFaceSet.h"
@@ -238,7 +239,7 @@ void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
     QCOMPARE(file.mid(8, 8).toHex(),
              QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
                  QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
-    QCOMPARE(RenderPreviewPicture(font, AllCodes(), 100, 40).size(), QSize(100, 40));
+    QCOMPARE(PreviewImage(font, AllCodes(), 100, 40).size(), QSize(100, 40));
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
@@ -293,7 +294,7 @@ void GeneratorCoreTest::previewHasExactlyTwoColours() {
     QFETCH(QRgb, background);
     QFETCH(QRgb, ink);
     const TFont font = FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, color);
-    const QImage picture = RenderPreviewPicture(font, AllCodes(), 471, 180);
+    const QImage picture = PreviewImage(font, AllCodes(), 471, 180);
     QCOMPARE(picture.size(), QSize(471, 180));
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y)
@@ -328,7 +329,7 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
         QVERIFY2(face.InkInsideTextCell(metrics.characters[size_t(code)]),
                  qPrintable("premise: no overhang at " + QString::number(code)));
 
-    const QImage picture = RenderPreviewPicture(font, AllCodes(), width, height);
+    const QImage picture = PreviewImage(font, AllCodes(), width, height);
     QCOMPARE(picture.size(), QSize(width, height));
     QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(qRgb(255, 255, 255));

@@ -2,6 +2,7 @@
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
+#include "PreviewImage.h"
 
 #include "TestFiles.h"
 #include "generator/core/CellMeasure.h"
@@ -159,7 +160,7 @@ void SettingsFormTest::firstActivationApplies() {
     QCOMPARE(renders.count(), 1);
     QCOMPARE(form->Image1->size(), form->size() - QSize(0, 105));
     QCOMPARE(form->Image1->Picture(),
-             RenderPreviewPicture(font, AllCodes(), form->Image1->Width(), form->Image1->Height()));
+             PreviewImage(font, AllCodes(), form->Image1->Width(), form->Image1->Height()));
 }
 
 void SettingsFormTest::laterActivationsDoNotReadTheFile() {
@@ -465,9 +466,9 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
     QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
     const QSize size = form->Image1->size();
     QCOMPARE(form->Image1->Picture(),
-             RenderPreviewPicture(form->FontDialog1.Font, AllCodes(), size.width(), size.height()));
+             PreviewImage(form->FontDialog1.Font, AllCodes(), size.width(), size.height()));
     QVERIFY(form->Image1->Picture() !=
-            RenderPreviewPicture(DesignFont(), AllCodes(), size.width(), size.height()));
+            PreviewImage(DesignFont(), AllCodes(), size.width(), size.height()));
 
     form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
     QTest::mouseClick(form->Button3, Qt::LeftButton);

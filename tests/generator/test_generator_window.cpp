@@ -2,6 +2,7 @@
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
+#include "PreviewImage.h"
 
 #include "FreeTypeGlyphs.h"
 #include "TestFiles.h"
@@ -398,9 +399,8 @@ void TForm1Test::droppedFontFileBecomesTheFont() {
     QVERIFY(DropFile(form.get(), file));
     QCOMPARE(form->FontDialog1.Font, expected);
     QVERIFY(form->Image1->Picture() != before);
-    QCOMPARE(
-        form->Image1->Picture(),
-        RenderPreviewPicture(expected, AllCodes(), form->Image1->Width(), form->Image1->Height()));
+    QCOMPARE(form->Image1->Picture(),
+             PreviewImage(expected, AllCodes(), form->Image1->Width(), form->Image1->Height()));
     QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
 }
 

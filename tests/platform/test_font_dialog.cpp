@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "DesignFont.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
@@ -105,7 +106,7 @@ QImage ExpectedSample(const TFont& font, const QString& text, QSize size, QColor
     const std::u32string letters = text.toStdU32String();
     canvas.TextOutW((size.width() - canvas.TextWidthW(letters)) / 2,
                     (size.height() - canvas.TextHeight("A")) / 2, letters);
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
+#include "PreviewImage.h"
 #include "RunInChild.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/settings/Settings.h"
@@ -473,7 +474,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     {
         EventLoopWatch watch(1000);
         try {
-            picture = RenderPreviewPicture(loaded, AllCodes(), 471, 180);
+            picture = PreviewImage(loaded, AllCodes(), 471, 180);
         } catch (const std::runtime_error& failure) {
             raised = QString::fromUtf8(failure.what());
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BitmapImages.h"
 #include "text/TBitmap.h"
 
 #include <QImage>
@@ -16,7 +17,7 @@ inline QImage Drawn(const TFont& font, const std::string& text, int width = 200,
     canvas.Font = font;
     canvas.Font.Color = clBlack;
     canvas.TextOut(x, y, text);
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 inline TFont FontOf(const QString& name, int height, TFontStyles style = {}) {

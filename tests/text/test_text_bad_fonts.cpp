@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
 #include "gdfont/GdFontCodes.h"
 
@@ -44,7 +45,7 @@ QString DrawAll(const QString& family, int& ink) {
     } catch (const std::runtime_error& error) {
         return QString::fromUtf8(error.what());
     }
-    ink = InkPixels(bitmap.Image());
+    ink = InkPixels(ImageOf(bitmap));
     return {};
 }
 
@@ -191,7 +192,7 @@ void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError() {
     bitmap.SetSize(200, 40);
     bitmap.Canvas().Font = FontOf("Gdf Spare", 30);
     bitmap.Canvas().TextOut(0, 0, "A");
-    QVERIFY(InkPixels(bitmap.Image()) > 0);
+    QVERIFY(InkPixels(ImageOf(bitmap)) > 0);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));

@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
 
 #include "text/FontEngine.h"
@@ -60,7 +61,7 @@ void TextBitmapsTest::colourStrikeIsScaledToTheHeight() {
     const int advance = canvas.TextWidth("#");
     QVERIFY2(advance >= 18 && advance <= 21, qPrintable(QString::number(advance)));
     canvas.TextOut(0, 0, "#");
-    const int ink = InkPixels(bitmap.Image());
+    const int ink = InkPixels(ImageOf(bitmap));
     QVERIFY2(ink > 40 && ink < 19 * advance, qPrintable(QString::number(ink)));
 }
 

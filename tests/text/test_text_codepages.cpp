@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
 
 #include "codepage/CodePage.h"
@@ -34,7 +35,7 @@ QImage DrawnW(const TFont& font, char32_t ch) {
     bitmap.Canvas().Font = font;
     bitmap.Canvas().Font.Color = clBlack;
     bitmap.Canvas().TextOutW(0, 0, std::u32string(1, ch));
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 } // namespace

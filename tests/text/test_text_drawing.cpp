@@ -1,3 +1,4 @@
+#include "BitmapImages.h"
 #include "FreeTypeGlyphs.h"
 #include "TextTestSupport.h"
 #include "gdfont/GdFontCodes.h"
@@ -84,7 +85,7 @@ QImage DrawnGray(const TFont& font, const std::u32string& text, int width, int h
     bitmap.SetSize(width, height);
     bitmap.Canvas().Font = font;
     bitmap.Canvas().TextOutW(x, y, text);
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void TextDrawingTest::textOutPutsTheCellAtItsTopLeftCorner() {
     canvas.Brush.Color = clYellow;
     canvas.TextOut(7, 5, "H");
 
-    const QImage& image = bitmap.Image();
+    const QImage& image = ImageOf(bitmap);
     int lowestInk = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -158,13 +159,13 @@ void TextDrawingTest::lastTextRectHoldsEveryChange() {
     canvas.Brush.Color = RGBColor(200, 200, 200);
     canvas.Brush.Style = opaque ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
     canvas.TextOut(at.x(), at.y(), "fW");
-    QVERIFY(PixelValues(bitmap.Image()).size() > 1);
+    QVERIFY(PixelValues(ImageOf(bitmap)).size() > 1);
     const TRect changed = canvas.LastTextRect;
     QVERIFY(changed.Left >= 0 && changed.Top >= 0 && changed.Right <= 60 && changed.Bottom <= 50);
     canvas.Brush.Color = clWhite;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect(changed);
-    QCOMPARE(PixelValues(bitmap.Image()), QSet<QRgb>{0xFFFFFFFF});
+    QCOMPARE(PixelValues(ImageOf(bitmap)), QSet<QRgb>{0xFFFFFFFF});
 }
 
 void TextDrawingTest::linesRunAcrossTheAdvance_data() {
@@ -215,7 +216,7 @@ void TextDrawingTest::renderingHasTwoPixelValues() {
         canvas.Font.Color = clBlack;
         canvas.TextOut(0, 0, AllCodes().substr(0, 112));
         canvas.TextOut(0, 30, AllCodes().substr(112));
-        QCOMPARE(PixelValues(bitmap.Image()), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
+        QCOMPARE(PixelValues(ImageOf(bitmap)), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
     }
 }
 
@@ -243,7 +244,7 @@ void TextDrawingTest::stretchDrawSamples() {
         source.scanLine(0)[x] = uchar(10 + 20 * x);
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(int(sourceColumns.size()), 1);
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 1), source);
+    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 1), PixelsOf(source));
     for (int x = 0; x < sourceColumns.size(); ++x) {
         const int expected = sourceColumns[x] < 0 ? 255 : 10 + 20 * sourceColumns[x];
         QCOMPARE(int(bitmap.ScanLine(0)[x]), expected);
@@ -258,7 +259,7 @@ void TextDrawingTest::stretchDrawSamplesRowsAndClips() {
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(3, 4);
     // Five destination rows sample source rows 0, 0, 1, 1, 2; the last falls outside.
-    bitmap.Canvas().StretchDraw(Rect(1, -1, 5, 4), source);
+    bitmap.Canvas().StretchDraw(Rect(1, -1, 5, 4), PixelsOf(source));
     const int expectedRows[4] = {0, 1, 1, 2};
     for (int y = 0; y < 4; ++y) {
         QCOMPARE(int(bitmap.ScanLine(y)[0]), 255);
@@ -294,7 +295,7 @@ void TextDrawingTest::stretchDrawSamplesLongRuns() {
     bitmap.SetSize(150, 2);
     bitmap.Canvas().Brush.Color = RGBColor(99, 99, 99);
     bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 2), source);
+    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 2), PixelsOf(source));
     const int width = right - left;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
@@ -318,7 +319,7 @@ void TextDrawingTest::resizingKeepsTheTopLeft() {
         for (int x = 0; x < 4; ++x)
             QCOMPARE(int(bitmap.ScanLine(y)[x]), expected[y][x]);
     bitmap.SetWidth(0);
-    QVERIFY(bitmap.Image().isNull());
+    QVERIFY(ImageOf(bitmap).isNull());
     QCOMPARE(bitmap.Height(), 3);
 }
 
@@ -330,7 +331,7 @@ void TextDrawingTest::pixelsReadAndWriteColours() {
     canvas.SetPixel(1, 0, clBtnFace);
     canvas.SetPixel(2, 0, clWindowText);
     QCOMPARE(canvas.Pixel(0, 0), clRed);
-    QCOMPARE(bitmap.Image().pixel(0, 0), QRgb(0xFFFF0000));
+    QCOMPARE(ImageOf(bitmap).pixel(0, 0), QRgb(0xFFFF0000));
     QCOMPARE(canvas.Pixel(1, 0), ColorToRGB(clBtnFace));
     QCOMPARE(canvas.Pixel(2, 0), clBlack);
     QCOMPARE(canvas.Pixel(3, 0), TColor(-1));

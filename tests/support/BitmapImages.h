@@ -1,0 +1,21 @@
+#pragma once
+
+// Pictures of the text layer as QImages for the tests' checks, and QImages as pictures to
+// draw from (for tests that link the platform's widgets, which wrap a bitmap's pixels).
+
+#include "platform/widgets/BitmapImage.h"
+#include "text/TPixels.h"
+
+#include <QImage>
+
+// A view of an 8-bit grey or 32-bit RGB image's pixels, for as long as the image lives
+// unchanged.
+inline TPixels PixelsOf(const QImage& image) {
+    if (image.isNull()) {
+        return TPixels{};
+    }
+    return TPixels{const_cast<uint8_t*>(image.constBits()), image.width(), image.height(),
+                   ptrdiff_t(image.bytesPerLine()),
+                   image.format() == QImage::Format_Grayscale8 ? TPixelFormat::pf8bit
+                                                               : TPixelFormat::pf32bit};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// Ondrix's preview picture as a QImage, for tests that link the generator's core and the
+// platform's widgets.
+
+#include "generator/core/PreviewPicture.h"
+#include "platform/widgets/BitmapImage.h"
+
+#include <QImage>
+
+inline QImage PreviewImage(const TFont& font, std::string_view chars, int width, int height) {
+    TBitmap picture(TPixelFormat::pf32bit);
+    RenderPreviewPicture(picture, font, chars, width, height);
+    return ImageOf(picture);
+}
