@@ -50,6 +50,8 @@ namespace {
 
 constexpr std::uint16_t kText = 1;
 constexpr std::uint16_t kBinary = 0;
+constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
+constexpr std::size_t kFixedFileInfoSize = 52;
 
 class BlockWriter {
 public:

@@ -11,8 +11,6 @@
 // "VS_VERSION_INFO" with a VS_FIXEDFILEINFO as its value; its children are "StringFileInfo"
 // (string tables keyed by eight hex digits) and "VarFileInfo" (with "Translation").
 
-inline constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
-inline constexpr std::size_t kFixedFileInfoSize = 52;
 inline constexpr std::size_t kMaxVersionBlockSize = 0xFFFF; // the root's length is 16 bits
 
 // The length of the block at the start of `bytes` when it is one (a root node named
