@@ -1,6 +1,7 @@
 #include "platform/core/TIniFile.h"
 
 #include "codepage/CodePage.h"
+#include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 #include "platform/core/StrToInt.h"
 
@@ -11,10 +12,6 @@
 #include <cstring>
 #include <span>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -66,42 +63,13 @@ TIniFile::TIniFile(const QString& fileName)
 TIniFile::~TIniFile() = default;
 
 void TIniFile::Load() {
-    const QByteArray name = QFile::encodeName(FFileName);
-    // Non-blocking, so that a pipe in the file's place cannot hang the open.
-    const int handle = open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (handle < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            FLoadError = errno;
-        }
-        return;
+    RegularFileContents contents =
+        ReadRegularFile(QFile::encodeName(FFileName).toStdString(), FText.max_size());
+    // A file that is not there reads as empty.
+    if (contents.Error != 0 && contents.Error != ENOENT && contents.Error != ENOTDIR) {
+        FLoadError = contents.Error;
     }
-    struct stat st;
-    if (fstat(handle, &st) != 0) {
-        FLoadError = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        FLoadError = EISDIR;
-    } else if (!S_ISREG(st.st_mode)) {
-        FLoadError = EINVAL;
-    } else {
-        FText.reserve(size_t(st.st_size));
-        char chunk[64 * 1024];
-        for (;;) {
-            const ssize_t got = read(handle, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                FLoadError = errno;
-                FText.clear();
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            FText.append(chunk, size_t(got));
-        }
-    }
-    close(handle);
+    FText = std::move(contents.Bytes);
 }
 
 void TIniFile::Parse() {

@@ -15,11 +15,12 @@ LAYERS = {
     "text": 1,
     "platform_core": 2,
     "platform_version": 2,
+    "platform_version_encoder": 3,
     "converter_core": 3,
     "generator_core": 3,
     "generator_settings": 3,
     "platform_widgets": 3,
-    "encode-version-block": 3,
+    "encode-version-block": 4,
     "converter_about": 4,
     "cli_core": 4,
     "converter_app": 5,
@@ -29,7 +30,7 @@ LAYERS = {
     "gdfont_cli": 6,
 }
 CORE = ["files", "codepage", "gdfont", "text", "platform_core", "platform_version",
-        "converter_core", "generator_core", "generator_settings", "cli_core"]
+        "converter_core", "generator_core", "generator_settings", "cli_core", "platform_version_encoder"]
 GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
 
 
