@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "codepage/CodePage.h"
 #include "converter/core/TestTexts.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TSpeedButton.h"
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -165,6 +167,8 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays() {
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(label->font(), FormFont());
+        QCOMPARE(QFontInfo(label->font()).family(), "Liberation Sans"); // for MS Sans Serif
     }
     if (const auto* button = qobject_cast<const TSpeedButton*>(control)) {
         QCOMPARE(button->text(), caption);

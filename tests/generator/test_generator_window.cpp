@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "generator/core/PreviewPicture.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -204,6 +206,8 @@ void TForm1Test::controlsFollowTheWindow() {
     QCOMPARE(form->Button1->geometry(), QRect(0, h - 53, w - 1, 25));
     QCOMPARE(form->Button3->geometry(), QRect(0, h - 25, w - 1, 25));
     QTRY_COMPARE(form->Image1->Picture().size(), form->Image1->size());
+    QCOMPARE(form->Button1->font(), FormFont());
+    QCOMPARE(QFontInfo(form->Button1->font()).family(), "Liberation Sans"); // for MS Sans Serif
 }
 
 void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
