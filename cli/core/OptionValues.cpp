@@ -70,3 +70,12 @@ TPictureOptions PictureOptions(const TArguments& arguments) {
     options.paper = ColourOption(arguments, "--bg", Rgb(255, 255, 255));
     return options;
 }
+
+std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp) {
+    return {
+        {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
+        {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
+        {"--fg", "", "#rrggbb", inkHelp + " (default #000000)"},
+        {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
+    };
+}

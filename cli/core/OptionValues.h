@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The option's value as a decimal whole number from min to max (no sign, spaces or hex),
 // or fallback when the option is absent; anything else is a usage error.
@@ -26,3 +27,6 @@ struct TPictureOptions {
     TRgb paper = 0;
 };
 TPictureOptions PictureOptions(const TArguments& arguments);
+// What render's and sheet's --help say of those options, in that order; inkHelp names what
+// --fg colours.
+std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp);

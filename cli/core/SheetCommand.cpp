@@ -130,12 +130,7 @@ const TCommand& SheetCommand() {
         "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are labelled\n"
         "with the last hexadecimal digit of the code, rows with the code of their first\n"
         "column in hexadecimal; places with no cell in the font show the grid colour.\n",
-        {
-            {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
-            {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
-            {"--fg", "", "#rrggbb", "ink and label colour (default #000000)"},
-            {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
-        },
+        PictureOptionsHelp("ink and label colour"),
         1,
         1,
         Sheet,

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QToolButton;
+class TSpeedButton;
 
 // The converter's About box: the program's description in large type, its version strings
 // one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
@@ -24,7 +24,7 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    QToolButton* SpeedButton1;
+    TSpeedButton* SpeedButton1;
     QPlainTextEdit* Memo1;
 
 protected:

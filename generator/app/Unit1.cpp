@@ -11,6 +11,7 @@
 #include "platform/core/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FontFileDrop.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -85,9 +86,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           }),
       FAppDirForTests(appDir) {
     setWindowTitle("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org");
-    QFont formFont("MS Sans Serif");
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    setFont(FormFont());
     QPalette palette = this->palette();
     const TColor face = ColorToRGB(clBtnFace);
     palette.setColor(QPalette::Window, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));

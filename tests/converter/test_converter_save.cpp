@@ -44,22 +44,6 @@ void SaveAs(TForm1& form, const QString& name) {
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
 }
 
-// Notes whether a message box comes up.
-class NoMessageBox : public QObject {
-public:
-    NoMessageBox() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            seen_ |= bool(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-        });
-        timer_.start(5);
-    }
-    bool Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    bool seen_ = false;
-};
-
 } // namespace
 
 void ConverterSaveTest::init() {
@@ -95,7 +79,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QTRY_COMPARE(form_->Cells()->front()->Height(), height.toInt());
     QTRY_COMPARE(form_->Cells()->front()->Width(), width.toInt());
 
-    NoMessageBox noBox;
+    MessageBoxWatch boxes;
     const QString path = folder_->filePath("font.gdf");
     SaveAs(*form_, path);
     QTRY_VERIFY(QFile::exists(path));
@@ -108,7 +92,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
             for (int x = 0; x < cell.Width(); ++x)
                 QCOMPARE(font.pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
     }
-    QVERIFY(!noBox.Seen());
+    QCOMPARE(boxes.Texts(), QStringList());
 
     // The dialog opens with the name chosen last.
     QString proposed;

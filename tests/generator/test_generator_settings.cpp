@@ -428,7 +428,7 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QVERIFY(!QFile::exists(SettingsFile(dir)));
     form.reset();
     QCOMPARE(Entries(dir.path()), QStringList());
-    QTest::qWait(20);
+    QTest::qWait(20); // a box that comes late still counts
     QCOMPARE(driver.Unexpected, QStringList());
 }
 

@@ -19,3 +19,14 @@ inline TPixels PixelsOf(const QImage& image) {
                    image.format() == QImage::Format_Grayscale8 ? TPixelFormat::pf8bit
                                                                : TPixelFormat::pf32bit};
 }
+
+// The number of pixels of an 8-bit grey or 32-bit RGB image that are not white.
+inline int InkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    }
+    return count;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitmapImages.h"
+#include "FontOf.h"
 #include "text/TBitmap.h"
 
 #include <QImage>
@@ -18,22 +19,6 @@ inline QImage Drawn(const TFont& font, const std::string& text, int width = 200,
     canvas.Font.Color = clBlack;
     canvas.TextOut(x, y, text);
     return ImageOf(bitmap);
-}
-
-inline TFont FontOf(const QString& name, int height, TFontStyles style = {}) {
-    TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Style = style;
-    return font;
-}
-
-inline int InkPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-    return count;
 }
 
 inline QSet<QRgb> PixelValues(const QImage& image) {

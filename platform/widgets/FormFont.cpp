@@ -1,0 +1,10 @@
+#include "platform/widgets/FormFont.h"
+
+#include <QStringList>
+
+QFont FormFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(11);
+    return font;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "text/TFont.h"
+
+#include <QString>
+
+// A font of the given face, height (in the text layer's sense: > 0 a cell, < 0 pixels per em)
+// and styles, in the character set and colour given; black unless told.
+inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
+                    TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
+    TFont font;
+    font.Name = name;
+    font.Height = height;
+    font.Style = style;
+    font.Charset = charset;
+    font.Color = color;
+    return font;
+}
