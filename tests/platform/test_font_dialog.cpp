@@ -1,5 +1,6 @@
 #include "BitmapImages.h"
 #include "DesignFont.h"
+#include "FontPrinter.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
 
