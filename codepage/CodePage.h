@@ -32,7 +32,6 @@ public:
     // Whether the code page has a table of its own: CP_SYMBOL, or one iconv can decode.
     static bool Known(int codePage);
 
-    int Number() const { return number_; }
     char32_t ToUnicode(unsigned char byte) const { return toUnicode_[byte]; }
     bool Defined(unsigned char byte) const { return defined_[byte]; }
     std::u32string Decode(std::string_view bytes) const;

@@ -203,7 +203,6 @@ public:
     // Changes whenever cached fonts are released, so holders of a SizedFont
     // know to resolve again.
     uint64_t Generation() const { return generation_; }
-    FT_Library Library() const { return library_; }
 
 private:
     Engine();
