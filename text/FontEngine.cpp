@@ -405,12 +405,7 @@ int SizedFont::Scaled(int pixels) const {
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
     if (ch == NoCharacter)
         return 0;
-    FT_Face face = face_.Handle();
-    if (face_.Symbol() && ch < 0x100) {
-        if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))
-            return index;
-    }
-    return FT_Get_Char_Index(face, ch);
+    return FT_Get_Char_Index(face_.Handle(), ch);
 }
 
 int32_t SizedFont::SlotOf(uint32_t glyphIndex) {
