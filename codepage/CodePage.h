@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-// Windows code page numbers. CP_SYMBOL maps byte c to U+F000 + c.
+// The code page of the symbol character set. Its bytes from 32 up decode to the
+// characters a symbol face's character map holds them at, SymbolCharacterBase + byte.
 constexpr int CP_SYMBOL = 42;
+constexpr char32_t SymbolCharacterBase = 0xF000;
 
 // The Windows code page of the user's locale language: 1251 for Russian, 1250
 // for Polish or Czech, 1253 for Greek and so on; 1252 where no other applies.
