@@ -38,6 +38,10 @@ void ClearFontCaches() {
     text_engine::Engine::Instance().ClearCaches();
 }
 
+bool SameFamilyName(const QString& a, const QString& b) {
+    return text_engine::FoldedFamily(a) == text_engine::FoldedFamily(b);
+}
+
 using text_engine::FcPatternPtr;
 using text_engine::MatchInstalledFont;
 
