@@ -13,6 +13,11 @@
 // characters a symbol face's character map holds them at, SymbolCharacterBase + byte.
 constexpr int CP_SYMBOL = 42;
 constexpr char32_t SymbolCharacterBase = 0xF000;
+// The code page whose letters text of codePage stands for: symbol text is bytes that only a
+// symbol face draws as symbols, and that read as Western letters anywhere else.
+constexpr int LettersCodePage(int codePage) {
+    return codePage == CP_SYMBOL ? 1252 : codePage;
+}
 
 // The Windows code page of the user's locale language: 1251 for Russian, 1250
 // for Polish or Czech, 1253 for Greek and so on; 1252 where no other applies.

@@ -198,9 +198,7 @@ SizedFont& TCanvas::CurrentFont() {
 
 std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font) const {
     std::u32string characters(text.size(), U'\0');
-    // Only a symbol face reads bytes as symbols; any other face draws symbol text as Western.
-    const int codePage = CodePageOf(Font);
-    const CodePage& page = CodePage::Get(codePage == CP_SYMBOL ? 1252 : codePage);
+    const CodePage& page = CodePage::Get(LettersCodePage(CodePageOf(Font)));
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // A symbol face is addressed by byte in its private range whatever the code page.
