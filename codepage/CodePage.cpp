@@ -151,7 +151,7 @@ bool CodePage::Known(int codePage) {
 
 CodePage::CodePage(int number) : number_(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
-        toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
+        toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? SymbolCharacterBase + byte : byte;
     known_ = ReadTable();
     if (!known_)
         defined_.fill(true); // read as Latin-1

@@ -2,6 +2,10 @@
 
 #include "codepage/CodePage.h"
 
+int CodePageOf(const TFont& font) {
+    return font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+}
+
 int CharsetToCodePage(TFontCharset charset) {
     switch (charset) {
     case ANSI_CHARSET:

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <iosfwd>
 
 enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -91,6 +90,3 @@ public:
 
     friend bool operator==(const TFont&, const TFont&) = default;
 };
-
-std::ostream& operator<<(std::ostream& out, const TFont& font);
-char* toString(const TFont& font); // for QCOMPARE

@@ -10,17 +10,6 @@
 
 #include <ostream>
 
-namespace {
-
-// Fontconfig compares family names without regard to case or blanks.
-QString Folded(const QString& family) {
-    QString folded = family.toCaseFolded();
-    folded.remove(u' ');
-    return folded;
-}
-
-} // namespace
-
 std::string Printable(const QString& name) {
     QString shown = name;
     for (QChar& c : shown) {
@@ -80,7 +69,7 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
             return inFile.front();
         }
         for (const QString& face : inFile) {
-            if (Folded(face) == Folded(QString::fromStdString(*given))) {
+            if (SameFamilyName(face, QString::fromStdString(*given))) {
                 return face;
             }
         }
@@ -98,7 +87,7 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
     }
     const QString face = QString::fromStdString(*given);
     const QString drawnWith = ResolvedFamily(face);
-    if (Folded(drawnWith) != Folded(face)) {
+    if (!SameFamilyName(drawnWith, face)) {
         console.err << "gdfont " << command << ": warning: no installed family is named '"
                     << Printable(face) << "'; fontconfig draws it with '" << Printable(drawnWith)
                     << "'\n";

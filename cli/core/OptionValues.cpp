@@ -1,26 +1,10 @@
 #include "cli/core/OptionValues.h"
 
 #include "cli/core/EUsageError.h"
+#include "codepage/Ascii.h"
 
 #include <charconv>
 #include <string>
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 int NumberOption(const TArguments& arguments, std::string_view name, int fallback, int min,
                  int max) {
@@ -51,8 +35,8 @@ TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallb
     bool valid = text->size() == 7 && (*text)[0] == '#';
     int channels[3] = {};
     for (int i = 0; valid && i < 3; ++i) {
-        int high = HexDigit((*text)[1 + 2 * i]);
-        int low = HexDigit((*text)[2 + 2 * i]);
+        int high = HexDigitValue((*text)[1 + 2 * i]);
+        int low = HexDigitValue((*text)[2 + 2 * i]);
         valid = high >= 0 && low >= 0;
         channels[i] = high * 16 + low;
     }

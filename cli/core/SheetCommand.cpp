@@ -8,12 +8,14 @@
 #include "text/TCanvas.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
 constexpr int kColumns = 16;
 constexpr int kPad = 4;
 constexpr int kLabelHeight = 12;
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 // Rounds down, also for negative codes, so that rows start at multiples of 16.
 int64_t RowStart(int64_t code) {
@@ -21,12 +23,11 @@ int64_t RowStart(int64_t code) {
 }
 
 std::string Hex(int64_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits;
     do {
-        digits.insert(digits.begin(), kDigits[magnitude % 16]);
+        digits.insert(digits.begin(), kHexDigits[magnitude % 16]);
         magnitude /= 16;
     } while (magnitude > 0);
     if (digits.size() < 2) {
@@ -70,7 +71,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
     measure.Font.Name = "sans-serif";
     measure.Font.Height = kLabelHeight;
     int digitWidth = 0;
-    for (char digit : std::string_view("0123456789ABCDEF")) {
+    for (char digit : kHexDigits) {
         digitWidth = std::max(digitWidth, measure.TextWidth(std::string_view(&digit, 1)));
     }
     const int labelHeight = measure.TextHeight("0");
@@ -96,7 +97,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
     canvas.Font.Color = ToColor(ink);
     canvas.Brush.Style = TBrushStyle::bsClear;
     for (int column = 0; column < kColumns; ++column) {
-        const std::string label(1, "0123456789ABCDEF"[column]);
+        const std::string label(1, kHexDigits[size_t(column)]);
         const int x = x0 + 1 + column * (cw + 1);
         canvas.TextOut(x + (cw - canvas.TextWidth(label)) / 2, kPad, label);
     }

@@ -61,7 +61,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
                          "not white, so every cell is empty. Choose another colour and generate "
                          "the file again.");
     } else {
-        const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+        const int codePage = CodePageOf(font);
         why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
                          "so nothing was drawn. Choose another face or script and generate the "
                          "file again.")

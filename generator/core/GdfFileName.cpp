@@ -1,12 +1,13 @@
 #include "generator/core/GdfFileName.h"
 
+#include "codepage/Ascii.h"
+
 namespace {
 
 // Only A to Z: ".GDF" matches, but no other script's case pairs do.
 QString LowerAsciiLetters(QString text) {
     for (QChar& c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
+        c = QChar(LowerAscii(c.unicode()));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/TIniFile.h"
 
+#include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
 #include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
@@ -17,16 +18,6 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -130,14 +121,14 @@ void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
 
 TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
     std::string lower(section);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii<char>);
     const auto [entry, added] = FIndex.try_emplace(lower);
     SectionKeys& keys = entry->second;
     if (added) {
         keys.first = std::string::npos;
         for (size_t i = 0; i < FSections.size(); ++i) {
             const Section& s = FSections[i];
-            if (SameName(Text(s.name, s.nameLength), section)) {
+            if (EqualIgnoringAsciiCase(Text(s.name, s.nameLength), section)) {
                 if (keys.first == std::string::npos) {
                     keys.first = i;
                 }
@@ -153,7 +144,7 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
 bool TIniFile::Find(std::string_view section, std::string_view key, std::string_view& value) const {
     const SectionKeys& keys = Lookup(section);
     for (size_t k : keys.keys) {
-        if (SameName(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
             const auto changed = FNewValues.find(k);
             value = changed != FNewValues.end() ? std::string_view(changed->second)
                                                 : Text(FKeys[k].value, FKeys[k].valueLength);
@@ -161,7 +152,7 @@ bool TIniFile::Find(std::string_view section, std::string_view key, std::string_
         }
     }
     for (const auto& [name, text] : keys.added) {
-        if (SameName(name, key)) {
+        if (EqualIgnoringAsciiCase(name, key)) {
             value = text;
             return true;
         }
@@ -205,13 +196,13 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 
     SectionKeys& keys = Lookup(sectionName);
     for (size_t k : keys.keys) {
-        if (SameName(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
             FNewValues[k] = std::move(text);
             return;
         }
     }
     for (auto& [name, old] : keys.added) {
-        if (SameName(name, keyName)) {
+        if (EqualIgnoringAsciiCase(name, keyName)) {
             old = std::move(text);
             return;
         }

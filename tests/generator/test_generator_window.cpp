@@ -1,4 +1,5 @@
 #include "DropFiles.h"
+#include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
