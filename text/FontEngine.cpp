@@ -439,7 +439,10 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
     FT_Activate_Size(size_);
     // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
     // rest would pass an incomplete font off as the face.
-    if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
+    const FT_Error error = FontFileCutShort(face)
+                               ? FT_Err_Invalid_Stream_Operation
+                               : FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO);
+    if (error)
         throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
