@@ -3,9 +3,11 @@
 #include "generator/core/CellMeasure.h"
 #include "text/TFont.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Raises the error for the user, naming the cell size and the limit, when 224 cells of that
 // size hold more than the MaxCellDataSize bytes PHP loads: a file PHP cannot load is not
@@ -27,3 +29,13 @@ struct TGeneratedFont : TCellSize {
 TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
+
+// The cells GenerateFontFile writes for a font, drawn into memory: the cell, whether any cell
+// holds ink, and the bytes of the 224 cells one after another. The same checks come first;
+// WriteGeneratedCells then writes the file GenerateFontFile would have written, so the
+// drawing and the writing can happen on different threads.
+struct TGeneratedCells : TGeneratedFont {
+    std::vector<uint8_t> Bytes;
+};
+TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars);
+void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells);
