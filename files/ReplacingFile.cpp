@@ -13,6 +13,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+namespace gdf::files {
+
 namespace {
 
 // Keeps the temporary's name within NAME_MAX however long the target's name is.
@@ -359,3 +361,5 @@ void ReplacingFile::Discard() noexcept {
         FTempName.clear();
     }
 }
+
+} // namespace gdf::files

@@ -26,6 +26,6 @@ private:
     void Append(std::span<const uint8_t> bytes);
     void Flush();
 
-    ReplacingFile FFile; // once a write has failed, every later call reports it again
+    gdf::files::ReplacingFile FFile; // once a write has failed, every later call reports it again
     std::vector<uint8_t> FBuffer;
 };

@@ -5,6 +5,8 @@
 #include "cli/core/FontInput.h"
 #include "files/ReplacingFile.h"
 
+using namespace gdf::files;
+
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) {

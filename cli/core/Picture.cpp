@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace gdf::files;
+
 namespace {
 
 // libpng reports errors by a long jump; C++ exceptions must not cross its frames, so they

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace gdf::files;
+
 namespace {
 
 // The errno of a write access check by the effective user, 0 when it is allowed.

@@ -30,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace gdf::files;
+
 namespace {
 
 enum Fill { Pattern, Blank };
