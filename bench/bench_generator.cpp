@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // The main window needs the application object; made once for the run.

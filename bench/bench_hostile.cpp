@@ -12,6 +12,8 @@
 
 #include <string>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // The hostile faces of the fixture script, added once for the run.

@@ -14,9 +14,9 @@
 bool IsCIdentifier(std::string_view name);
 
 // The header: an include guard, gd.h and the getter's declaration.
-std::string CHeader(const GdFont& font, const std::string& name);
+std::string CHeader(const gdf::gdfont::GdFont& font, const std::string& name);
 
 // The source, handed to sink in pieces as it is made, so that a large font needs no
 // second copy in memory.
-void WriteCSource(const GdFont& font, const std::string& name,
+void WriteCSource(const gdf::gdfont::GdFont& font, const std::string& name,
                   const std::function<void(std::string_view)>& sink);

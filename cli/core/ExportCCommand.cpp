@@ -6,6 +6,7 @@
 #include "files/ReplacingFile.h"
 
 using namespace gdf::files;
+using namespace gdf::gdfont;
 
 namespace {
 

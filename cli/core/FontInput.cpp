@@ -1,12 +1,14 @@
 #include "cli/core/FontInput.h"
 
+using namespace gdf::gdfont;
+
 GdFont LoadFontFile(const std::string& path) {
     try {
         return GdFont::Load(path);
     } catch (const EGdFontError& error) {
         bool bigEndian = false;
         try {
-            bigEndian = CheckFile(path).looksByteSwapped;
+            bigEndian = InspectFile(path).looksByteSwapped;
         } catch (const EGdFontError&) {
             // The file is gone or unreadable now; the first error says enough.
         }

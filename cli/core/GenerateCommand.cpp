@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // The font dialog's range of sizes, and the same at 96 dpi in pixels per em.

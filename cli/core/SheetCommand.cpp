@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 constexpr int kColumns = 16;
@@ -57,7 +59,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const auto [output, scale, ink, paper] = PictureOptions(arguments);
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     const int64_t cellWidth = int64_t{header.w} * scale;
     const int64_t cellHeight = int64_t{header.h} * scale;
     const int64_t first = RowStart(header.offset);

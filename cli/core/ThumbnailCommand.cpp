@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 constexpr int kColumns = 8;
@@ -61,9 +63,9 @@ TPicture Shrunk(const TPicture& source, int width, int height) {
 // the largest whole scale that fits, so that they stay crisp; a cell too large even for one
 // column is drawn at scale 1 and shrunk.
 TPicture Thumbnail(const GdFont& font, int size) {
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
-    const int64_t first = font.hasCode(kFirstLetter) ? kFirstLetter : header.offset;
+    const int64_t first = font.HasCode(kFirstLetter) ? kFirstLetter : header.offset;
     const int64_t count = last - first + 1;
     const int64_t w = header.w;
     const int64_t h = header.h;

@@ -2,6 +2,8 @@
 
 #include "gdfont/TGdFontWriter.h"
 
+using namespace gdf::gdfont;
+
 void CellToBytes(const TBitmap& cell, std::vector<uint8_t>& bytes) {
     const size_t width = size_t(cell.Width());
     bytes.assign(width * size_t(cell.Height()), 0);

@@ -1,5 +1,7 @@
 #include "converter/core/CellPreview.h"
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // The drawing position of the next cell, moving on as the cells are set.

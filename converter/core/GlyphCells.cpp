@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 TFontStyles StylesOf(const CellSettings& settings) {

@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+
 namespace Ondrix {
 
 TForm1* Form1 = nullptr;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // True when the cell got any ink.

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };

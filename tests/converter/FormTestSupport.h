@@ -25,7 +25,7 @@ protected:
 };
 
 inline QImage CellImage(const TForm1& form, int code) {
-    return ImageOf(*form.Cells()->at(size_t(code - FirstCode)));
+    return ImageOf(*form.Cells()->at(size_t(code - gdf::gdfont::FirstCode)));
 }
 
 // The part of a picture where a cell stands, in the cell's own 8-bit format.

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace gdf::gdfont;
+
 class CellFileTest : public QObject {
     Q_OBJECT
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+using namespace gdf::gdfont;
+
 class CellPreviewTest : public QObject {
     Q_OBJECT
 

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+using namespace gdf::gdfont;
+
 class ConverterFormTest : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+using namespace gdf::gdfont;
+
 class ConverterSaveTest : public QObject {
     Q_OBJECT
 
@@ -101,12 +103,12 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QTRY_VERIFY(QFile::exists(path));
     QCOMPARE(QFileInfo(path).size(), length);
     const GdFont font = GdFont::Load(QFile::encodeName(path).toStdString());
-    QCOMPARE(font.header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
+    QCOMPARE(font.Header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
     for (int i = 0; i < CellCount; ++i) {
         const TBitmap& cell = *form_->Cells()->at(size_t(i));
         for (int y = 0; y < cell.Height(); ++y)
             for (int x = 0; x < cell.Width(); ++x)
-                QCOMPARE(font.pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
+                QCOMPARE(font.Pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
     }
     QVERIFY(!noBox.Seen());
 

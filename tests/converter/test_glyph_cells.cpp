@@ -10,6 +10,8 @@
 
 #include <string>
 
+using namespace gdf::gdfont;
+
 class GlyphCellsTest : public QObject {
     Q_OBJECT
 

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 using namespace gdf::files;
+using namespace gdf::gdfont;
 
 namespace {
 

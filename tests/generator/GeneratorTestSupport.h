@@ -42,7 +42,7 @@ inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerE
                        metrics.Pixels(metrics.winDescent, pixelsPerEm)};
 }
 
-inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
-    const auto cell = font.cellForCode(code);
+inline std::vector<uint8_t> CellOf(const gdf::gdfont::GdFont& font, int code) {
+    const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
 }

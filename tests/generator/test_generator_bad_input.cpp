@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::gdfont;
+
 using Ondrix::TForm1;
 
 // Settings and fonts from outside that once froze the window for a minute, wrote files PHP
@@ -143,7 +145,7 @@ void GeneratorBadInputTest::badInput() {
     if (written == HeaderOnly)
         QCOMPARE(ReadFile(output).toHex(), "e0000000200000000800000000000000");
     if (written == LoadableFont)
-        QCOMPARE(GdFont::Load(output.toStdString()).header().nchars, 224);
+        QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
 }
 
 int main(int argc, char** argv) {

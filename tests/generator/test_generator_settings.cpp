@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+
 Q_DECLARE_METATYPE(TFont)
 
 namespace {

@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::gdfont;
+
 Q_DECLARE_METATYPE(TFont)
 Q_DECLARE_METATYPE(WindowPlacement)
 

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+using namespace gdf::gdfont;
+
 class TextBadFontsTest : public QObject {
     Q_OBJECT
 

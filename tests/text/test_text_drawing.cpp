@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace gdf::gdfont;
+
 class TextDrawingTest : public QObject {
     Q_OBJECT
 
