@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::codepage;
+
 namespace {
 
 // DejaVu Sans: a 2048-unit em and a Windows cell of 1901 + 483 units.

@@ -2,6 +2,8 @@
 
 #include "codepage/CodePage.h"
 
+using namespace gdf::codepage;
+
 int CharsetToCodePage(TFontCharset charset) {
     switch (charset) {
     case ANSI_CHARSET:

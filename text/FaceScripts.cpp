@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+using namespace gdf::codepage;
+
 namespace {
 
 // fontconfig's language for the scripts of double-byte code pages, whose upper bytes alone

@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+using namespace gdf::codepage;
+
 namespace {
 
 // A size text as the window's size boxes take it; the low 8 bits of its number are the

@@ -10,6 +10,8 @@
 
 #include <ostream>
 
+using namespace gdf::codepage;
+
 namespace {
 
 // Fontconfig compares family names without regard to case or blanks.

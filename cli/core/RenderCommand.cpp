@@ -13,6 +13,7 @@
 #include <ostream>
 
 using namespace gdf::gdfont;
+using namespace gdf::codepage;
 
 namespace {
 

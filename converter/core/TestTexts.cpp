@@ -2,6 +2,8 @@
 
 #include "codepage/CodePage.h"
 
+using namespace gdf::codepage;
+
 QString FoxText() {
     return QStringLiteral("The quick brown fox jumped over the lazy dog");
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace gdf::files;
+using namespace gdf::codepage;
 
 namespace {
 

@@ -30,6 +30,8 @@
 #include <iterator>
 #include <utility>
 
+using namespace gdf::codepage;
+
 namespace {
 
 constexpr const char* StandardColorNames[] = {

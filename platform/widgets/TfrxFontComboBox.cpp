@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <exception>
 
+using namespace gdf::codepage;
+
 namespace {
 
 constexpr int SampleHeight = 28; // the sample's character cell, in pixels

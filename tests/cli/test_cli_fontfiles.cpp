@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::codepage;
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, and the warnings that come with a file.

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace gdf::codepage;
+
 class TextCodePagesTest : public QObject {
     Q_OBJECT
 
