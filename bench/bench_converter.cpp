@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace gdf::text;
+
 namespace {
 
 CellSettings Settings(const char* height, const char* width, bool italic) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

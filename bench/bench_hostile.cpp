@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

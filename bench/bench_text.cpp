@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 

@@ -24,6 +24,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
 namespace {
 
 // The file, at a path as a user's file has one; in memory, so that no disk is written.

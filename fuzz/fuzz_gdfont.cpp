@@ -13,6 +13,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // The input as a regular file, reached by a path as a user's file is.

@@ -2,6 +2,8 @@
 
 #include "codepage/CodePage.h"
 
+namespace gdf::text {
+
 using namespace gdf::codepage;
 
 int CharsetToCodePage(TFontCharset charset) {
@@ -70,3 +72,5 @@ const std::vector<CharsetInfo>& Charsets() {
     };
     return charsets;
 }
+
+} // namespace gdf::text

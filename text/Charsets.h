@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace gdf::text {
+
 // The code page text in a font of that character set is in.
 int CharsetToCodePage(TFontCharset charset);
 
@@ -14,3 +16,5 @@ struct CharsetInfo {
     const char* identifier; // "ANSI_CHARSET", "RUSSIAN_CHARSET", ...
 };
 const std::vector<CharsetInfo>& Charsets();
+
+} // namespace gdf::text

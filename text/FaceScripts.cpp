@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+namespace gdf::text {
+
 using namespace gdf::codepage;
 
 namespace {
@@ -92,7 +94,7 @@ Pattern Substitute(const QString& family, bool bold, bool italic) {
 
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
-    text_engine::FaceCatalogue& catalogue = text_engine::FaceCatalogue::Instance();
+    engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
@@ -123,3 +125,5 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
     }
     return coverage;
 }
+
+} // namespace gdf::text

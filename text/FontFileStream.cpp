@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
 
@@ -66,4 +66,4 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
     return error;
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+namespace gdf::text {
+
 namespace {
 
 std::atomic<int (*)()> ScreenDpiSource{nullptr};
@@ -24,7 +26,7 @@ int ScreenPixelsPerInch() {
     return 96;
 }
 
-int MulDiv(int a, int b, int c) {
+int RoundedMulDiv(int a, int b, int c) {
     if (c == 0)
         return -1;
     const long long product = (long long)a * b;
@@ -48,11 +50,11 @@ int Negated(int value) {
 } // namespace
 
 int TFont::Size() const {
-    return Negated(MulDiv(Height, 72, ScreenPixelsPerInch()));
+    return Negated(RoundedMulDiv(Height, 72, ScreenPixelsPerInch()));
 }
 
 void TFont::SetSize(int points) {
-    Height = Negated(MulDiv(points, ScreenPixelsPerInch(), 72));
+    Height = Negated(RoundedMulDiv(points, ScreenPixelsPerInch(), 72));
 }
 
 std::ostream& operator<<(std::ostream& out, const TFont& font) {
@@ -68,3 +70,5 @@ char* toString(const TFont& font) {
     text << font;
     return qstrdup(text.str().c_str());
 }
+
+} // namespace gdf::text

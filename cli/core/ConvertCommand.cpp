@@ -14,6 +14,7 @@
 #include <ostream>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 

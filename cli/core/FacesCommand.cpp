@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+using namespace gdf::text;
+
 namespace {
 
 std::vector<QString> Listed(const TArguments& arguments) {

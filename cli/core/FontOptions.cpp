@@ -11,6 +11,7 @@
 #include <ostream>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 

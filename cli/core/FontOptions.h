@@ -34,7 +34,7 @@ void WarnEmptyCells(TConsole& console, const std::string& command, const std::st
                     int h);
 
 // --bold, --italic, --underline and --strikeout.
-TFontStyles StyleOptions(const TArguments& arguments);
+gdf::text::TFontStyles StyleOptions(const TArguments& arguments);
 
 // The Windows code page of --codepage, or fallback when it is absent; a code page the text
 // layer has no table for is a usage error.

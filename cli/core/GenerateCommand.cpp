@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace gdf::files;
+using namespace gdf::text;
 
 namespace {
 

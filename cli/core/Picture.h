@@ -35,11 +35,11 @@ public:
     int Height() const { return FPixels.Height; }
     TRgb* Line(int y) { return FData.data() + size_t(y) * size_t(FPixels.Width); }
     const TRgb* Line(int y) const { return FData.data() + size_t(y) * size_t(FPixels.Width); }
-    const TPixels& Pixels() const { return FPixels; }
+    const gdf::text::TPixels& Pixels() const { return FPixels; }
 
 private:
     std::vector<TRgb> FData;
-    TPixels FPixels;
+    gdf::text::TPixels FPixels;
 };
 
 // A picture of that size filled with one colour. A size of 0 or beyond

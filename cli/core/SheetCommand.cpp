@@ -10,6 +10,7 @@
 #include <algorithm>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

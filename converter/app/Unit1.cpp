@@ -22,6 +22,8 @@
 #include <exception>
 #include <memory>
 
+using namespace gdf::text;
+
 namespace Tavrel {
 
 TForm1* Form1 = nullptr;

@@ -3,6 +3,7 @@
 #include "gdfont/TGdFontWriter.h"
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 void CellToBytes(const TBitmap& cell, std::vector<uint8_t>& bytes) {
     const size_t width = size_t(cell.Width());

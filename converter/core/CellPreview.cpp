@@ -1,6 +1,7 @@
 #include "converter/core/CellPreview.h"
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 
@@ -40,7 +41,7 @@ void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view tex
     preview.SetWidth(width);
     TCanvas& canvas = preview.Canvas();
     canvas.Brush.Color = clWhite;
-    canvas.FillRect(Rect(0, 0, width, height));
+    canvas.FillRect(MakeRect(0, 0, width, height));
 
     Pen pen(canvas, width, PreviewMargin);
     for (const auto& cell : cells)

@@ -12,5 +12,5 @@ constexpr int PreviewRowGap = 5;
 // code order as a grid, and below it the text (bytes, one code each) set in the same cells;
 // a code without a cell of its own takes the space cell. Cells are drawn whole at their own
 // size; what falls outside the preview is clipped.
-void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view text, int width,
-                  int height);
+void PaintPreview(gdf::text::TBitmap& preview, const TCellList& cells, std::string_view text,
+                  int width, int height);

@@ -8,6 +8,7 @@
 #include <string>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 
@@ -29,9 +30,9 @@ void FillAround(TCanvas& cell, const TRect& drawn) {
         cell.FillRect(all);
         return;
     }
-    cell.FillRect(Rect(0, 0, drawn.Left, drawn.Bottom));
-    cell.FillRect(Rect(drawn.Right, 0, all.Right, drawn.Bottom));
-    cell.FillRect(Rect(0, drawn.Bottom, all.Right, all.Bottom));
+    cell.FillRect(MakeRect(0, 0, drawn.Left, drawn.Bottom));
+    cell.FillRect(MakeRect(drawn.Right, 0, all.Right, drawn.Bottom));
+    cell.FillRect(MakeRect(0, drawn.Bottom, all.Right, all.Bottom));
 }
 
 // The scratch image of one character: white but for what the last character drew there.
@@ -121,7 +122,7 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.TextOut(0, 0, character);
 
-        TRect rect = Rect(0, 0, std::min(width, W), std::min(height, H));
+        TRect rect = MakeRect(0, 0, std::min(width, W), std::min(height, H));
         if (cell.Width() > rect.Right) {
             const int d = (cell.Width() - rect.Right) / 2;
             rect.Left = d;

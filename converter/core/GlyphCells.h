@@ -10,7 +10,7 @@
 
 // The glyph cells, in code order: cell i holds character code FirstCode + i, 8 bits per
 // pixel, white = 255. All cells share one width and one height.
-using TCellList = std::vector<std::unique_ptr<TBitmap>>;
+using TCellList = std::vector<std::unique_ptr<gdf::text::TBitmap>>;
 
 TCellList CreateCells();
 

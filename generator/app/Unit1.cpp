@@ -29,6 +29,7 @@
 #include <QTimer>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace Ondrix {
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::text;
+
 void CheckFontSize(const TFont& font) {
     if (std::abs((long long)font.Height) <= MaxFontHeight)
         return;

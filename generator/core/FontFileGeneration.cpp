@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

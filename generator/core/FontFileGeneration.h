@@ -24,6 +24,6 @@ struct TGeneratedFont : TCellSize {
 // once a cell has been written. A cell CheckCellSize refuses is refused before
 // anything is drawn or written. On any failure the file of that name stays as
 // it was and the error escapes; the new file replaces it only when complete.
-TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+TGeneratedFont GenerateFontFile(const std::string& fileName, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace gdf::text;
+
 TColor PreviewBackground(TColor fontColor) {
     return TColor(~uint32_t(fontColor) & 0x00FFFFFFu);
 }

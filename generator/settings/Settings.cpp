@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace gdf::text;
+
 namespace {
 
 const QString kFont = QStringLiteral("Font");

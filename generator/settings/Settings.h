@@ -27,7 +27,7 @@ WindowPlacement ClampToMinimumSize(WindowPlacement placement);
 // "Charset", in that order, each right after reading it and with the font's current value as
 // the default. An empty name leaves the face; the size is in points at the screen's DPI; a
 // character set outside 0 to 255 leaves the font's.
-void LoadFontSettings(const TIniFile& ini, TFont& font);
+void LoadFontSettings(const TIniFile& ini, gdf::text::TFont& font);
 
 // The placement to apply, in the order Left, Top, Width, Height, then State: "Window"
 // "Left", "Top", "Width" and "Height" with the current values as defaults, and
@@ -38,4 +38,4 @@ WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& c
 // Writes the font's seven keys, then the window's five, then the font's "Charset", and
 // updates the file; raises the file's error, naming it, when it cannot be written. In a new
 // file "Charset" is the last line of "Font".
-void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window);
+void SaveSettings(TIniFile& ini, const gdf::text::TFont& font, const WindowPlacement& window);

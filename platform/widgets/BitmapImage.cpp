@@ -2,6 +2,8 @@
 
 #include <memory>
 
+using namespace gdf::text;
+
 namespace {
 
 using SharedBuffer = std::shared_ptr<const uint8_t[]>;

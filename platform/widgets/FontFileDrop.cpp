@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+using namespace gdf::text;
+
 namespace {
 
 QString DroppedFile(const QMimeData* data) {

@@ -31,6 +31,7 @@
 #include <utility>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 

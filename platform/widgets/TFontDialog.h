@@ -11,7 +11,7 @@ class QWidget;
 // set only when the user changed them. Cancel leaves Font as it was.
 class TFontDialog {
 public:
-    TFont Font;
+    gdf::text::TFont Font;
 
     bool Execute(QWidget* parent = nullptr);
 };

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace gdf::text;
+
 namespace {
 
 // Sizes in points follow the primary screen wherever there is one; the text layer itself

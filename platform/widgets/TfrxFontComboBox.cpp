@@ -17,6 +17,7 @@
 #include <exception>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 

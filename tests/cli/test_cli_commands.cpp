@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class CellFileTest : public QObject {
     Q_OBJECT

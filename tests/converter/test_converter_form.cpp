@@ -27,6 +27,7 @@
 #include <functional>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class ConverterFormTest : public QObject {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class ConverterSaveTest : public QObject {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <string>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class GlyphCellsTest : public QObject {
     Q_OBJECT

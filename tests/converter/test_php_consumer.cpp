@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 // PHP's own reading and drawing of a saved file: imageloadfont(), the font's size, and the
 // pixels imagestring() draws.

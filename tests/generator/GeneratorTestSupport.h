@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
-                    TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
-    TFont font;
+inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {},
+                               gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
+                               gdf::text::TColor color = gdf::text::clBlack) {
+    gdf::text::TFont font;
     font.Name = name;
     font.Height = height;
     font.Style = style;

@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 using Ondrix::TForm1;
 

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 // Runs without a GUI application: the command-line tool uses the same code.
 class GeneratorCoreTest : public QObject {

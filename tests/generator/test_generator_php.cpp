@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 // The file's real reader: PHP's GD extension loads it and draws with it.
 class GeneratorPhpTest : public QObject {

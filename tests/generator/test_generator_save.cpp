@@ -19,6 +19,7 @@
 #include <fontconfig/fontconfig.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class GenerateFontFileTest : public QObject {
     Q_OBJECT

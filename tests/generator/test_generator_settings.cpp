@@ -17,6 +17,7 @@
 #include <QTimer>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 Q_DECLARE_METATYPE(TFont)
 

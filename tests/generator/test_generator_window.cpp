@@ -25,6 +25,7 @@
 #include <QTimer>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class TForm1Test : public QObject {
     Q_OBJECT

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace gdf::text;
+
 Q_DECLARE_METATYPE(TFont)
 
 namespace {

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 Q_DECLARE_METATYPE(TFont)
 Q_DECLARE_METATYPE(WindowPlacement)

@@ -9,19 +9,19 @@
 #include <string>
 
 // A white RGB32 picture with one string drawn at (x, y) in black.
-inline QImage Drawn(const TFont& font, const std::string& text, int width = 200, int height = 100,
-                    int x = 0, int y = 0) {
-    TBitmap bitmap(TPixelFormat::pf32bit);
+inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int width = 200,
+                    int height = 100, int x = 0, int y = 0) {
+    gdf::text::TBitmap bitmap(gdf::text::TPixelFormat::pf32bit);
     bitmap.SetSize(width, height);
-    TCanvas& canvas = bitmap.Canvas();
+    gdf::text::TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
-    canvas.Font.Color = clBlack;
+    canvas.Font.Color = gdf::text::clBlack;
     canvas.TextOut(x, y, text);
     return ImageOf(bitmap);
 }
 
-inline TFont FontOf(const QString& name, int height, TFontStyles style = {}) {
-    TFont font;
+inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {}) {
+    gdf::text::TFont font;
     font.Name = name;
     font.Height = height;
     font.Style = style;

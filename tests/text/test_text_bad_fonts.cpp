@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace gdf::gdfont;
+using namespace gdf::text;
 
 class TextBadFontsTest : public QObject {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 class TextCodePagesTest : public QObject {
     Q_OBJECT

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::text;
+
 namespace {
 
 // Counts the paint events a control gets.
