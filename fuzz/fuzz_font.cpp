@@ -84,7 +84,7 @@ void BuildCells(const QString& face, int height, bool styled, TCellList& cells) 
         if (cell->Width() != settings.Width || cell->Height() != settings.Height) {
             __builtin_trap();
         }
-        CheckTwoValues(cell->Image(), cell->Canvas().ClipRect());
+        CheckTwoValues(cell->Pixels(), cell->Canvas().ClipRect());
     }
 }
 
