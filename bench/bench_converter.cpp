@@ -10,6 +10,7 @@
 #include <string>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace {
 

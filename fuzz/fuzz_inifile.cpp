@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+using namespace gdf::platform;
+
 namespace {
 
 struct Key {

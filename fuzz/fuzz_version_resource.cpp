@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+using namespace gdf::platform;
+
 namespace {
 
 constexpr const char* kKeys[] = {

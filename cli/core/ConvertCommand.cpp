@@ -15,6 +15,7 @@
 
 using namespace gdf::codepage;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace {
 

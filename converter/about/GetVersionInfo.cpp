@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace gdf::platform;
+
 void ReadVersionStrings(const QString& FileName, QStringList& List) {
     ReadVersionStrings(FileName, List, VerQueryValueA);
 }

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+using namespace gdf::platform;
+
 namespace {
 
 constexpr char kMakerPage[] = "https://tavrel.example.org/";

@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace Tavrel {
 

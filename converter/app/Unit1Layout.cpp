@@ -16,6 +16,8 @@
 #include <functional>
 #include <utility>
 
+using namespace gdf::platform;
+
 namespace Tavrel {
 
 namespace {

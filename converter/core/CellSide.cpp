@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace gdf::platform;
+
 std::optional<int> ParseCellSide(const QString& text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {

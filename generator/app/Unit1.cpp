@@ -30,6 +30,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace Ondrix {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/core/StrToInt.h"
 
+namespace gdf::platform {
+
 namespace {
 
 int DigitValue(QChar c, int base) {
@@ -72,3 +74,5 @@ int32_t StrToInt(const QString& text) {
     }
     return value;
 }
+
+} // namespace gdf::platform

@@ -19,6 +19,8 @@
 using namespace gdf::files;
 using namespace gdf::codepage;
 
+namespace gdf::platform {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -353,3 +355,5 @@ void TIniFile::UpdateFile() {
     FText = std::move(text);
     Parse();
 }
+
+} // namespace gdf::platform

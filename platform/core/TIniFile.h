@@ -13,6 +13,8 @@ namespace gdf::codepage {
 class CodePage;
 }
 
+namespace gdf::platform {
+
 // An INI file, read whole when opened and written back by UpdateFile(). The text is in the
 // system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
 // break in a value written (LF, or CR LF), which would otherwise start a line of its own.
@@ -98,3 +100,5 @@ private:
     mutable std::unordered_map<std::string, SectionKeys> FIndex; // by lower-case name
     std::vector<const SectionKeys*> FNewSections;                // in the order written
 };
+
+} // namespace gdf::platform

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace gdf::platform {
+
 namespace {
 
-constexpr std::uint16_t kText = 1;
-constexpr std::uint16_t kBinary = 0;
-constexpr std::size_t kHeaderSize = 6;
-constexpr std::string_view kRootKey = "VS_VERSION_INFO";
+constexpr std::uint16_t Text = 1;
+constexpr std::uint16_t Binary = 0;
+constexpr std::size_t HeaderSize = 6;
+constexpr std::string_view RootKey = "VS_VERSION_INFO";
 
 std::uint16_t Get16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -90,8 +92,8 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
                 return false;
             c = c << 6 | (next & 0x3F);
         }
-        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
             return false;
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -131,17 +133,17 @@ struct Node {
 // The node at `at`, which must end by `limit`. A node whose length is too short for its
 // header or runs past its parent, or whose key is not terminated inside it, is not read.
 bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t limit, Node& node) {
-    if (limit > block.size() || at > limit || limit - at < kHeaderSize)
+    if (limit > block.size() || at > limit || limit - at < HeaderSize)
         return false;
     const std::size_t length = Get16(&block[at]);
-    if (length < kHeaderSize || length > limit - at)
+    if (length < HeaderSize || length > limit - at)
         return false;
     node.begin = at;
     node.end = at + length;
     const std::size_t valueLength = Get16(&block[at + 2]);
     node.type = Get16(&block[at + 4]);
 
-    std::size_t p = at + kHeaderSize;
+    std::size_t p = at + HeaderSize;
     node.keyBegin = p;
     for (;; p += 2) {
         if (node.end - p < 2)
@@ -153,7 +155,7 @@ bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t l
     // Offsets are aligned from the start of the block, which starts on a 32-bit boundary.
     node.valueBegin = std::min(Align4(p + 2), node.end);
     // A text value's length counts UTF-16 units, a binary value's bytes.
-    const std::size_t valueBytes = node.type == kText ? valueLength * 2 : valueLength;
+    const std::size_t valueBytes = node.type == Text ? valueLength * 2 : valueLength;
     node.valueSize = std::min(valueBytes, node.end - node.valueBegin);
     node.childrenBegin = std::min(Align4(node.valueBegin + node.valueSize), node.end);
     return true;
@@ -193,7 +195,7 @@ class BlockWriter {
 public:
     std::size_t Begin(std::u16string_view key, std::size_t valueLength, std::uint16_t type) {
         Pad();
-        const std::size_t start = out_.size();
+        const std::size_t start = FOut.size();
         Put16(0);
         Put16(static_cast<std::uint16_t>(valueLength));
         Put16(type);
@@ -205,16 +207,16 @@ public:
     }
 
     void End(std::size_t start) {
-        const std::size_t length = out_.size() - start;
-        if (length > kMaxVersionBlockSize)
+        const std::size_t length = FOut.size() - start;
+        if (length > MaxVersionBlockSize)
             throw std::length_error("version block larger than 64 KiB");
-        out_[start] = static_cast<std::uint8_t>(length & 0xFF);
-        out_[start + 1] = static_cast<std::uint8_t>(length >> 8);
+        FOut[start] = static_cast<std::uint8_t>(length & 0xFF);
+        FOut[start + 1] = static_cast<std::uint8_t>(length >> 8);
     }
 
     void Put16(std::uint16_t v) {
-        out_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        out_.push_back(static_cast<std::uint8_t>(v >> 8));
+        FOut.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        FOut.push_back(static_cast<std::uint8_t>(v >> 8));
     }
 
     void Put32(std::uint32_t v) {
@@ -222,15 +224,15 @@ public:
         Put16(static_cast<std::uint16_t>(v >> 16));
     }
 
-    std::vector<std::uint8_t> Take() { return std::move(out_); }
+    std::vector<std::uint8_t> Take() { return std::move(FOut); }
 
 private:
     void Pad() {
-        while (out_.size() % 4 != 0)
-            out_.push_back(0);
+        while (FOut.size() % 4 != 0)
+            FOut.push_back(0);
     }
 
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> FOut;
 };
 
 std::u16string Utf16(std::string_view text) {
@@ -308,10 +310,10 @@ bool IsTableKey(std::string_view s) {
 
 bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& error) {
     table = {};
-    constexpr std::string_view kFields[] = {"FileVersion", "ProductVersion", "FileFlagsMask",
-                                            "FileFlags",   "FileOS",         "FileType",
-                                            "FileSubtype", "Translation"};
-    bool seen[std::size(kFields)] = {};
+    constexpr std::string_view Fields[] = {"FileVersion", "ProductVersion", "FileFlagsMask",
+                                           "FileFlags",   "FileOS",         "FileType",
+                                           "FileSubtype", "Translation"};
+    bool seen[std::size(Fields)] = {};
     int lineNumber = 0;
     const auto fail = [&](std::string_view why) {
         error = "line " + std::to_string(lineNumber) + ": " + std::string(why);
@@ -357,10 +359,10 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             continue;
         }
 
-        const auto field = std::find(std::begin(kFields), std::end(kFields), name);
-        if (field == std::end(kFields))
+        const auto field = std::find(std::begin(Fields), std::end(Fields), name);
+        if (field == std::end(Fields))
             return fail("unknown field '" + std::string(name) + "'");
-        const auto index = static_cast<std::size_t>(field - std::begin(kFields));
+        const auto index = static_cast<std::size_t>(field - std::begin(Fields));
         if (seen[index])
             return fail("field given twice");
         seen[index] = true;
@@ -396,9 +398,9 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
     }
 
     // Translation may be left out; the numeric fields may not.
-    for (std::size_t i = 0; i + 1 < std::size(kFields); ++i) {
+    for (std::size_t i = 0; i + 1 < std::size(Fields); ++i) {
         if (!seen[i]) {
-            error = "missing field " + std::string(kFields[i]);
+            error = "missing field " + std::string(Fields[i]);
             return false;
         }
     }
@@ -407,8 +409,8 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
 
 std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     BlockWriter w;
-    const std::size_t root = w.Begin(u"VS_VERSION_INFO", kFixedFileInfoSize, kBinary);
-    w.Put32(kFixedFileInfoSignature);
+    const std::size_t root = w.Begin(u"VS_VERSION_INFO", FixedFileInfoSize, Binary);
+    w.Put32(FixedFileInfoSignature);
     w.Put32(0x00010000); // structure version 1.0
     const auto high = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[0]} << 16 | v[1]; };
     const auto low = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[2]} << 16 | v[3]; };
@@ -425,12 +427,12 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     w.Put32(0);
 
     if (!table.stringTables.empty()) {
-        const std::size_t info = w.Begin(u"StringFileInfo", 0, kText);
+        const std::size_t info = w.Begin(u"StringFileInfo", 0, Text);
         for (const auto& stringTable : table.stringTables) {
-            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, kText);
+            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, Text);
             for (const auto& [name, value] : stringTable.strings) {
                 const std::u16string text = Utf16(value);
-                const std::size_t string = w.Begin(Utf16(name), text.size() + 1, kText);
+                const std::size_t string = w.Begin(Utf16(name), text.size() + 1, Text);
                 for (char16_t c : text)
                     w.Put16(c);
                 w.Put16(0);
@@ -441,8 +443,8 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
         w.End(info);
     }
     if (!table.translations.empty()) {
-        const std::size_t info = w.Begin(u"VarFileInfo", 0, kText);
-        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), kBinary);
+        const std::size_t info = w.Begin(u"VarFileInfo", 0, Text);
+        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), Binary);
         for (const auto& [language, codePage] : table.translations) {
             w.Put16(language);
             w.Put16(codePage);
@@ -455,9 +457,9 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
 }
 
 std::size_t VersionBlockLength(std::span<const std::uint8_t> bytes) {
-    bytes = bytes.first(std::min(bytes.size(), kMaxVersionBlockSize));
+    bytes = bytes.first(std::min(bytes.size(), MaxVersionBlockSize));
     Node root;
-    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != kRootKey)
+    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != RootKey)
         return 0;
     return root.end;
 }
@@ -482,7 +484,7 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
     while (!pending.empty()) {
         const Node node = pending.back();
         pending.pop_back();
-        if (node.type == kText) {
+        if (node.type == Text) {
             const std::string text = Utf16ToUtf8(block.subspan(node.valueBegin, node.valueSize));
             std::memcpy(&buffer[Utf8Offset(length, node.valueBegin)], text.data(), text.size());
         }
@@ -522,7 +524,7 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
             return false;
     }
 
-    if (node.type == kText) {
+    if (node.type == Text) {
         const auto* text =
             reinterpret_cast<const char*>(bytes + Utf8Offset(block.size(), node.valueBegin));
         *value = text;
@@ -533,3 +535,5 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
     }
     return true;
 }
+
+} // namespace gdf::platform

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace gdf::platform {
+
 // The version block of a Windows executable (VS_VERSIONINFO): a tree of nodes, each a 16-bit
 // length, a 16-bit value length, a 16-bit type (1 text, 0 binary), a zero-terminated UTF-16
 // key, then the value and the children, each starting on a 32-bit boundary. The root is
@@ -17,9 +19,9 @@
 // Nothing here needs Qt, so the host tool that encodes our own block and the fuzz target can
 // use it alone.
 
-inline constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
-inline constexpr std::size_t kFixedFileInfoSize = 52;
-inline constexpr std::size_t kMaxVersionBlockSize = 0xFFFF; // the root's length is 16 bits
+inline constexpr std::uint32_t FixedFileInfoSignature = 0xFEEF04BD;
+inline constexpr std::size_t FixedFileInfoSize = 52;
+inline constexpr std::size_t MaxVersionBlockSize = 0xFFFF; // the root's length is 16 bits
 
 // What a version resource declares, in the order it is to be written.
 struct VersionTable {
@@ -81,3 +83,5 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
 // zero, so that any value read as zero-terminated text ends inside it.
 bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** value,
                         std::uint32_t* length);
+
+} // namespace gdf::platform

@@ -6,11 +6,13 @@
 #include <span>
 #include <vector>
 
+namespace gdf::platform {
+
 // Finding the version block in an executable file: the RT_VERSION resource of a Windows PE
-// file (32- or 64-bit), or the section kVersionSectionName of an ELF file, where our own
+// file (32- or 64-bit), or the section VersionSectionName of an ELF file, where our own
 // build puts it (cmake/GdfVersionResource.cmake).
 
-inline constexpr char kVersionSectionName[] = ".vs_version_info";
+inline constexpr char VersionSectionName[] = ".vs_version_info";
 
 // Random access to the bytes of a file, or of a buffer in tests and fuzzing.
 class ByteSource {
@@ -23,12 +25,12 @@ public:
 
 class MemorySource : public ByteSource {
 public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint64_t Size() const override { return bytes_.size(); }
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
+    std::uint64_t Size() const override { return FBytes.size(); }
     bool Read(std::uint64_t offset, void* out, std::size_t count) const override;
 
 private:
-    std::span<const std::uint8_t> bytes_;
+    std::span<const std::uint8_t> FBytes;
 };
 
 struct ByteRange {
@@ -43,3 +45,5 @@ std::optional<ByteRange> FindVersionResource(const ByteSource& file); // by the 
 
 // The file's version block, exactly its own length; empty when there is none.
 std::vector<std::uint8_t> ReadVersionBlock(const ByteSource& file);
+
+} // namespace gdf::platform

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <vector>
 
+namespace gdf::platform {
+
 namespace {
 
 // A regular file read with positioned reads; anything else (a directory, a device, a pipe)
@@ -19,26 +21,26 @@ public:
     explicit FileSource(const char* name) {
         if (name == nullptr)
             return;
-        fd_ = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        FFd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-            size_ = static_cast<std::uint64_t>(st.st_size);
+        if (FFd >= 0 && ::fstat(FFd, &st) == 0 && S_ISREG(st.st_mode))
+            FSize = static_cast<std::uint64_t>(st.st_size);
     }
     ~FileSource() override {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (FFd >= 0)
+            ::close(FFd);
     }
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
 
-    std::uint64_t Size() const override { return size_; }
+    std::uint64_t Size() const override { return FSize; }
 
     bool Read(std::uint64_t offset, void* out, std::size_t count) const override {
-        if (offset > size_ || count > size_ - offset)
+        if (offset > FSize || count > FSize - offset)
             return false;
         auto* p = static_cast<char*>(out);
         while (count > 0) {
-            const ssize_t n = ::pread(fd_, p, count, static_cast<off_t>(offset));
+            const ssize_t n = ::pread(FFd, p, count, static_cast<off_t>(offset));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -51,8 +53,8 @@ public:
     }
 
 private:
-    int fd_ = -1;
-    std::uint64_t size_ = 0;
+    int FFd = -1;
+    std::uint64_t FSize = 0;
 };
 
 std::vector<std::uint8_t> ReadFileVersionBlock(const char* fileName) {
@@ -80,3 +82,5 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
                     std::uint32_t* length) {
     return subBlock != nullptr && QueryVersionBuffer(block, subBlock, value, length);
 }
+
+} // namespace gdf::platform

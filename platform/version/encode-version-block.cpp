@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+using namespace gdf::platform;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: encode-version-block <table> <block>\n";

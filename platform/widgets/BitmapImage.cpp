@@ -4,6 +4,8 @@
 
 using namespace gdf::text;
 
+namespace gdf::platform {
+
 namespace {
 
 using SharedBuffer = std::shared_ptr<const uint8_t[]>;
@@ -25,3 +27,5 @@ QImage ImageOf(const TBitmap& bitmap) {
                   pixels.Gray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32, ReleaseBuffer,
                   held);
 }
+
+} // namespace gdf::platform

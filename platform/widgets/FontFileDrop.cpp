@@ -9,6 +9,8 @@
 
 using namespace gdf::text;
 
+namespace gdf::platform {
+
 namespace {
 
 QString DroppedFile(const QMimeData* data) {
@@ -32,3 +34,5 @@ QString AddDroppedFontFile(const QMimeData* data) {
         throw std::runtime_error("The drop holds no local file.");
     return AddFontFile(file).front();
 }
+
+} // namespace gdf::platform

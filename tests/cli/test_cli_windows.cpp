@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 // gdfont convert and generate against the files the two windows save for the same settings.
 class CliWindowsTest : public QObject {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace gdf::platform;
+
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QWidget owner;

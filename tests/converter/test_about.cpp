@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace gdf::platform;
+
 namespace {
 
 // The six lines of the converter's own version strings, in the box's order.

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+using namespace gdf::platform;
+
 // Fonts from outside that once kept the window from answering for seconds, or gave a wrong
 // message: dropped onto the window, with the toggles and a height typed as a user does, each
 // case keeps the window answering within a second and shows what is wrong.

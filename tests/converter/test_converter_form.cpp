@@ -28,6 +28,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class ConverterFormTest : public QObject {
     Q_OBJECT

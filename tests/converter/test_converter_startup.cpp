@@ -12,6 +12,7 @@
 #include <fontconfig/fontconfig.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::platform;
 
 // The only installed face cannot be read: it was listed whole and cut short afterwards.
 class ConverterStartupTest : public QObject {

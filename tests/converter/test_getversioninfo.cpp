@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace gdf::platform;
+
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 
 namespace {

@@ -12,6 +12,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class GlyphCellsTest : public QObject {
     Q_OBJECT

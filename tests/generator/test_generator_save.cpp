@@ -20,6 +20,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class GenerateFontFileTest : public QObject {
     Q_OBJECT

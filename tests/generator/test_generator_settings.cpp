@@ -18,6 +18,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 Q_DECLARE_METATYPE(TFont)
 

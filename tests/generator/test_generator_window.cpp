@@ -26,6 +26,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class TForm1Test : public QObject {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 Q_DECLARE_METATYPE(TFont)
 

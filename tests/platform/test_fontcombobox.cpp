@@ -10,6 +10,8 @@
 
 #include <ctime>
 
+using namespace gdf::platform;
+
 // The list runs on a font folder of its own, so that the test can install and remove fonts.
 class FontComboBoxTest : public QObject {
     Q_OBJECT

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::platform;
+
 namespace {
 
 const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/platform/inifile/");

@@ -12,5 +12,5 @@ inline QImage PreviewImage(const gdf::text::TFont& font, std::string_view chars,
                            int height) {
     gdf::text::TBitmap picture(gdf::text::TPixelFormat::pf32bit);
     RenderPreviewPicture(picture, font, chars, width, height);
-    return ImageOf(picture);
+    return gdf::platform::ImageOf(picture);
 }

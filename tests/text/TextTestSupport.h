@@ -17,7 +17,7 @@ inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int w
     canvas.Font = font;
     canvas.Font.Color = gdf::text::clBlack;
     canvas.TextOut(x, y, text);
-    return ImageOf(bitmap);
+    return gdf::platform::ImageOf(bitmap);
 }
 
 inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {}) {

@@ -16,6 +16,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class TextBadFontsTest : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 // Bitmap faces: which strike a height draws with, colour strikes, and broken bitmap fonts.
 class TextBitmapsTest : public QObject {

@@ -11,6 +11,7 @@
 
 using namespace gdf::codepage;
 using namespace gdf::text;
+using namespace gdf::platform;
 
 class TextCodePagesTest : public QObject {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace {
 
