@@ -11,6 +11,7 @@
 
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::converter;
 
 namespace {
 

@@ -26,6 +26,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::converter;
 
 namespace {
 

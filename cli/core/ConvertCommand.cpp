@@ -16,6 +16,7 @@
 using namespace gdf::codepage;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 namespace {
 

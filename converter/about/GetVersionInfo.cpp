@@ -8,6 +8,8 @@
 
 using namespace gdf::platform;
 
+namespace gdf::converter {
+
 void ReadVersionStrings(const QString& FileName, QStringList& List) {
     ReadVersionStrings(FileName, List, VerQueryValueA);
 }
@@ -59,3 +61,5 @@ QString ListValue(const QStringList& List, const QString& Name) {
     }
     return {};
 }
+
+} // namespace gdf::converter

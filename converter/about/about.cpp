@@ -11,10 +11,13 @@
 #include <QUrl>
 
 using namespace gdf::platform;
+using namespace gdf::converter;
+
+namespace Tavrel {
 
 namespace {
 
-constexpr char kMakerPage[] = "https://tavrel.example.org/";
+constexpr char MakerPage[] = "https://tavrel.example.org/";
 
 QFont FontOf(const char* family, int pixels) {
     QFont font(QString::fromLatin1(family));
@@ -86,7 +89,7 @@ void TAboutForm::FormCreate() {
 
 void TAboutForm::Label1Click() {
     // Whether a browser could be started is not reported.
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerPage)));
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerPage)));
 }
 
 void TAboutForm::SpeedButton1Click() {
@@ -120,3 +123,5 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Tavrel

@@ -6,6 +6,8 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace Tavrel {
+
 // The converter's About box: the program's description in large type, its version strings
 // one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
 // resizing, no minimise or maximise box, and a window manager that minimises it anyway sees
@@ -31,3 +33,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
+
+} // namespace Tavrel

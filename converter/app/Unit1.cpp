@@ -24,6 +24,7 @@
 
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 namespace Tavrel {
 

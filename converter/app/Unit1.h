@@ -54,7 +54,7 @@ public:
     gdf::platform::TSpeedButton* SpeedButton2 = nullptr;
 
     // The cells of the last rebuild; null once the window has closed.
-    const TCellList* Cells() const { return FCells.get(); }
+    const gdf::converter::TCellList* Cells() const { return FCells.get(); }
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender, gdf::platform::TCloseAction& Action);
@@ -80,7 +80,7 @@ private:
     void LoadLayout();
     void AlignControls();
 
-    std::unique_ptr<TCellList> FCells;
+    std::unique_ptr<gdf::converter::TCellList> FCells;
 };
 
 extern TForm1* Form1;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace gdf::converter {
+
 constexpr int PreviewMargin = 10;      // left and top of the grid, left of every row
 constexpr int PreviewRightMargin = 20; // a row ends as soon as x passes width - 20
 constexpr int PreviewRowGap = 5;
@@ -14,3 +16,5 @@ constexpr int PreviewRowGap = 5;
 // size; what falls outside the preview is clipped.
 void PaintPreview(gdf::text::TBitmap& preview, const TCellList& cells, std::string_view text,
                   int width, int height);
+
+} // namespace gdf::converter

@@ -6,6 +6,8 @@
 
 using namespace gdf::platform;
 
+namespace gdf::converter {
+
 std::optional<int> ParseCellSide(const QString& text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {
@@ -13,3 +15,5 @@ std::optional<int> ParseCellSide(const QString& text) {
     }
     return int(uint32_t(value) & 0xFF);
 }
+
+} // namespace gdf::converter

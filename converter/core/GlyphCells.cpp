@@ -10,6 +10,8 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 
+namespace gdf::converter {
+
 namespace {
 
 TFontStyles StylesOf(const CellSettings& settings) {
@@ -132,3 +134,5 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         cell.Canvas().StretchDraw(rect, scratch.Pixels());
     }
 }
+
+} // namespace gdf::converter

@@ -4,6 +4,8 @@
 
 using namespace gdf::codepage;
 
+namespace gdf::converter {
+
 QString FoxText() {
     return QStringLiteral("The quick brown fox jumped over the lazy dog");
 }
@@ -23,3 +25,5 @@ QString RightNowText(const QDateTime& now, const QLocale& locale) {
 std::string TestTextCodes(const QString& text) {
     return CodePage::Get(SystemAnsiCodePage()).Encode(text);
 }
+
+} // namespace gdf::converter

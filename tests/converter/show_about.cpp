@@ -9,6 +9,7 @@
 #include <memory>
 
 using namespace gdf::platform;
+using namespace Tavrel;
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace gdf::platform;
+using namespace Tavrel;
 
 namespace {
 

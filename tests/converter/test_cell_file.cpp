@@ -9,6 +9,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::converter;
 
 class CellFileTest : public QObject {
     Q_OBJECT

@@ -10,6 +10,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 class CellPreviewTest : public QObject {
     Q_OBJECT

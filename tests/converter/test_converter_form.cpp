@@ -29,6 +29,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 class ConverterFormTest : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 

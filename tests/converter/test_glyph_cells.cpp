@@ -13,6 +13,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::converter;
 
 class GlyphCellsTest : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::converter;
 
 // PHP's own reading and drawing of a saved file: imageloadfont(), the font's size, and the
 // pixels imagestring() draws.
