@@ -15,6 +15,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::converter;
+using namespace gdf::generator;
 
 namespace {
 

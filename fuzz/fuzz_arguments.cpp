@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace gdf::generator;
+
 namespace {
 
 const std::vector<TOption> kOptions = {

@@ -6,6 +6,8 @@
 
 #include <set>
 
+using namespace gdf::generator;
+
 std::vector<std::string> SplitList(std::string_view option, std::string_view text) {
     std::vector<std::string> items;
     size_t start = 0;

@@ -17,6 +17,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::generator;
 
 namespace {
 

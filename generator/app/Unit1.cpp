@@ -31,6 +31,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 namespace Ondrix {
 

@@ -9,6 +9,8 @@
 
 using namespace gdf::text;
 
+namespace gdf::generator {
+
 void CheckFontSize(const TFont& font) {
     if (std::abs((long long)font.Height) <= MaxFontHeight)
         return;
@@ -29,3 +31,5 @@ TCellSize MeasureCell(TCanvas& canvas, std::string_view chars) {
     }
     return cell;
 }
+
+} // namespace gdf::generator

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace gdf::generator {
+
 struct TCellSize {
     int Width = 0;
     int Height = 0;
@@ -19,3 +21,5 @@ TCellSize MeasureCell(gdf::text::TCanvas& canvas, std::string_view chars);
 // Raises an error for the user, naming the font's size in points and the
 // largest size that can be drawn, when the font is too large to draw.
 void CheckFontSize(const gdf::text::TFont& font);
+
+} // namespace gdf::generator

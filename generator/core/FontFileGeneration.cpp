@@ -12,6 +12,8 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 
+namespace gdf::generator {
+
 namespace {
 
 // True when the cell got any ink.
@@ -81,3 +83,5 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
     writer.Close();
     return generated;
 }
+
+} // namespace gdf::generator

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace gdf::generator {
+
 // Raises the error for the user, naming the cell size and the limit, when 224 cells of that
 // size hold more than the MaxCellDataSize bytes PHP loads: a file PHP cannot load is not
 // worth writing, and one of that size takes minutes and gigabytes.
@@ -27,3 +29,5 @@ struct TGeneratedFont : TCellSize {
 TGeneratedFont GenerateFontFile(const std::string& fileName, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
+
+} // namespace gdf::generator

@@ -1,5 +1,7 @@
 #include "generator/core/GdfFileName.h"
 
+namespace gdf::generator {
+
 namespace {
 
 // Only A to Z: ".GDF" matches, but no other script's case pairs do.
@@ -48,3 +50,5 @@ std::string SafeFileNamePart(std::string_view name) {
     }
     return safe;
 }
+
+} // namespace gdf::generator

@@ -8,6 +8,8 @@
 
 using namespace gdf::text;
 
+namespace gdf::generator {
+
 TColor PreviewBackground(TColor fontColor) {
     return TColor(~uint32_t(fontColor) & 0x00FFFFFFu);
 }
@@ -57,3 +59,5 @@ void RenderPreviewPicture(TBitmap& bitmap, const TFont& font, std::string_view c
                        canvas.PixelValue(font.Color));
     }
 }
+
+} // namespace gdf::generator

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace gdf::generator {
+
 // The preview's background: each of the three low bytes of the colour as
 // stored replaced by 255 minus that byte, the top byte 0. A system colour is
 // not resolved first, so clWindowText ($FF000008) gives red 247, green 255,
@@ -21,3 +23,5 @@ int PreviewColumns(int pictureWidth, int cellWidth);
 // when either side is 0.
 void RenderPreviewPicture(gdf::text::TBitmap& picture, const gdf::text::TFont& font,
                           std::string_view chars, int width, int height);
+
+} // namespace gdf::generator

@@ -6,6 +6,8 @@ namespace gdf::platform {
 class TIniFile;
 } // namespace gdf::platform
 
+namespace gdf::generator {
+
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // The main form's outer bounds in screen pixels, and its state.
@@ -43,3 +45,5 @@ WindowPlacement LoadWindowSettings(const gdf::platform::TIniFile& ini,
 // file "Charset" is the last line of "Font".
 void SaveSettings(gdf::platform::TIniFile& ini, const gdf::text::TFont& font,
                   const WindowPlacement& window);
+
+} // namespace gdf::generator

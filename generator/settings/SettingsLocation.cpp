@@ -15,6 +15,8 @@
 
 using namespace gdf::files;
 
+namespace gdf::generator {
+
 namespace {
 
 // The errno of a write access check by the effective user, 0 when it is allowed.
@@ -97,3 +99,5 @@ void RemoveSettingsFile(const QString& fileName) {
     }
     close(handle);
 }
+
+} // namespace gdf::generator

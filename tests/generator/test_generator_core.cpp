@@ -18,6 +18,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::generator;
 
 // Runs without a GUI application: the command-line tool uses the same code.
 class GeneratorCoreTest : public QObject {

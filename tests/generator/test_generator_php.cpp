@@ -8,6 +8,7 @@
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::generator;
 
 // The file's real reader: PHP's GD extension loads it and draws with it.
 class GeneratorPhpTest : public QObject {

@@ -21,6 +21,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 class GenerateFontFileTest : public QObject {
     Q_OBJECT

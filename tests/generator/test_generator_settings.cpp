@@ -19,6 +19,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 Q_DECLARE_METATYPE(TFont)
 

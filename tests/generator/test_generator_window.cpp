@@ -27,6 +27,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 class TForm1Test : public QObject {
     Q_OBJECT

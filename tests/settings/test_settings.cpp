@@ -24,6 +24,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 Q_DECLARE_METATYPE(TFont)
 Q_DECLARE_METATYPE(WindowPlacement)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace gdf::platform;
+using namespace gdf::generator;
 
 namespace {
 

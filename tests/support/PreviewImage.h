@@ -11,6 +11,6 @@
 inline QImage PreviewImage(const gdf::text::TFont& font, std::string_view chars, int width,
                            int height) {
     gdf::text::TBitmap picture(gdf::text::TPixelFormat::pf32bit);
-    RenderPreviewPicture(picture, font, chars, width, height);
+    gdf::generator::RenderPreviewPicture(picture, font, chars, width, height);
     return gdf::platform::ImageOf(picture);
 }
