@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace gdf::generator;
+using namespace gdf::cli;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace gdf::gdfont;
+using namespace gdf::cli;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 using namespace gdf::gdfont;
 
+namespace gdf::cli {
+
 namespace {
 
 std::string Description(const GdFont& font, const std::string& name) {
@@ -26,7 +28,7 @@ std::string Shown(int64_t code) {
 } // namespace
 
 bool IsCIdentifier(std::string_view name) {
-    static constexpr std::array<std::string_view, 59> kKeywords = {
+    static constexpr std::array<std::string_view, 59> Keywords = {
         "alignas",
         "alignof",
         "auto",
@@ -95,7 +97,7 @@ bool IsCIdentifier(std::string_view name) {
         !std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); })) {
         return false;
     }
-    return std::find(kKeywords.begin(), kKeywords.end(), name) == kKeywords.end();
+    return std::find(Keywords.begin(), Keywords.end(), name) == Keywords.end();
 }
 
 std::string CHeader(const GdFont& font, const std::string& name) {
@@ -147,3 +149,5 @@ void WriteCSource(const GdFont& font, const std::string& name,
          ", (char *)" + name + "_data};\n\ngdFontPtr " + name + "(void)\n{\n\treturn &" + name +
          "_font;\n}\n");
 }
+
+} // namespace gdf::cli

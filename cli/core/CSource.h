@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gdf::cli {
+
 // C source that builds a font into a program as one of GD's own fonts: a gdFont with its
 // data array, reached through the getter "gdFontPtr NAME(void)". NAME must be a valid
 // C identifier (IsCIdentifier); nothing else from outside goes into the text.
@@ -20,3 +22,5 @@ std::string CHeader(const gdf::gdfont::GdFont& font, const std::string& name);
 // second copy in memory.
 void WriteCSource(const gdf::gdfont::GdFont& font, const std::string& name,
                   const std::function<void(std::string_view)>& sink);
+
+} // namespace gdf::cli

@@ -18,6 +18,8 @@ using namespace gdf::text;
 using namespace gdf::platform;
 using namespace gdf::converter;
 
+namespace gdf::cli {
+
 namespace {
 
 // A size text as the window's size boxes take it; the low 8 bits of its number are the
@@ -130,3 +132,5 @@ const TCommand& ConvertCommand() {
     }();
     return command;
 }
+
+} // namespace gdf::cli

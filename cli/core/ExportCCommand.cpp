@@ -8,6 +8,8 @@
 using namespace gdf::files;
 using namespace gdf::gdfont;
 
+namespace gdf::cli {
+
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -62,3 +64,5 @@ const TCommand& ExportCCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

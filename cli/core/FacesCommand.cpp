@@ -9,6 +9,8 @@
 
 using namespace gdf::text;
 
+namespace gdf::cli {
+
 namespace {
 
 std::vector<QString> Listed(const TArguments& arguments) {
@@ -56,3 +58,5 @@ const TCommand& FacesCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

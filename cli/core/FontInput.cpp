@@ -2,6 +2,8 @@
 
 using namespace gdf::gdfont;
 
+namespace gdf::cli {
+
 GdFont LoadFontFile(const std::string& path) {
     try {
         return GdFont::Load(path);
@@ -19,3 +21,5 @@ GdFont LoadFontFile(const std::string& path) {
                            " (the header is written big-endian; PHP reads it little-endian)");
     }
 }
+
+} // namespace gdf::cli

@@ -13,6 +13,8 @@
 using namespace gdf::codepage;
 using namespace gdf::text;
 
+namespace gdf::cli {
+
 namespace {
 
 // Fontconfig compares family names without regard to case or blanks.
@@ -129,3 +131,5 @@ int CodePageOption(const TArguments& arguments, int fallback) {
     }
     return number;
 }
+
+} // namespace gdf::cli

@@ -5,6 +5,8 @@
 
 using namespace gdf::gdfont;
 
+namespace gdf::cli {
+
 namespace {
 
 void FillBlock(TPicture& picture, int64_t x, int64_t y, int scale, TRgb ink) {
@@ -55,3 +57,5 @@ void DrawString(TPicture& picture, const GdFont& font, int x, int y, std::string
 std::string_view DrawnPart(std::string_view bytes) {
     return bytes.substr(0, bytes.find('\0'));
 }
+
+} // namespace gdf::cli

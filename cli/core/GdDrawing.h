@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace gdf::cli {
+
 // Drawing as libgd's gdImageChar and PHP's imagestring() do, on a 32-bit picture, with every
 // font pixel drawn as a scale x scale block.
 
@@ -21,3 +23,5 @@ void DrawString(TPicture& picture, const gdf::gdfont::GdFont& font, int x, int y
 
 // The part of bytes DrawString draws: everything before the first zero byte.
 std::string_view DrawnPart(std::string_view bytes);
+
+} // namespace gdf::cli

@@ -12,6 +12,8 @@
 
 using namespace gdf::gdfont;
 
+namespace gdf::cli {
+
 namespace {
 
 // The header the file's writer meant: the little-endian one PHP reads, or the big-endian
@@ -198,3 +200,5 @@ const TCommand& InspectCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

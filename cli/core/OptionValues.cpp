@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+namespace gdf::cli {
+
 namespace {
 
 int HexDigit(char c) {
@@ -70,3 +72,5 @@ TPictureOptions PictureOptions(const TArguments& arguments) {
     options.paper = ColourOption(arguments, "--bg", Rgb(255, 255, 255));
     return options;
 }
+
+} // namespace gdf::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace gdf::cli {
+
 // The option's value as a decimal whole number from min to max (no sign, spaces or hex),
 // or fallback when the option is absent; anything else is a usage error.
 int NumberOption(const TArguments& arguments, std::string_view name, int fallback, int min,
@@ -26,3 +28,5 @@ struct TPictureOptions {
     TRgb paper = 0;
 };
 TPictureOptions PictureOptions(const TArguments& arguments);
+
+} // namespace gdf::cli

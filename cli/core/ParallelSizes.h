@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace gdf::cli {
+
 // Runs make(i) for every i below count on as many threads as the machine has cores, and
 // use(i, result) on the calling thread in the order of i, each as soon as its result is
 // there. At most twice as many results as threads wait to be used, so a long list does not
@@ -90,3 +92,5 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use) {
         std::rethrow_exception(failure);
     }
 }
+
+} // namespace gdf::cli

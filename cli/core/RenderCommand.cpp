@@ -15,6 +15,8 @@
 using namespace gdf::gdfont;
 using namespace gdf::codepage;
 
+namespace gdf::cli {
+
 namespace {
 
 // TEXT as the bytes imagestring() would get: as given with --raw, else encoded in the code
@@ -90,3 +92,5 @@ const TCommand& RenderCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

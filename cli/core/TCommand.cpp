@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace gdf::cli {
+
 namespace {
 
 std::string Label(const TOption& option) {
@@ -43,3 +45,5 @@ std::string HelpText(const TCommand& command) {
     }
     return text;
 }
+
+} // namespace gdf::cli
