@@ -12,7 +12,7 @@ using namespace gdf::converter;
 namespace {
 
 // The converter's own strings, as the About box lists them.
-const QStringList kOwnStrings = {
+const QStringList OwnStrings = {
     "FileVersion=2.1.1.1",
     "CompanyName=Tavrel project <tavrel@example.org>",
     "FileDescription=Tavrel Converter",
@@ -22,7 +22,7 @@ const QStringList kOwnStrings = {
 };
 
 // The keys the About box lists, spelled and ordered as it lists them.
-const QStringList kKeys = {
+const QStringList Keys = {
     "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
     "LegalCopyright", "LegalTradeMarks", "OriginalFileName",      "ProductName",
     "ProductVersion", "Comments",        "CurrentProgramVersion", "CurrentDatabaseVersion",
@@ -32,7 +32,7 @@ const QStringList kKeys = {
 // The paths ReadVersionStrings should ask for under a translation text.
 QStringList PathsUnder(const QString& translation) {
     QStringList paths = {"\\VarFileInfo\\Translation"};
-    for (const QString& key : kKeys)
+    for (const QString& key : Keys)
         paths << "StringFileInfo\\" + translation + "\\" + key;
     return paths;
 }
@@ -54,7 +54,7 @@ void GetVersionInfoTest::strings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("strings");
 
-    QTest::newRow("own executable") << Application->ExeName() << kOwnStrings;
+    QTest::newRow("own executable") << Application->ExeName() << OwnStrings;
     // Empty values and keys the file lacks give no line; "LegalTrademarks" in the file
     // answers for "LegalTradeMarks"; "PrivateBuild" is not asked for.
     const QStringList full = {

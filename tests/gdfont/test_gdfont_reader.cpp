@@ -37,7 +37,7 @@ QByteArray FromSpan(std::span<const uint8_t> bytes) {
                       static_cast<qsizetype>(bytes.size()));
 }
 
-const QByteArray kOneCell = Hex("01000000 41000000 02000000 03000000");
+const QByteArray OneCell = Hex("01000000 41000000 02000000 03000000");
 
 } // namespace
 
@@ -71,7 +71,7 @@ void GdFontTest::samples() {
     QTest::addColumn<QByteArray>("values");
 
     const QByteArray zeroOne = Hex("0001");
-    QTest::newRow("one cell of 2 x 3") << kOneCell + Hex("000101 010000") << ""
+    QTest::newRow("one cell of 2 x 3") << OneCell + Hex("000101 010000") << ""
                                        << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("224 cells of 12 x 24")
         << Hex("E0000000 20000000 0C000000 18000000") + Cells(64512) << ""
@@ -81,7 +81,7 @@ void GdFontTest::samples() {
         << false << qint64(20) << Hex("000102FF");
     QTest::newRow("empty") << QByteArray() << "0 bytes, shorter than the 16-byte header"
                            << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
-    QTest::newRow("15 bytes") << kOneCell.left(15) << "15 bytes, shorter than the 16-byte header"
+    QTest::newRow("15 bytes") << OneCell.left(15) << "15 bytes, shorter than the 16-byte header"
                               << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
     QTest::newRow("zero nchars") << Hex("00000000 20000000 02000000 03000000 000000")
                                  << "nchars is 0, must be positive" << QList<int>{0, 32, 2, 3}
@@ -107,11 +107,11 @@ void GdFontTest::samples() {
         << Hex("FFFFFF7F 20000000 01000000 01000000")
         << "0 bytes of cell data, header promises 2147483647" << QList<int>{2147483647, 32, 1, 1}
         << false << qint64(2147483663) << QByteArray();
-    QTest::newRow("short body") << kOneCell + Hex("0001010100")
+    QTest::newRow("short body") << OneCell + Hex("0001010100")
                                 << "5 bytes of cell data, header promises 6"
                                 << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("trailing byte, not counted as cell data")
-        << kOneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
+        << OneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
         << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("trailing byte after cell data longer than one read")
         << Hex("01000000 20000000 2C010000 2C010000") + Cells(90000) + Hex("07")
@@ -256,9 +256,9 @@ void GdFontTest::load() {
     QVERIFY(tempDir.isValid());
     const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
     QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
-    QVERIFY(WriteFile(base + "/good.gdf", kOneCell + Hex("000101010000")));
-    QVERIFY(WriteFile(base + "/short.gdf", kOneCell + Hex("0001010100")));
-    QVERIFY(WriteFile(base + "/secret.gdf", kOneCell + Hex("000101010000"), 0));
+    QVERIFY(WriteFile(base + "/good.gdf", OneCell + Hex("000101010000")));
+    QVERIFY(WriteFile(base + "/short.gdf", OneCell + Hex("0001010100")));
+    QVERIFY(WriteFile(base + "/secret.gdf", OneCell + Hex("000101010000"), 0));
     QVERIFY(QDir(base).mkdir("folder.gdf"));
 
     const std::string path = (base + "/" + file).toStdString();

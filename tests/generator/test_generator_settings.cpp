@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(TFont)
 
 namespace {
 
-const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
 
 QString Folder(const QTemporaryDir& dir) {
     return dir.path() + '/';
@@ -87,8 +87,8 @@ void SettingsFormTest::firstActivationApplies_data() {
 
     const int normal = Qt::WindowNoState;
     QTest::newRow("no file") << QByteArray() << DesignFont() << QRect() << normal;
-    QTest::newRow("what a first run writes") << ReadFile(kFixtures + "first-run.ini")
-                                             << DesignFont() << QRect(400, 300, 479, 312) << normal;
+    QTest::newRow("what a first run writes") << ReadFile(Fixtures + "first-run.ini") << DesignFont()
+                                             << QRect(400, 300, 479, 312) << normal;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n")
         << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
@@ -244,7 +244,7 @@ void SettingsFormTest::destroyWrites_data() {
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
-        << ReadFile(kFixtures + "hand-written.before.ini")
+        << ReadFile(Fixtures + "hand-written.before.ini")
         << "; Ondrix settings, edited by hand\r\n[font]\r\nname = Liberation Serif\r\nsize=12\r\n"
            "Italic=0\r\nCharset=204\r\nBold=1\r\nUnderline=0\r\nStrikeout=0\r\n"
            "Color=-16777208\r\n\r\n[Recent]\r\nFile1=C:\\fonts\\a.gdf\r\n\r\n[Window]\r\n"
@@ -273,7 +273,7 @@ void SettingsFormTest::destroyWrites() {
 // defaults.
 void SettingsFormTest::formNeverActivatedWritesNothing() {
     QTemporaryDir dir;
-    const QByteArray saved = ReadFile(kFixtures + "maximized.ini");
+    const QByteArray saved = ReadFile(Fixtures + "maximized.ini");
     QVERIFY(WriteFile(SettingsFile(dir), saved));
     { TForm1 form(Folder(dir)); }
     QCOMPARE(ReadFile(SettingsFile(dir)), saved);
