@@ -163,7 +163,7 @@ private:
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)) {
-    setObjectName("fontDialog");
+    setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
 
     FFaceEdit = AddEdit("faceEdit");
@@ -173,24 +173,24 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     FSizeEdit = AddEdit("sizeEdit");
     FSizeList = AddList("sizeList", FSizeEdit);
     FStrikeoutBox = new EffectBox(tr("Stri&keout"), this);
-    FStrikeoutBox->setObjectName("strikeoutBox");
+    FStrikeoutBox->setObjectName(QStringLiteral("strikeoutBox"));
     FUnderlineBox = new EffectBox(tr("&Underline"), this);
-    FUnderlineBox->setObjectName("underlineBox");
+    FUnderlineBox->setObjectName(QStringLiteral("underlineBox"));
     FColorBox = new QComboBox(this);
-    FColorBox->setObjectName("colorBox");
+    FColorBox->setObjectName(QStringLiteral("colorBox"));
     FCustomColorButton = new QPushButton(tr("Cus&tom..."), this);
-    FCustomColorButton->setObjectName("customColorButton");
+    FCustomColorButton->setObjectName(QStringLiteral("customColorButton"));
     FCustomColorButton->setAutoDefault(false);
     FSample = new TImage(this);
-    FSample->setObjectName("sample");
+    FSample->setObjectName(QStringLiteral("sample"));
     FFaceNote = new QLabel(this);
-    FFaceNote->setObjectName("faceNote");
+    FFaceNote->setObjectName(QStringLiteral("faceNote"));
     FScriptBox = new QComboBox(this);
-    FScriptBox->setObjectName("scriptBox");
+    FScriptBox->setObjectName(QStringLiteral("scriptBox"));
     FOkButton = new QPushButton(tr("OK"), this);
-    FOkButton->setObjectName("okButton");
+    FOkButton->setObjectName(QStringLiteral("okButton"));
     FCancelButton = new QPushButton(tr("Cancel"), this);
-    FCancelButton->setObjectName("cancelButton");
+    FCancelButton->setObjectName(QStringLiteral("cancelButton"));
     FOkButton->setDefault(true);
 
     FillFaces(font.Name);
