@@ -1,6 +1,7 @@
 #include "BenchFonts.h"
 
 #include "codepage/CodePage.h"
+#include "gdfont/GdFontCodes.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
@@ -15,6 +16,7 @@
 
 using namespace gdf::codepage;
 using namespace gdf::text;
+using namespace gdf::gdfont;
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr double DejaVuCellUnits = 1901 + 483;
 void BM_RawFreeType(benchmark::State& state) {
     const int cellHeight = int(state.range(0));
     const CodePage& page = CodePage::Get(1252);
+    const std::string codes = AllCodes();
     FT_Library library;
     if (FT_Init_FreeType(&library))
         throw std::runtime_error("FreeType");
@@ -34,7 +37,7 @@ void BM_RawFreeType(benchmark::State& state) {
         if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face))
             throw std::runtime_error("DejaVu Sans is not installed");
         FT_Set_Char_Size(face, 0, std::lround(cellHeight * 2048 / DejaVuCellUnits * 64), 72, 72);
-        for (int code = 32; code <= 255; ++code) {
+        for (const char code : codes) {
             FT_Load_Glyph(face, FT_Get_Char_Index(face, page.ToUnicode(uint8_t(code))),
                           FT_LOAD_TARGET_MONO);
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
@@ -47,9 +50,9 @@ void BM_RawFreeType(benchmark::State& state) {
 
 void DrawCells(TBitmap& cell) {
     TCanvas& canvas = cell.Canvas();
-    for (int code = 32; code <= 255; ++code) {
-        const char ch = char(code);
-        canvas.TextOut(0, 0, std::string_view(&ch, 1));
+    static const std::string codes = AllCodes();
+    for (const char code : codes) {
+        canvas.TextOut(0, 0, std::string_view(&code, 1));
     }
     benchmark::DoNotOptimize(cell.ScanLine(0));
 }

@@ -153,7 +153,7 @@ bool CodePage::Known(int codePage) {
 
 CodePage::CodePage(int number) : FNumber(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
-        FToUnicode[byte] = number == CP_SYMBOL && byte >= 32 ? 0xF000 + byte : byte;
+        FToUnicode[byte] = number == CP_SYMBOL && byte >= 32 ? SymbolCharacterBase + byte : byte;
     FKnown = ReadTable();
     if (!FKnown)
         FDefined.fill(true); // read as Latin-1

@@ -11,8 +11,15 @@
 
 namespace gdf::codepage {
 
-// Windows code page numbers. CP_SYMBOL maps byte c to U+F000 + c.
+// The code page of the symbol character set. Its bytes from 32 up decode to the
+// characters a symbol face's character map holds them at, SymbolCharacterBase + byte.
 constexpr int CP_SYMBOL = 42;
+constexpr char32_t SymbolCharacterBase = 0xF000;
+// The code page whose letters text of codePage stands for: symbol text is bytes that only a
+// symbol face draws as symbols, and that read as Western letters anywhere else.
+constexpr int LettersCodePage(int codePage) {
+    return codePage == CP_SYMBOL ? 1252 : codePage;
+}
 
 // The Windows code page of the user's locale language: 1251 for Russian, 1250
 // for Polish or Czech, 1253 for Greek and so on; 1252 where no other applies.
@@ -34,7 +41,6 @@ public:
     // Whether the code page has a table of its own: CP_SYMBOL, or one iconv can decode.
     static bool Known(int codePage);
 
-    int Number() const { return FNumber; }
     char32_t ToUnicode(unsigned char byte) const { return FToUnicode[byte]; }
     bool Defined(unsigned char byte) const { return FDefined[byte]; }
     std::u32string Decode(std::string_view bytes) const;

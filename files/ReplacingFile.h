@@ -56,8 +56,6 @@ public:
     bool Committed() const { return FHandle < 0 && FError.empty(); }
     // True when the file is written in place rather than replaced.
     bool InPlace() const { return FInPlace; }
-    // The full path, as the caller named it.
-    const std::string& FileName() const { return FFileName; }
 
 private:
     int OpenTemporary(const std::string& folder);

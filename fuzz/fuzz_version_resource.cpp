@@ -1,10 +1,12 @@
-// Any bytes, first as a file (PE or ELF) and then as a bare version block: find the block,
+// Any bytes, first as a file (PE or ELF of any kind, then ELF as the programs read their own
+// executables) and then as a bare version block: find the block,
 // fill a query buffer and ask every path the About box asks, plus the root. Every value
 // that comes back must lie inside the buffer, and so must the zero that ends a string value
 // read as text (a node may say it is binary; the About box reads it as text all the same).
 
-#include "platform/version/VersionBlock.h"
-#include "platform/version/VersionFile.h"
+#include "ForeignVersionFile.h"
+#include "platform/version/ElfVersionSection.h"
+#include "platform/version/VersionBlockReader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +65,7 @@ void Exercise(std::span<const std::uint8_t> block) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
     Exercise(ReadVersionBlock(MemorySource(input)));
+    Exercise(FindElfVersionSection(input));
     Exercise(input);
     return 0;
 }

@@ -2,9 +2,13 @@
 
 #include "codepage/CodePage.h"
 
+using namespace gdf::codepage;
+
 namespace gdf::text {
 
-using namespace gdf::codepage;
+int CodePageOf(const TFont& font) {
+    return font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+}
 
 int CharsetToCodePage(TFontCharset charset) {
     switch (charset) {

@@ -1,6 +1,7 @@
 #include "text/FaceCatalogue.h"
 
 #include "text/FontFileStream.h"
+#include "text/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
@@ -241,18 +242,18 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
     if (!named)
         return std::nullopt;
 
-    FcFontSet* candidates = FcFontSetCreate();
+    FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
     for (size_t i : *named) {
         FcPatternReference((*entries)[i].pattern);
-        FcFontSetAdd(candidates, (*entries)[i].pattern);
+        FcFontSetAdd(candidates.get(), (*entries)[i].pattern);
         anyScalable = anyScalable || (*entries)[i].scalable;
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
     // configuration's substitutions would add families that all of them share.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    const FcPatternPtr pattern(FcPatternCreate());
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (!anyScalable && height != 0) {
         // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
         // among all of them, which fontconfig's nearest size would not.
@@ -266,19 +267,16 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
         }
         if (!strikes.empty()) {
             const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
-            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+            FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
         }
     }
-    FcDefaultSubstitute(pattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontSetMatch(nullptr, &candidates, 1, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcFontSetDestroy(candidates);
+    FcFontSet* sets[] = {candidates.get()};
+    const FcPatternPtr font(FcFontSetMatch(nullptr, sets, 1, pattern.get(), &result));
     if (!font)
         return std::nullopt;
-    MatchResult match = MatchOfFont(font);
-    FcPatternDestroy(font);
-    return match;
+    return MatchOfFont(font.get());
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
@@ -301,9 +299,10 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
     FT_Done_Face(face);
-    FcFontSet* found = FcFontSetCreate();
+    const FcFontSetPtr found(FcFontSetCreate());
     int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count, found);
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
+                       found.get());
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<QString> family = LegacyFamily(pattern);
@@ -314,7 +313,6 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
         FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         names.push_back(*family);
     }
-    FcFontSetDestroy(found);
     if (names.empty())
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it holds no face that can be drawn.");

@@ -3,13 +3,13 @@
 #include "codepage/CodePage.h"
 #include "text/Charsets.h"
 #include "text/FaceCatalogue.h"
+#include "text/FontMatch.h"
 
 #include <QChar>
 
 #include <fontconfig/fontconfig.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -55,10 +55,7 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using Pattern = engine::FcPatternPtr;
 
 // A face's own description, read from its file once: a face given by the user for the run
 // need not be in fontconfig's list.
@@ -73,23 +70,6 @@ const FcPattern* FilePattern(const std::string& file, int index) {
     return pattern.get();
 }
 
-// fontconfig's substitute for a name no face is listed under, as the renderer draws it.
-Pattern Substitute(const QString& family, bool bold, bool italic) {
-    // The name goes in as a plain value, never parsed as a pattern.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    Pattern font(FcFontMatch(nullptr, pattern, &result));
-    FcPatternDestroy(pattern);
-    return font;
-}
-
 } // namespace
 
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
@@ -101,7 +81,7 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
         coverage.drawnFamily = catalogue.ListedName(family);
         font = FilePattern(listed->file, listed->index);
     } else {
-        substitute = Substitute(family, bold, italic);
+        substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
         if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)

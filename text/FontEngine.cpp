@@ -2,6 +2,7 @@
 
 #include "text/FaceCatalogue.h"
 #include "text/FontFileStream.h"
+#include "text/FontMatch.h"
 #include "text/FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
@@ -404,12 +405,7 @@ int SizedFont::Scaled(int pixels) const {
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
     if (ch == NoCharacter)
         return 0;
-    FT_Face face = FFace.Handle();
-    if (FFace.Symbol() && ch < 0x100) {
-        if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))
-            return index;
-    }
-    return FT_Get_Char_Index(face, ch);
+    return FT_Get_Char_Index(FFace.Handle(), ch);
 }
 
 int32_t SizedFont::SlotOf(uint32_t glyphIndex) {
@@ -443,7 +439,10 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
     FT_Activate_Size(FSize);
     // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
     // rest would pass an incomplete font off as the face.
-    if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
+    const FT_Error error = FontFileCutShort(face)
+                               ? FT_Err_Invalid_Stream_Operation
+                               : FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO);
+    if (error)
         throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
@@ -698,23 +697,10 @@ MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int
         return *listed;
     }
 
-    // The family goes in as a plain string value, never through FcNameParse, so a name
-    // cannot carry pattern syntax.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
     if (!font)
         throw FontError(family, "No font is installed.");
-    const MatchResult match = MatchOfFont(font);
-    FcPatternDestroy(font);
+    const MatchResult match = MatchOfFont(font.get());
     if (match.file.empty())
         throw FontError(family, "No font file was found for it.");
     FMatches.emplace(key, match);

@@ -98,6 +98,7 @@ public:
     int StrikeoutThickness() const { return FStrikeoutThickness; }
     bool IsSymbol() const;
 
+    // A symbol face's characters are SymbolCharacterBase + byte, as TCanvas gives them.
     uint32_t GlyphIndex(char32_t ch) const;
     // The glyph's advance and box; loads it (an error names a damaged file) but renders
     // nothing.
@@ -203,7 +204,6 @@ public:
     // Changes whenever cached fonts are released, so holders of a SizedFont
     // know to resolve again.
     uint64_t Generation() const { return FGeneration; }
-    FT_Library Library() const { return FLibrary; }
 
 private:
     Engine();

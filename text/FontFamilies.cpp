@@ -2,6 +2,7 @@
 
 #include "text/FaceCatalogue.h"
 #include "text/FontEngine.h"
+#include "text/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -39,25 +40,22 @@ void ClearFontCaches() {
     engine::Engine::Instance().ClearCaches();
 }
 
+bool SameFamilyName(const QString& a, const QString& b) {
+    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
+}
+
+using engine::FcPatternPtr;
+using engine::MatchInstalledFont;
+
 QString ResolvedFamily(const QString& name) {
     if (const QString listed = engine::FaceCatalogue::Instance().ListedName(name);
         !listed.isEmpty())
         return listed;
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = name.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    QString family;
+    const FcPatternPtr font = MatchInstalledFont(name, false, false);
     FcChar8* value = nullptr;
-    if (font && FcPatternGetString(font, FC_FAMILY, 0, &value) == FcResultMatch)
-        family = QString::fromUtf8(reinterpret_cast<const char*>(value));
-    if (font)
-        FcPatternDestroy(font);
-    return family;
+    if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
 void LoadFontConfiguration() {

@@ -38,6 +38,9 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
+// Whether two family names are one as fontconfig compares them: case and blanks aside.
+bool SameFamilyName(const QString& a, const QString& b);
+
 // The listed name for a name the list has in another case, or else the family fontconfig
 // chooses for a generic or unknown name ("sans-serif").
 QString ResolvedFamily(const QString& name);

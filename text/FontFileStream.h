@@ -14,4 +14,10 @@ namespace gdf::text::engine {
 // pipe is refused at once.
 FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face);
 
+// Whether the file of a face OpenFontFile opened is now shorter than when it was opened. The
+// stream keeps the pages it has read, so a file cut short would otherwise go on giving the
+// glyphs of those pages; asked before each glyph is loaded, it makes the cut the damaged-face
+// error at the next glyph, as an unkept read would.
+bool FontFileCutShort(FT_Face face);
+
 } // namespace gdf::text::engine

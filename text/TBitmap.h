@@ -26,7 +26,6 @@ public:
     void SetHeight(int height) { SetSize(FPixels.Width, height); }
     void SetSize(int width, int height);
 
-    TPixelFormat PixelFormat() const { return FPixels.Format; }
     void SetPixelFormat(TPixelFormat format);
 
     TCanvas& Canvas() { return FCanvas; }

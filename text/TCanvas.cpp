@@ -202,13 +202,12 @@ SizedFont& TCanvas::CurrentFont() {
 
 std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font) const {
     std::u32string characters(text.size(), U'\0');
-    const int codePage = Font.CodePage != 0 ? Font.CodePage : CharsetToCodePage(Font.Charset);
-    const CodePage& page = CodePage::Get(codePage == CP_SYMBOL ? 1252 : codePage);
+    const CodePage& page = CodePage::Get(LettersCodePage(CodePageOf(Font)));
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // A symbol face is addressed by byte in its private range whatever the code page.
         if (font.IsSymbol())
-            characters[i] = char32_t(0xF000 + byte);
+            characters[i] = SymbolCharacterBase + byte;
         else
             characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : engine::NoCharacter;
     }

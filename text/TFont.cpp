@@ -4,8 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
-#include <sstream>
 
 namespace gdf::text {
 
@@ -55,20 +53,6 @@ int TFont::Size() const {
 
 void TFont::SetSize(int points) {
     Height = Negated(RoundedMulDiv(points, ScreenPixelsPerInch(), 72));
-}
-
-std::ostream& operator<<(std::ostream& out, const TFont& font) {
-    out << '"' << font.Name.toStdString() << "\" height " << font.Height << " style "
-        << int(font.Style.Bits()) << " color " << font.Color << " charset " << int(font.Charset);
-    if (font.CodePage != 0)
-        out << " code page " << font.CodePage;
-    return out;
-}
-
-char* toString(const TFont& font) {
-    std::ostringstream text;
-    text << font;
-    return qstrdup(text.str().c_str());
 }
 
 } // namespace gdf::text

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <iosfwd>
 
 namespace gdf::text {
 
@@ -93,8 +92,5 @@ public:
 
     friend bool operator==(const TFont&, const TFont&) = default;
 };
-
-std::ostream& operator<<(std::ostream& out, const TFont& font);
-char* toString(const TFont& font); // for QCOMPARE
 
 } // namespace gdf::text

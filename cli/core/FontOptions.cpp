@@ -10,21 +10,10 @@
 
 #include <ostream>
 
-using namespace gdf::codepage;
 using namespace gdf::text;
+using namespace gdf::codepage;
 
 namespace gdf::cli {
-
-namespace {
-
-// Fontconfig compares family names without regard to case or blanks.
-QString Folded(const QString& family) {
-    QString folded = family.toCaseFolded();
-    folded.remove(u' ');
-    return folded;
-}
-
-} // namespace
 
 std::string Printable(const QString& name) {
     QString shown = name;
@@ -85,7 +74,7 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
             return inFile.front();
         }
         for (const QString& face : inFile) {
-            if (Folded(face) == Folded(QString::fromStdString(*given))) {
+            if (SameFamilyName(face, QString::fromStdString(*given))) {
                 return face;
             }
         }
@@ -103,7 +92,7 @@ QString FaceOption(const TArguments& arguments, TConsole& console, const std::st
     }
     const QString face = QString::fromStdString(*given);
     const QString drawnWith = ResolvedFamily(face);
-    if (Folded(drawnWith) != Folded(face)) {
+    if (!SameFamilyName(drawnWith, face)) {
         console.err << "gdfont " << command << ": warning: no installed family is named '"
                     << Printable(face) << "'; fontconfig draws it with '" << Printable(drawnWith)
                     << "'\n";

@@ -72,7 +72,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
         font.Charset = CharsetOption(*charset);
     }
     font.CodePage = CodePageOption(arguments, 0);
-    const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+    const int codePage = CodePageOf(font);
     LoadFontConfiguration();
     font.Name = FaceOption(arguments, console, "generate");
 

@@ -1,28 +1,14 @@
 #include "cli/core/OptionValues.h"
 
 #include "cli/core/EUsageError.h"
+#include "codepage/Ascii.h"
 
 #include <charconv>
 #include <string>
 
+using namespace gdf::codepage;
+
 namespace gdf::cli {
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 int NumberOption(const TArguments& arguments, std::string_view name, int fallback, int min,
                  int max) {
@@ -53,8 +39,8 @@ TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallb
     bool valid = text->size() == 7 && (*text)[0] == '#';
     int channels[3] = {};
     for (int i = 0; valid && i < 3; ++i) {
-        int high = HexDigit((*text)[1 + 2 * i]);
-        int low = HexDigit((*text)[2 + 2 * i]);
+        int high = HexDigitValue((*text)[1 + 2 * i]);
+        int low = HexDigitValue((*text)[2 + 2 * i]);
         valid = high >= 0 && low >= 0;
         channels[i] = high * 16 + low;
     }
@@ -71,6 +57,15 @@ TPictureOptions PictureOptions(const TArguments& arguments) {
     options.ink = ColourOption(arguments, "--fg", Rgb(0, 0, 0));
     options.paper = ColourOption(arguments, "--bg", Rgb(255, 255, 255));
     return options;
+}
+
+std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp) {
+    return {
+        {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
+        {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
+        {"--fg", "", "#rrggbb", inkHelp + " (default #000000)"},
+        {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
+    };
 }
 
 } // namespace gdf::cli

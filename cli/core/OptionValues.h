@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gdf::cli {
 
@@ -28,5 +29,8 @@ struct TPictureOptions {
     TRgb paper = 0;
 };
 TPictureOptions PictureOptions(const TArguments& arguments);
+// What render's and sheet's --help say of those options, in that order; inkHelp names what
+// --fg colours.
+std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp);
 
 } // namespace gdf::cli

@@ -61,6 +61,16 @@ int Render(const TArguments& arguments, TConsole& console) {
     return 0;
 }
 
+std::vector<TOption> RenderOptions() {
+    std::vector<TOption> options{{"--text", "", "TEXT", "the text to draw (required)"}};
+    const std::vector<TOption> picture = PictureOptionsHelp("ink colour");
+    options.insert(options.end(), picture.begin(), picture.end());
+    options.push_back(
+        {"--codepage", "", "N", "the Windows code page TEXT is encoded in, e.g. 1251"});
+    options.push_back({"--raw", "", "", "draw the bytes of TEXT as given, in no code page"});
+    return options;
+}
+
 } // namespace
 
 const TCommand& RenderCommand() {
@@ -77,15 +87,7 @@ const TCommand& RenderCommand() {
         "read as UTF-8 and encoded in the code page of --codepage (default: the system's\n"
         "ANSI code page, from LC_ALL, LC_CTYPE or LANG); characters the code page lacks\n"
         "become '?'. With --raw, the bytes of TEXT are drawn as they are given.\n",
-        {
-            {"--text", "", "TEXT", "the text to draw (required)"},
-            {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
-            {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
-            {"--fg", "", "#rrggbb", "ink colour (default #000000)"},
-            {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
-            {"--codepage", "", "N", "the Windows code page TEXT is encoded in, e.g. 1251"},
-            {"--raw", "", "", "draw the bytes of TEXT as given, in no code page"},
-        },
+        RenderOptions(),
         1,
         1,
         Render,

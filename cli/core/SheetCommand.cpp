@@ -8,9 +8,10 @@
 #include "text/TCanvas.h"
 
 #include <algorithm>
+#include <string_view>
 
-using namespace gdf::gdfont;
 using namespace gdf::text;
+using namespace gdf::gdfont;
 
 namespace gdf::cli {
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int Columns = 16;
 constexpr int Pad = 4;
 constexpr int LabelHeight = 12;
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
 // Rounds down, also for negative codes, so that rows start at multiples of 16.
 int64_t RowStart(int64_t code) {
@@ -26,12 +28,11 @@ int64_t RowStart(int64_t code) {
 }
 
 std::string Hex(int64_t value) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits;
     do {
-        digits.insert(digits.begin(), Digits[magnitude % 16]);
+        digits.insert(digits.begin(), HexDigits[magnitude % 16]);
         magnitude /= 16;
     } while (magnitude > 0);
     if (digits.size() < 2) {
@@ -75,7 +76,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
     measure.Font.Name = "sans-serif";
     measure.Font.Height = LabelHeight;
     int digitWidth = 0;
-    for (char digit : std::string_view("0123456789ABCDEF")) {
+    for (char digit : HexDigits) {
         digitWidth = std::max(digitWidth, measure.TextWidth(std::string_view(&digit, 1)));
     }
     const int labelHeight = measure.TextHeight("0");
@@ -101,7 +102,7 @@ int Sheet(const TArguments& arguments, TConsole&) {
     canvas.Font.Color = ToColor(ink);
     canvas.Brush.Style = TBrushStyle::bsClear;
     for (int column = 0; column < Columns; ++column) {
-        const std::string label(1, "0123456789ABCDEF"[column]);
+        const std::string label(1, HexDigits[size_t(column)]);
         const int x = x0 + 1 + column * (cw + 1);
         canvas.TextOut(x + (cw - canvas.TextWidth(label)) / 2, Pad, label);
     }
@@ -135,12 +136,7 @@ const TCommand& SheetCommand() {
         "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are labelled\n"
         "with the last hexadecimal digit of the code, rows with the code of their first\n"
         "column in hexadecimal; places with no cell in the font show the grid colour.\n",
-        {
-            {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
-            {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
-            {"--fg", "", "#rrggbb", "ink and label colour (default #000000)"},
-            {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
-        },
+        PictureOptionsHelp("ink and label colour"),
         1,
         1,
         Sheet,

@@ -1,6 +1,10 @@
 #include "cli/core/TCommand.h"
 
+#include "codepage/Ascii.h"
+
 #include <algorithm>
+
+using namespace gdf::codepage;
 
 namespace gdf::cli {
 
@@ -27,8 +31,8 @@ std::string HelpText(const TCommand& command) {
 
     // The summary is written for the tool's list of commands; here it is a sentence.
     std::string summary = command.summary;
-    if (!summary.empty() && summary[0] >= 'a' && summary[0] <= 'z') {
-        summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    if (!summary.empty()) {
+        summary[0] = UpperAscii(summary[0]);
     }
     std::string text =
         "Usage: gdfont " + command.name + " " + command.synopsis + "\n\n" + summary + ".\n";

@@ -10,19 +10,25 @@ using namespace gdf::platform;
 
 namespace gdf::converter {
 
-void ReadVersionStrings(const QString& FileName, QStringList& List) {
-    ReadVersionStrings(FileName, List, VerQueryValueA);
+VersionFunctions PlatformVersionFunctions() {
+    return {GetFileVersionInfoSizeA, GetFileVersionInfoA, VerQueryValueA};
 }
 
-void ReadVersionStrings(const QString& FileName, QStringList& List, const VersionQuery& Query) {
+void ReadVersionStrings(const QString& FileName, QStringList& List) {
+    ReadVersionStrings(FileName, List, PlatformVersionFunctions());
+}
+
+void ReadVersionStrings(const QString& FileName, QStringList& List,
+                        const VersionFunctions& Functions) {
+    const VersionQuery& Query = Functions.Query;
     List.clear();
     const QByteArray name = QFile::encodeName(FileName);
     std::uint32_t handle = 0;
-    const std::uint32_t size = GetFileVersionInfoSizeA(name.constData(), &handle);
+    const std::uint32_t size = Functions.GetSize(name.constData(), &handle);
     if (size == 0)
         return;
     std::vector<unsigned char> buffer(size);
-    if (!GetFileVersionInfoA(name.constData(), handle, size, buffer.data()))
+    if (!Functions.GetInfo(name.constData(), handle, size, buffer.data()))
         return;
 
     const void* value = nullptr;

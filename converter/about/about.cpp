@@ -1,13 +1,14 @@
 #include "converter/about/about.h"
 
 #include "converter/about/GetVersionInfo.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
 
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QUrl>
 
 using namespace gdf::platform;
@@ -19,9 +20,9 @@ namespace {
 
 constexpr char MakerPage[] = "https://tavrel.example.org/";
 
-QFont FontOf(const char* family, int pixels) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixels);
+QFont DescriptionFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(19);
     return font;
 }
 
@@ -34,7 +35,7 @@ TAboutForm::TAboutForm(QWidget* owner)
     setObjectName("AboutForm");
     setWindowTitle("About");
     setFixedSize(332, 282);
-    setFont(FontOf("MS Sans Serif", 11));
+    setFont(FormFont());
 
     Label1 = new QLabel("Tavrel project, tavrel@example.org, tavrel.example.org", this);
     Label1->setObjectName("Label1");
@@ -47,18 +48,15 @@ TAboutForm::TAboutForm(QWidget* owner)
     Label2 = new QLabel("Label2", this);
     Label2->setObjectName("Label2");
     Label2->setGeometry(0, 0, 332, 73);
-    Label2->setFont(FontOf("Arial", 19));
+    Label2->setFont(DescriptionFont());
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
 
-    SpeedButton1 = new QToolButton(this);
+    SpeedButton1 = new TSpeedButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setGeometry(117, 224, 97, 22);
     SpeedButton1->setText("OK");
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
-    connect(SpeedButton1, &QToolButton::clicked, this, &TAboutForm::SpeedButton1Click);
+    SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
 
     Memo1 = new QPlainTextEdit("Memo1", this);
     Memo1->setObjectName("Memo1");

@@ -4,7 +4,10 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QToolButton;
+
+namespace gdf::platform {
+class TSpeedButton;
+} // namespace gdf::platform
 
 namespace Tavrel {
 
@@ -26,7 +29,7 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    QToolButton* SpeedButton1;
+    gdf::platform::TSpeedButton* SpeedButton1;
     QPlainTextEdit* Memo1;
 
 protected:

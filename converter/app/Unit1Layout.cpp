@@ -3,6 +3,7 @@
 #include "converter/app/Unit1.h"
 
 #include "converter/app/HelpGlyph.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TSpeedButton.h"
 #include "platform/widgets/TfrxComboBox.h"
@@ -25,15 +26,6 @@ namespace {
 constexpr int ClientWidth = 742;
 constexpr int ClientHeight = 295;
 constexpr int PanelHeight = 73;
-
-// "MS Sans Serif" is not installed here; Liberation Sans has widths close to it, so the
-// captions fit their boxes.
-QFont FormFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(11);
-    return font;
-}
 
 QFont ToggleFont() {
     QFont font(QStringLiteral("Times New Roman"));

@@ -11,6 +11,7 @@
 #include "platform/core/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FontFileDrop.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -65,7 +66,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
                          "not white, so every cell is empty. Choose another colour and generate "
                          "the file again.");
     } else {
-        const int codePage = font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
+        const int codePage = CodePageOf(font);
         why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
                          "so nothing was drawn. Choose another face or script and generate the "
                          "file again.")
@@ -90,9 +91,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           }),
       FAppDirForTests(appDir) {
     setWindowTitle("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org");
-    QFont formFont("MS Sans Serif");
-    formFont.setPixelSize(11);
-    setFont(formFont);
+    setFont(FormFont());
     QPalette palette = this->palette();
     const TColor face = ColorToRGB(clBtnFace);
     palette.setColor(QPalette::Window, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));

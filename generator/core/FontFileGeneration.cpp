@@ -48,7 +48,8 @@ void CheckCellSize(const TCellSize& cell) {
     if (!overflow && bytes <= MaxCellDataSize)
         return;
     throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
-                             std::to_string(cell.Height) + " pixels: 224 of them make " +
+                             std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) +
+                             " of them make " +
                              (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
                              " bytes, more than the " + Grouped(MaxCellDataSize) +
                              " bytes of cells PHP loads from a GD font file. Nothing was written; "
@@ -60,7 +61,9 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
                                 const std::function<void()>& afterEachCell) {
     // The header's count is fixed; any other number of cells would make a file no reader loads.
     if (chars.size() != size_t(CellCount))
-        throw std::invalid_argument("GenerateFontFile needs the 224 characters of codes 32 to 255");
+        throw std::invalid_argument("GenerateFontFile needs the " + std::to_string(CellCount) +
+                                    " characters of codes " + std::to_string(FirstCode) + " to " +
+                                    std::to_string(FirstCode + CellCount - 1));
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;

@@ -1,5 +1,9 @@
 #include "generator/core/GdfFileName.h"
 
+#include "codepage/Ascii.h"
+
+using namespace gdf::codepage;
+
 namespace gdf::generator {
 
 namespace {
@@ -7,8 +11,7 @@ namespace {
 // Only A to Z: ".GDF" matches, but no other script's case pairs do.
 QString LowerAsciiLetters(QString text) {
     for (QChar& c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
+        c = QChar(LowerAscii(c.unicode()));
     return text;
 }
 

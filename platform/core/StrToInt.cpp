@@ -1,19 +1,15 @@
 #include "platform/core/StrToInt.h"
 
+#include "codepage/Ascii.h"
+
+using namespace gdf::codepage;
+
 namespace gdf::platform {
 
 namespace {
 
 int DigitValue(QChar c, int base) {
-    char16_t u = c.unicode();
-    int digit = -1;
-    if (u >= u'0' && u <= u'9') {
-        digit = u - u'0';
-    } else if (u >= u'a' && u <= u'f') {
-        digit = u - u'a' + 10;
-    } else if (u >= u'A' && u <= u'F') {
-        digit = u - u'A' + 10;
-    }
+    const int digit = HexDigitValue(c.unicode());
     return digit < base ? digit : -1;
 }
 

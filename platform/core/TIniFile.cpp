@@ -1,6 +1,8 @@
 #include "platform/core/TIniFile.h"
 
+#include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
+#include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 #include "platform/core/StrToInt.h"
 
@@ -12,12 +14,8 @@
 #include <span>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-using namespace gdf::files;
 using namespace gdf::codepage;
+using namespace gdf::files;
 
 namespace gdf::platform {
 
@@ -25,16 +23,6 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -71,42 +59,13 @@ TIniFile::TIniFile(const QString& fileName)
 TIniFile::~TIniFile() = default;
 
 void TIniFile::Load() {
-    const QByteArray name = QFile::encodeName(FFileName);
-    // Non-blocking, so that a pipe in the file's place cannot hang the open.
-    const int handle = open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (handle < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            FLoadError = errno;
-        }
-        return;
+    RegularFileContents contents =
+        ReadRegularFile(QFile::encodeName(FFileName).toStdString(), FText.max_size());
+    // A file that is not there reads as empty.
+    if (contents.Error != 0 && contents.Error != ENOENT && contents.Error != ENOTDIR) {
+        FLoadError = contents.Error;
     }
-    struct stat st;
-    if (fstat(handle, &st) != 0) {
-        FLoadError = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        FLoadError = EISDIR;
-    } else if (!S_ISREG(st.st_mode)) {
-        FLoadError = EINVAL;
-    } else {
-        FText.reserve(size_t(st.st_size));
-        char chunk[64 * 1024];
-        for (;;) {
-            const ssize_t got = read(handle, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                FLoadError = errno;
-                FText.clear();
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            FText.append(chunk, size_t(got));
-        }
-    }
-    close(handle);
+    FText = std::move(contents.Bytes);
 }
 
 void TIniFile::Parse() {
@@ -167,14 +126,14 @@ void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
 
 TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
     std::string lower(section);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii<char>);
     const auto [entry, added] = FIndex.try_emplace(lower);
     SectionKeys& keys = entry->second;
     if (added) {
         keys.first = std::string::npos;
         for (size_t i = 0; i < FSections.size(); ++i) {
             const Section& s = FSections[i];
-            if (SameName(Text(s.name, s.nameLength), section)) {
+            if (EqualIgnoringAsciiCase(Text(s.name, s.nameLength), section)) {
                 if (keys.first == std::string::npos) {
                     keys.first = i;
                 }
@@ -190,7 +149,7 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
 bool TIniFile::Find(std::string_view section, std::string_view key, std::string_view& value) const {
     const SectionKeys& keys = Lookup(section);
     for (size_t k : keys.keys) {
-        if (SameName(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
             const auto changed = FNewValues.find(k);
             value = changed != FNewValues.end() ? std::string_view(changed->second)
                                                 : Text(FKeys[k].value, FKeys[k].valueLength);
@@ -198,7 +157,7 @@ bool TIniFile::Find(std::string_view section, std::string_view key, std::string_
         }
     }
     for (const auto& [name, text] : keys.added) {
-        if (SameName(name, key)) {
+        if (EqualIgnoringAsciiCase(name, key)) {
             value = text;
             return true;
         }
@@ -242,13 +201,13 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 
     SectionKeys& keys = Lookup(sectionName);
     for (size_t k : keys.keys) {
-        if (SameName(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
             FNewValues[k] = std::move(text);
             return;
         }
     }
     for (auto& [name, old] : keys.added) {
-        if (SameName(name, keyName)) {
+        if (EqualIgnoringAsciiCase(name, keyName)) {
             old = std::move(text);
             return;
         }

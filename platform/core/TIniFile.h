@@ -38,8 +38,6 @@ public:
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
-    const QString& FileName() const { return FFileName; }
-
     QString ReadString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // A value that is not an integer by StrToInt's rules gives the default.

@@ -1,65 +1,35 @@
 #include "platform/version/VersionInfo.h"
 
-#include "platform/version/VersionBlock.h"
-#include "platform/version/VersionFile.h"
+#include "files/RegularFile.h"
+#include "platform/version/ElfVersionSection.h"
+#include "platform/version/VersionBlockReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
+
+using namespace gdf::files;
 
 namespace gdf::platform {
 
 namespace {
 
-// A regular file read with positioned reads; anything else (a directory, a device, a pipe)
-// has no bytes. Opened without blocking, so that naming a FIFO cannot hang the caller.
-class FileSource : public ByteSource {
-public:
-    explicit FileSource(const char* name) {
-        if (name == nullptr)
-            return;
-        FFd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        struct stat st {};
-        if (FFd >= 0 && ::fstat(FFd, &st) == 0 && S_ISREG(st.st_mode))
-            FSize = static_cast<std::uint64_t>(st.st_size);
-    }
-    ~FileSource() override {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+// Far more than any of our executables, debugging information included.
+constexpr std::size_t MaxExecutableSize = std::size_t{1} << 30;
 
-    std::uint64_t Size() const override { return FSize; }
-
-    bool Read(std::uint64_t offset, void* out, std::size_t count) const override {
-        if (offset > FSize || count > FSize - offset)
-            return false;
-        auto* p = static_cast<char*>(out);
-        while (count > 0) {
-            const ssize_t n = ::pread(FFd, p, count, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false; // an error, or the file got shorter
-            p += n;
-            offset += static_cast<std::uint64_t>(n);
-            count -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-private:
-    int FFd = -1;
-    std::uint64_t FSize = 0;
-};
-
+// The version block of one of our own executables, exactly its own length; empty when the
+// file is not one or cannot be read. Anything but a regular file has no bytes.
 std::vector<std::uint8_t> ReadFileVersionBlock(const char* fileName) {
-    const FileSource file(fileName);
-    return ReadVersionBlock(file);
+    if (fileName == nullptr) {
+        return {};
+    }
+    const RegularFileContents contents = ReadRegularFile(fileName, MaxExecutableSize);
+    const std::span<const std::uint8_t> file(
+        reinterpret_cast<const std::uint8_t*>(contents.Bytes.data()), contents.Bytes.size());
+    std::span<const std::uint8_t> block = FindElfVersionSection(file);
+    block = block.first(std::min(block.size(), MaxVersionBlockSize));
+    return {block.begin(), block.begin() + static_cast<std::ptrdiff_t>(VersionBlockLength(block))};
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 namespace gdf::platform {
 
-// The Windows version-resource functions, over the version block of a PE file or of one of
-// our own ELF executables (VersionFile.h). File names are in the system's encoding (UTF-8
+// The Windows version-resource functions, over the version block of one of our own ELF
+// executables (ElfVersionSection.h). File names are in the system's encoding (UTF-8
 // here); string values come back as UTF-8.
 
 // The size of the buffer GetFileVersionInfoA fills for the file, or 0 when the file has no

@@ -1,18 +1,20 @@
-// Build-time tool: encodes a version table (VersionBlock.h) into the VS_VERSIONINFO block
+// Build-time tool: encodes a version table (VersionTable.h) into the VS_VERSIONINFO block
 // that cmake/GdfVersionResource.cmake embeds into an executable.
 //
 //   encode-version-block <table> <block>
 
-#include "platform/version/VersionBlock.h"
+#include "files/RegularFile.h"
+#include "platform/version/VersionBlockCodec.h"
+#include "platform/version/VersionTable.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 using namespace gdf::platform;
+using namespace gdf::files;
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -22,15 +24,14 @@ int main(int argc, char** argv) {
     const std::string tableName = argv[1];
     const std::string blockName = argv[2];
 
-    std::ifstream in(tableName, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (!in && !in.eof()) {
+    const RegularFileContents text = ReadRegularFile(tableName, std::string().max_size());
+    if (!text.Ok()) {
         std::cerr << tableName << ": cannot be read\n";
         return 1;
     }
     VersionTable table;
     std::string error;
-    if (!ParseVersionTable(text, table, error)) {
+    if (!ParseVersionTable(text.Bytes, table, error)) {
         std::cerr << tableName << ": " << error << "\n";
         return 1;
     }

@@ -446,7 +446,7 @@ void FontDialogWindow::UpdateSample() {
     // A face that cannot be drawn leaves the sample empty; the preview tells the error.
     try {
         canvas.Font = font;
-        const std::string bytes = CodePage::Get(codePage).Encode(text);
+        const std::string bytes = CodePage::Get(LettersCodePage(codePage)).Encode(text);
         canvas.TextOut((pixels.width() - canvas.TextWidth(bytes)) / 2,
                        (pixels.height() - canvas.TextHeight(bytes)) / 2, bytes);
     } catch (const std::exception&) {

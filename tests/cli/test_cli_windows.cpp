@@ -7,6 +7,7 @@
 #include "generator/app/Unit1.h"
 
 #include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 #include "platform/widgets/TSpeedButton.h"
 #include "platform/widgets/TfrxComboBox.h"
 #include "platform/widgets/TfrxFontComboBox.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace gdf::text;
 using namespace gdf::platform;
@@ -79,7 +81,10 @@ void GenerateWithOndrix(const QString& face, const QStringList& options, int cha
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(150); // the first activation's preview and resize tick
+    // The first activation's preview, and no resize tick to come.
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitFor(
+        [&form] { return !form.Image1->Picture().isNull() && !form.TimerResize->isActive(); }));
 
     // The colour stays the window's own: every colour but white gives the same cells.
     TFont& font = form.FontDialog1.Font;

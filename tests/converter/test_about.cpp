@@ -1,6 +1,8 @@
 #include "ModalDialogs.h"
 #include "converter/about/about.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
 
 #include <QDesktopServices>
 #include <QFontInfo>
@@ -8,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
@@ -73,7 +74,8 @@ void AboutTest::layout() {
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                                      Qt::WindowContextHelpButtonHint)));
-    QCOMPARE(about.font().family(), "MS Sans Serif");
+    QCOMPARE(about.font(), FormFont());
+    QCOMPARE(QFontInfo(about.font()).family(), "Liberation Sans"); // in place of MS Sans Serif
     QCOMPARE(about.font().pixelSize(), 11);
 
     QCOMPARE(about.Label1->geometry(), QRect(0, 269, 332, 13));
@@ -90,6 +92,7 @@ void AboutTest::layout() {
     QCOMPARE(about.SpeedButton1->geometry(), QRect(117, 224, 97, 22));
     QCOMPARE(about.SpeedButton1->text(), "OK");
     QVERIFY(about.SpeedButton1->autoRaise());
+    QVERIFY(about.SpeedButton1->OnClick);
 
     QCOMPARE(about.Memo1->geometry(), QRect(0, 73, 332, 112));
     QVERIFY(about.Memo1->isReadOnly());

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "codepage/CodePage.h"
 #include "converter/core/TestTexts.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TSpeedButton.h"
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -170,6 +172,8 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays() {
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(label->font(), FormFont());
+        QCOMPARE(QFontInfo(label->font()).family(), "Liberation Sans"); // for MS Sans Serif
     }
     if (const auto* button = qobject_cast<const TSpeedButton*>(control)) {
         QCOMPARE(button->text(), caption);
@@ -318,11 +322,7 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    bool boxShown = false;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this,
-            [&] { boxShown = boxShown || QApplication::activeModalWidget(); });
-    watcher.start(5);
+    ModalDriver noModal; // no step: every modal widget is unexpected
 
     TypeInto(form.HeightComboBox, height);
     QTRY_COMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
@@ -333,7 +333,7 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     TypeInto(form.HeightComboBox, "24");
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     QTRY_COMPARE(form.Cells()->front()->Height(), 24);
-    QVERIFY(!boxShown);
+    QCOMPARE(noModal.Unexpected, QStringList());
 }
 
 void ConverterFormTest::heightsTypedDigitByDigitShowNoError_data() {
@@ -353,15 +353,7 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     if (!face.isEmpty())
         PickFromOpenList(form.frxFontComboBox1, face);
     QCoreApplication::processEvents();
-    QStringList boxes;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    watcher.start(5);
+    MessageBoxWatch boxes;
     RebuildCounter counter(&form);
 
     QLineEdit* field = form.HeightComboBox->lineEdit();
@@ -377,7 +369,7 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
         }
     }
     QCoreApplication::processEvents();
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes.Texts(), QStringList());
     QCOMPARE(form.HeightComboBox->Text(), "12");
     QVERIFY(form.SpeedButton1->isEnabled());
     CellSettings typed = StartSettings(form);
@@ -459,25 +451,17 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     TForm1 form;
     QVERIFY(ShowActive(form));
 
-    QStringList errors;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            errors << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    watcher.start(5);
+    MessageBoxWatch errors;
     PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
-    QTRY_COMPARE(errors.size(), 1);
-    const QString& error = errors.front();
+    QTRY_COMPARE(errors.Boxes.size(), 1);
+    const QString error = errors.Boxes.front().text;
     QVERIFY2(error.contains("\"Gdf Spare\""), qPrintable(error));
     QVERIFY2(error.contains('"' + file + '"'), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!form.SpeedButton1->isEnabled());
     // Another change of the controls keeps the error and the disabled button.
     QTest::mouseClick(form.BoldButton, Qt::LeftButton);
-    QTRY_COMPARE(errors.size(), 2);
+    QTRY_COMPARE(errors.Boxes.size(), 2);
     QVERIFY(!form.SpeedButton1->isEnabled());
 }
 

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 using namespace gdf::gdfont;
-using namespace gdf::text;
 using namespace gdf::platform;
+using namespace gdf::text;
 
 class ConverterSaveTest : public QObject {
     Q_OBJECT
@@ -47,22 +47,6 @@ void SaveAs(TForm1& form, const QString& name) {
     });
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
 }
-
-// Notes whether a message box comes up.
-class NoMessageBox : public QObject {
-public:
-    NoMessageBox() {
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            FSeen |= bool(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-        });
-        FTimer.start(5);
-    }
-    bool Seen() const { return FSeen; }
-
-private:
-    QTimer FTimer;
-    bool FSeen = false;
-};
 
 } // namespace
 
@@ -99,7 +83,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QTRY_COMPARE(FForm->Cells()->front()->Height(), height.toInt());
     QTRY_COMPARE(FForm->Cells()->front()->Width(), width.toInt());
 
-    NoMessageBox noBox;
+    MessageBoxWatch boxes;
     const QString path = FFolder->filePath("font.gdf");
     SaveAs(*FForm, path);
     QTRY_VERIFY(QFile::exists(path));
@@ -112,7 +96,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
             for (int x = 0; x < cell.Width(); ++x)
                 QCOMPARE(font.Pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
     }
-    QVERIFY(!noBox.Seen());
+    QCOMPARE(boxes.Texts(), QStringList());
 
     // The dialog opens with the name chosen last.
     QString proposed;

@@ -1,11 +1,12 @@
+#include "ForeignVersionFile.h"
 #include "converter/about/GetVersionInfo.h"
 #include "platform/version/VersionInfo.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QTest>
 
-using namespace gdf::platform;
 using namespace gdf::converter;
+using namespace gdf::platform;
 
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 
@@ -37,6 +38,11 @@ QStringList PathsUnder(const QString& translation) {
     return paths;
 }
 
+// The platform's functions over every kind of file the fixtures are, our own among them.
+VersionFunctions ForeignFunctions() {
+    return {GetForeignFileVersionInfoSize, GetForeignFileVersionInfo, VerQueryValueA};
+}
+
 } // namespace
 
 class GetVersionInfoTest : public QObject {
@@ -53,8 +59,9 @@ private slots:
 void GetVersionInfoTest::strings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("strings");
+    QTest::addColumn<bool>("ownKind"); // the programs themselves read files of its kind
 
-    QTest::newRow("own executable") << Application->ExeName() << OwnStrings;
+    QTest::newRow("own executable") << Application->ExeName() << OwnStrings << true;
     // Empty values and keys the file lacks give no line; "LegalTrademarks" in the file
     // answers for "LegalTradeMarks"; "PrivateBuild" is not asked for.
     const QStringList full = {
@@ -67,32 +74,39 @@ void GetVersionInfoTest::strings_data() {
         "Comments=A resource-only library for tests",
         "VersionDetails=details",
     };
-    QTest::newRow("64-bit library") << FIXTURES "full-x64.dll" << full;
-    QTest::newRow("32-bit library") << FIXTURES "full-x86.dll" << full;
+    QTest::newRow("64-bit library") << FIXTURES "full-x64.dll" << full << false;
+    QTest::newRow("32-bit library") << FIXTURES "full-x86.dll" << full << false;
     QTest::newRow("language and code page from $8000")
         << FIXTURES "high-ids-x64.dll"
-        << QStringList{"FileVersion=9.8.7.6", "FileDescription=High language and code page"};
+        << QStringList{"FileVersion=9.8.7.6", "FileDescription=High language and code page"}
+        << false;
     QTest::newRow("several translations, the first one's table")
-        << FIXTURES "several-x64.dll" << QStringList{"FileDescription=Erste \u00dcbersetzung"};
+        << FIXTURES "several-x64.dll" << QStringList{"FileDescription=Erste \u00dcbersetzung"}
+        << false;
 
     const QStringList none;
-    QTest::newRow("no translation table") << FIXTURES "no-translation-x64.dll" << none;
-    QTest::newRow("no version resource") << FIXTURES "no-version-x64.dll" << none;
-    QTest::newRow("no resources") << FIXTURES "no-resources-x64.dll" << none;
-    QTest::newRow("truncated file") << FIXTURES "truncated-x64.dll" << none;
-    QTest::newRow("ELF file without the section") << FIXTURES "no-section.elf" << none;
-    QTest::newRow("not an executable") << FIXTURES "full.rc" << none;
-    QTest::newRow("directory") << FIXTURES << none;
-    QTest::newRow("missing file") << FIXTURES "missing.dll" << none;
-    QTest::newRow("empty name") << QString() << none;
+    QTest::newRow("no translation table") << FIXTURES "no-translation-x64.dll" << none << true;
+    QTest::newRow("no version resource") << FIXTURES "no-version-x64.dll" << none << true;
+    QTest::newRow("no resources") << FIXTURES "no-resources-x64.dll" << none << true;
+    QTest::newRow("truncated file") << FIXTURES "truncated-x64.dll" << none << true;
+    QTest::newRow("ELF file without the section") << FIXTURES "no-section.elf" << none << true;
+    QTest::newRow("not an executable") << FIXTURES "full.rc" << none << true;
+    QTest::newRow("directory") << FIXTURES << none << true;
+    QTest::newRow("missing file") << FIXTURES "missing.dll" << none << true;
+    QTest::newRow("empty name") << QString() << none << true;
 }
 
 void GetVersionInfoTest::strings() {
     QFETCH(QString, file);
     QFETCH(QStringList, strings);
+    QFETCH(bool, ownKind);
     QStringList list = {"Stale=line"};
-    ReadVersionStrings(file, list);
+    ReadVersionStrings(file, list, ForeignFunctions());
     QCOMPARE(list, strings);
+    // The programs read only their own kind of file; any other has no strings for them.
+    list = QStringList{"Stale=line"};
+    ReadVersionStrings(file, list);
+    QCOMPARE(list, ownKind ? strings : QStringList());
 }
 
 void GetVersionInfoTest::queriedPaths_data() {
@@ -110,12 +124,13 @@ void GetVersionInfoTest::queriedPaths() {
     QFETCH(QStringList, paths);
     QStringList asked;
     QStringList list;
-    ReadVersionStrings(
-        file, list,
-        [&asked](const void* block, const char* path, const void** value, std::uint32_t* length) {
-            asked << QString::fromLatin1(path);
-            return VerQueryValueA(block, path, value, length);
-        });
+    VersionFunctions functions = ForeignFunctions();
+    functions.Query = [&asked](const void* block, const char* path, const void** value,
+                               std::uint32_t* length) {
+        asked << QString::fromLatin1(path);
+        return VerQueryValueA(block, path, value, length);
+    };
+    ReadVersionStrings(file, list, functions);
     QCOMPARE(asked, paths);
 }
 

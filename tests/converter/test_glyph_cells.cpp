@@ -55,14 +55,6 @@ QImage Reference(const QString& face, int height, int styles, int code) {
     return ImageOf(scratch).isNull() ? QImage() : ImageOf(scratch).copy();
 }
 
-int InkPixels(const QImage& image) {
-    int ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ink += image.constScanLine(y)[x] != 255;
-    return ink;
-}
-
 // The reference placed into a W x H cell from column `left`: 1:1, or sampled into `width`
 // columns and at most H rows.
 QImage Expected(const QImage& reference, int W, int H, Fit fit, int left, int width) {

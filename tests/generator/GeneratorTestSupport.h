@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontFileMetrics.h"
+#include "FontOf.h"
 #include "gdfont/GdFont.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
@@ -9,18 +10,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {},
-                               gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
-                               gdf::text::TColor color = gdf::text::clBlack) {
-    gdf::text::TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Style = style;
-    font.Charset = charset;
-    font.Color = color;
-    return font;
-}
 
 // The file a test font resolves to in the test font folder, and the Python codec its bytes
 // are drawn in: the sources of the sizes and the ink the tests expect, read without the

@@ -189,7 +189,7 @@ void GenerateFontFileTest::cancelWritesNothing() {
     driver.Then<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QVERIFY(driver.Done());
-    QTest::qWait(20);
+    QTest::qWait(20); // a box that comes late still counts
     QCOMPARE(driver.Unexpected, QStringList());
     QVERIFY(form->Button1->isEnabled());
     QVERIFY(form->Button2->isEnabled());

@@ -1,4 +1,5 @@
 #include "DesignFont.h"
+#include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
@@ -433,7 +434,7 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QVERIFY(!QFile::exists(SettingsFile(dir)));
     form.reset();
     QCOMPARE(Entries(dir.path()), QStringList());
-    QTest::qWait(20);
+    QTest::qWait(20); // a box that comes late still counts
     QCOMPARE(driver.Unexpected, QStringList());
 }
 

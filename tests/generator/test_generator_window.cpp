@@ -1,4 +1,5 @@
 #include "DropFiles.h"
+#include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
@@ -8,6 +9,7 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 #include "generator/core/PreviewPicture.h"
+#include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -160,8 +163,7 @@ void TForm1Test::onlyTheFirstActivationPaints() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
-    QTest::qWait(150); // the tick of the resize that showing the window makes
-    QTRY_VERIFY(!form.TimerResize->isActive());
+    QTRY_VERIFY(!form.TimerResize->isActive()); // the tick of a resize made by the showing
     // One paint at the first activation; each other one comes from a tick.
     QCOMPARE(renders.count() - ticks.count(), 1);
     renders.clear();
@@ -172,7 +174,7 @@ void TForm1Test::onlyTheFirstActivationPaints() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(20);
+    QTest::qWait(20); // a paint the activation posted would come within it: none may
     QCOMPARE(renders.count(), 0);
 }
 
@@ -209,6 +211,8 @@ void TForm1Test::controlsFollowTheWindow() {
     QCOMPARE(form->Button1->geometry(), QRect(0, h - 53, w - 1, 25));
     QCOMPARE(form->Button3->geometry(), QRect(0, h - 25, w - 1, 25));
     QTRY_COMPARE(form->Image1->Picture().size(), form->Image1->size());
+    QCOMPARE(form->Button1->font(), FormFont());
+    QCOMPARE(QFontInfo(form->Button1->font()).family(), "Liberation Sans"); // for MS Sans Serif
 }
 
 void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
@@ -355,7 +359,7 @@ void TForm1Test::burstOfResizesRendersOnce() {
         QVERIFY(form->TimerResize->remainingTime() <= firstRemaining - burst + 20);
 
         QTRY_COMPARE(renderTimes.size(), 1);
-        QTest::qWait(250);
+        QTest::qWait(250); // two more ticks' time, without a second paint
         QCOMPARE(renderTimes.size(), 1);
         QVERIFY2(renderTimes[0] >= 90, qPrintable(QString::number(renderTimes[0])));
         QCOMPARE(form->Image1->Picture().size(), form->Image1->size());
@@ -383,7 +387,9 @@ void TForm1Test::dragRendersAboutEveryTick() {
     QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 1000, 3000);
     drag.stop();
     const QSize final = form->size();
-    QTest::qWait(250);
+    // The last size painted by its tick.
+    QTRY_VERIFY(!form->TimerResize->isActive() && !rendered.isEmpty() &&
+                rendered.last() == form->Image1->size());
     QVERIFY2(rendered.size() >= 7 && rendered.size() <= 12,
              qPrintable(QString::number(rendered.size())));
     QCOMPARE(final, QSize(471 + 3 * step, 285 + 2 * step));

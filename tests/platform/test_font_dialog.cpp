@@ -1,5 +1,6 @@
 #include "BitmapImages.h"
 #include "DesignFont.h"
+#include "FontPrinter.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
 
@@ -125,6 +126,7 @@ private slots:
     void typeAheadTakesSpaces();
     void sampleInTheScriptsLetters_data();
     void sampleInTheScriptsLetters();
+    void symbolSampleIsItsBytesInTheFace();
     void faceNotInstalledIsNamed();
     void scriptFollowsTheFace_data();
     void scriptFollowsTheFace();
@@ -271,6 +273,32 @@ void FontDialogTest::sampleInTheScriptsLetters() {
     QCOMPARE(shown.note, QString());
     QCOMPARE(shown.samplePicture,
              ExpectedSample(font, letters, shown.samplePicture.size(), shown.sampleBackground));
+}
+
+// A symbol face shows the sample's bytes as its symbols, as it draws any text: the fixture
+// "Gdf Symbol" has a square for "A" and a bar for "B", and no letter of its own.
+void FontDialogTest::symbolSampleIsItsBytesInTheFace() {
+    TFont font = Font([](TFont& f) {
+        f.Name = "Gdf Symbol";
+        f.SetSize(20);
+        f.Charset = SYMBOL_CHARSET;
+    });
+    Shown shown;
+    RunDialog(font, [&](QDialog* dialog) { Note(dialog, shown); });
+    QCOMPARE(shown.script, "Symbol");
+    QCOMPARE(shown.sample, "AaBbYyZz");
+    const QSize size = shown.samplePicture.size();
+    const QColor background = shown.sampleBackground;
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.Color = RGBColor(uint8_t(background.red()), uint8_t(background.green()),
+                                  uint8_t(background.blue()));
+    bitmap.SetSize(size.width(), size.height());
+    canvas.Font = font;
+    const std::string bytes = "AaBbYyZz";
+    canvas.TextOut((size.width() - canvas.TextWidth(bytes)) / 2,
+                   (size.height() - canvas.TextHeight(bytes)) / 2, bytes);
+    QCOMPARE(shown.samplePicture, ImageOf(bitmap));
 }
 
 // The design face is not installed here: the note names the face drawn in its place, and

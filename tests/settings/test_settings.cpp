@@ -1,5 +1,6 @@
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
+#include "FontPrinter.h"
 #include "PreviewImage.h"
 #include "RunInChild.h"
 #include "gdfont/GdFontCodes.h"

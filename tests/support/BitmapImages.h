@@ -20,3 +20,14 @@ inline gdf::text::TPixels PixelsOf(const QImage& image) {
                                   ? gdf::text::TPixelFormat::pf8bit
                                   : gdf::text::TPixelFormat::pf32bit};
 }
+
+// The number of pixels of an 8-bit grey or 32-bit RGB image that are not white.
+inline int InkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    }
+    return count;
+}

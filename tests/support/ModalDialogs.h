@@ -102,11 +102,53 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
 };
 
 inline std::function<void(QMessageBox*)> NoteAndPressOk(ShownBox& shown) {
     return [&shown](QMessageBox* box) {
-        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                 int(box->buttons().size())};
         box->button(QMessageBox::Ok)->click();
     };
 }
+
+// Answers every message box that comes up while it lives: notes what it showed and presses
+// OK, or closes it where it has no OK. It polls from a timer, so it acts from inside the box's
+// modal loop, whenever in the test the box comes up. Other modal widgets it leaves alone.
+class MessageBoxWatch : public QObject {
+public:
+    MessageBoxWatch() {
+        connect(&FTimer, &QTimer::timeout, this, &MessageBoxWatch::Poll);
+        FTimer.start(5);
+    }
+
+    QList<ShownBox> Boxes;
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const ShownBox& box : Boxes) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == FAnswered) {
+            return;
+        }
+        FAnswered = box;
+        Boxes << ShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                          int(box->buttons().size())};
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer FTimer;
+    QPointer<QMessageBox> FAnswered;
+};

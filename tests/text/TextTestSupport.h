@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitmapImages.h"
+#include "FontOf.h"
 #include "text/TBitmap.h"
 
 #include <QImage>
@@ -18,22 +19,6 @@ inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int w
     canvas.Font.Color = gdf::text::clBlack;
     canvas.TextOut(x, y, text);
     return gdf::platform::ImageOf(bitmap);
-}
-
-inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {}) {
-    gdf::text::TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Style = style;
-    return font;
-}
-
-inline int InkPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-    return count;
 }
 
 inline QSet<QRgb> PixelValues(const QImage& image) {

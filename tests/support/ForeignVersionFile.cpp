@@ -1,11 +1,13 @@
-#include "platform/version/VersionFile.h"
+#include "ForeignVersionFile.h"
 
-#include "platform/version/VersionBlock.h"
+#include "files/RegularFile.h"
+#include "platform/version/VersionBlockReader.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace gdf::platform {
+using namespace gdf::files;
+using namespace gdf::platform;
 
 namespace {
 
@@ -196,7 +198,7 @@ std::optional<ByteRange> FindPeVersionResource(const ByteSource& file) {
     return ByteRange{*offset, size};
 }
 
-std::optional<ByteRange> FindElfVersionSection(const ByteSource& file) {
+std::optional<ByteRange> FindElfVersionSectionOfAnyKind(const ByteSource& file) {
     std::uint8_t h[64];
     if (!file.Read(0, h, 16) || std::memcmp(h, ElfMagic, sizeof ElfMagic) != 0)
         return std::nullopt;
@@ -239,7 +241,7 @@ std::optional<ByteRange> FindVersionResource(const ByteSource& file) {
     if (magic[0] == 'M' && magic[1] == 'Z')
         return FindPeVersionResource(file);
     if (std::memcmp(magic, ElfMagic, sizeof ElfMagic) == 0)
-        return FindElfVersionSection(file);
+        return FindElfVersionSectionOfAnyKind(file);
     return std::nullopt;
 }
 
@@ -254,4 +256,28 @@ std::vector<std::uint8_t> ReadVersionBlock(const ByteSource& file) {
     return bytes;
 }
 
-} // namespace gdf::platform
+namespace {
+
+std::vector<std::uint8_t> ReadForeignFileVersionBlock(const char* fileName) {
+    if (fileName == nullptr) {
+        return {};
+    }
+    const RegularFileContents contents = ReadRegularFile(fileName, std::size_t{1} << 30);
+    return ReadVersionBlock(MemorySource(
+        {reinterpret_cast<const std::uint8_t*>(contents.Bytes.data()), contents.Bytes.size()}));
+}
+
+} // namespace
+
+std::uint32_t GetForeignFileVersionInfoSize(const char* fileName, std::uint32_t* handle) {
+    if (handle != nullptr) {
+        *handle = 0;
+    }
+    return static_cast<std::uint32_t>(VersionBufferSize(ReadForeignFileVersionBlock(fileName)));
+}
+
+bool GetForeignFileVersionInfo(const char* fileName, std::uint32_t /*handle*/, std::uint32_t size,
+                               void* data) {
+    return data != nullptr && FillVersionBuffer(ReadForeignFileVersionBlock(fileName),
+                                                {static_cast<std::uint8_t*>(data), size});
+}

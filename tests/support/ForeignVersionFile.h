@@ -6,13 +6,12 @@
 #include <span>
 #include <vector>
 
-namespace gdf::platform {
+#include "platform/version/ElfVersionSection.h"
 
-// Finding the version block in an executable file: the RT_VERSION resource of a Windows PE
-// file (32- or 64-bit), or the section VersionSectionName of an ELF file, where our own
-// build puts it (cmake/GdfVersionResource.cmake).
-
-inline constexpr char VersionSectionName[] = ".vs_version_info";
+// Finding the version block in kinds of file the programs themselves never read: the
+// RT_VERSION resource of a Windows PE file (32- or 64-bit), and the section
+// VersionSectionName of an ELF file of either class and byte order. The fixtures of
+// tests/versioninfo are such files; windres made the PE ones.
 
 // Random access to the bytes of a file, or of a buffer in tests and fuzzing.
 class ByteSource {
@@ -40,10 +39,14 @@ struct ByteRange {
 
 // Where the file's version resource lies, without looking inside it.
 std::optional<ByteRange> FindPeVersionResource(const ByteSource& file);
-std::optional<ByteRange> FindElfVersionSection(const ByteSource& file);
+std::optional<ByteRange> FindElfVersionSectionOfAnyKind(const ByteSource& file);
 std::optional<ByteRange> FindVersionResource(const ByteSource& file); // by the file's magic
 
 // The file's version block, exactly its own length; empty when there is none.
 std::vector<std::uint8_t> ReadVersionBlock(const ByteSource& file);
 
-} // namespace gdf::platform
+// GetFileVersionInfoSizeA and GetFileVersionInfoA (platform/version/VersionInfo.h) over
+// these kinds of file as well as our own.
+std::uint32_t GetForeignFileVersionInfoSize(const char* fileName, std::uint32_t* handle);
+bool GetForeignFileVersionInfo(const char* fileName, std::uint32_t handle, std::uint32_t size,
+                               void* data);
