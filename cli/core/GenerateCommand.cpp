@@ -4,6 +4,7 @@
 #include "cli/core/EUsageError.h"
 #include "cli/core/FontOptions.h"
 #include "cli/core/OptionValues.h"
+#include "cli/core/ParallelSizes.h"
 #include "codepage/CodePage.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
@@ -13,6 +14,7 @@
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace gdf::gdfont;
@@ -27,6 +29,8 @@ namespace {
 constexpr int MinPoints = 1;
 constexpr int MaxPoints = 1638;
 constexpr int MaxEmPixels = 2184;
+// The bytes of cells a list of sizes may hold in memory while it is drawn.
+constexpr size_t BatchMemory = size_t(512) << 20;
 
 // The character set whose identifier (RUSSIAN_CHARSET) or name (Cyrillic) is given, in any
 // case of its letters.
@@ -100,12 +104,35 @@ int Generate(const TArguments& arguments, TConsole& console) {
         items.push_back({font.Name.toStdString(), cell.Width, cell.Height, size, codePage});
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithForcedGdfExtension);
-    for (size_t i = 0; i < files.size(); ++i) {
+    auto warn = [&](size_t i) {
         if (items[i].w == 0 || items[i].h == 0) {
             WarnEmptyCells(console, "generate", files[i], *items[i].w, *items[i].h);
         }
-        GenerateFontFile(files[i], fonts[i], chars);
+    };
+    // A list draws one size a task, the cells in memory, and writes the files here in the
+    // list's order, so messages and a failure come as they would one size at a time. Cells
+    // drawn ahead wait for their turn, up to twice as many as threads: large cells draw on
+    // fewer threads, and where even two would not fit, or for a single size, each file is
+    // drawn and written cell by cell, as Ondrix does.
+    size_t largest = 0;
+    for (const TOutputFields& item : items) {
+        largest = std::max(largest, size_t(*item.w) * size_t(*item.h) * size_t(CellCount));
     }
+    const size_t threads = BatchMemory / (2 * std::max<size_t>(largest, 1));
+    if (files.size() == 1 || threads < 2) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            warn(i);
+            GenerateFontFile(files[i], fonts[i], chars);
+        }
+        return 0;
+    }
+    ForEachInOrder<TGeneratedCells>(
+        files.size(), [&](size_t i) { return GenerateFontCells(fonts[i], chars); },
+        [&](size_t i, const TGeneratedCells& cells) {
+            warn(i);
+            WriteGeneratedCells(files[i], cells);
+        },
+        threads);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "text/TBitmap.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +41,35 @@ std::string Grouped(int64_t number) {
     return digits;
 }
 
+// Measures the cell over chars and refuses one CheckCellSize refuses, then calls begin with the
+// cell and store with the bytes of each character's cell in turn, drawn at (0, 0) on white.
+TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
+                         const std::function<void(const TCellSize&)>& begin,
+                         const std::function<void(std::span<const uint8_t>)>& store) {
+    // The header's count is fixed; any other number of cells would make a file no reader loads.
+    if (chars.size() != size_t(CellCount))
+        throw std::invalid_argument("GenerateFontFile needs the " + std::to_string(CellCount) +
+                                    " characters of codes " + std::to_string(FirstCode) + " to " +
+                                    std::to_string(FirstCode + CellCount - 1));
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    TGeneratedFont generated{MeasureCell(canvas, chars)};
+    const TCellSize& cell = generated;
+    CheckCellSize(cell);
+    begin(cell);
+
+    bitmap.SetSize(cell.Width, cell.Height);
+    std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));
+    for (size_t i = 0; i < chars.size(); ++i) {
+        canvas.FillRect(canvas.ClipRect());
+        canvas.TextOut(0, 0, chars.substr(i, 1));
+        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
+        store(bytes);
+    }
+    return generated;
+}
+
 } // namespace
 
 void CheckCellSize(const TCellSize& cell) {
@@ -59,32 +90,43 @@ void CheckCellSize(const TCellSize& cell) {
 TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell) {
-    // The header's count is fixed; any other number of cells would make a file no reader loads.
-    if (chars.size() != size_t(CellCount))
-        throw std::invalid_argument("GenerateFontFile needs the " + std::to_string(CellCount) +
-                                    " characters of codes " + std::to_string(FirstCode) + " to " +
-                                    std::to_string(FirstCode + CellCount - 1));
-    TBitmap bitmap(TPixelFormat::pf32bit);
-    TCanvas& canvas = bitmap.Canvas();
-    canvas.Font = font;
-    TGeneratedFont generated{MeasureCell(canvas, chars)};
-    const TCellSize& cell = generated;
-    CheckCellSize(cell);
-    TGdFontWriter writer(fileName);
-    writer.WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
+    std::optional<TGdFontWriter> writer;
+    const TGeneratedFont generated = DrawCells(
+        font, chars,
+        [&](const TCellSize& cell) {
+            writer.emplace(fileName);
+            writer->WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
+        },
+        [&](std::span<const uint8_t> cell) {
+            writer->AppendCell(cell);
+            if (afterEachCell)
+                afterEachCell();
+        });
+    writer->Close();
+    return generated;
+}
 
-    bitmap.SetSize(cell.Width, cell.Height);
-    std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));
-    for (size_t i = 0; i < chars.size(); ++i) {
-        canvas.FillRect(canvas.ClipRect());
-        canvas.TextOut(0, 0, chars.substr(i, 1));
-        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
-        writer.AppendCell(bytes);
-        if (afterEachCell)
-            afterEachCell();
+TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars) {
+    TGeneratedCells cells;
+    static_cast<TGeneratedFont&>(cells) = DrawCells(
+        font, chars,
+        [&](const TCellSize& cell) {
+            cells.Bytes.reserve(size_t(cell.Width) * size_t(cell.Height) * size_t(CellCount));
+        },
+        [&](std::span<const uint8_t> cell) {
+            cells.Bytes.insert(cells.Bytes.end(), cell.begin(), cell.end());
+        });
+    return cells;
+}
+
+void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
+    TGdFontWriter writer(fileName);
+    writer.WriteHeader(CellCount, FirstCode, cells.Width, cells.Height);
+    const size_t cellBytes = size_t(cells.Width) * size_t(cells.Height);
+    for (size_t i = 0; i < size_t(CellCount); ++i) {
+        writer.AppendCell(std::span(cells.Bytes).subspan(i * cellBytes, cellBytes));
     }
     writer.Close();
-    return generated;
 }
 
 } // namespace gdf::generator

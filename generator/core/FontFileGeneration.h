@@ -3,9 +3,11 @@
 #include "generator/core/CellMeasure.h"
 #include "text/TFont.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gdf::generator {
 
@@ -29,5 +31,15 @@ struct TGeneratedFont : TCellSize {
 TGeneratedFont GenerateFontFile(const std::string& fileName, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
+
+// The cells GenerateFontFile writes for a font, drawn into memory: the cell, whether any cell
+// holds ink, and the bytes of the 224 cells one after another. The same checks come first;
+// WriteGeneratedCells then writes the file GenerateFontFile would have written, so the
+// drawing and the writing can happen on different threads.
+struct TGeneratedCells : TGeneratedFont {
+    std::vector<uint8_t> Bytes;
+};
+TGeneratedCells GenerateFontCells(const gdf::text::TFont& font, std::string_view chars);
+void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells);
 
 } // namespace gdf::generator

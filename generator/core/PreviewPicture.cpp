@@ -25,9 +25,13 @@ namespace {
 // Whatever is not the background becomes ink, so edge pixels of smoothed text
 // show as full ink, as they count in a generated file.
 void KeepTwoColours(const TPixels& image, uint32_t background, uint32_t ink) {
-    for (int y = 0; y < image.Height; ++y) {
+    // In locals: a store through line may alias the fields' ints, which would have them read
+    // again for every pixel and keep the loop from being vectorised.
+    const int width = image.Width;
+    const int height = image.Height;
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.Line(y));
-        for (int x = 0; x < image.Width; ++x) {
+        for (int x = 0; x < width; ++x) {
             line[x] = line[x] == background ? background : ink;
         }
     }

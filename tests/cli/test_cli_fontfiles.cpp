@@ -31,6 +31,8 @@ private slots:
     void codePageChangesExactlyItsCharacters();
     void batchWritesAFileForEverySize_data();
     void batchWritesAFileForEverySize();
+    void batchStopsAtItsFirstFailure_data();
+    void batchStopsAtItsFirstFailure();
     void faceInAFileNameStaysOneName();
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
@@ -130,6 +132,17 @@ void CliFontFilesTest::batchWritesAFileForEverySize_data() {
                               << "--size" << QStringList{"8", "10", "14"}
                               << "{face} {size}pt {w}x{h} {{{cp}}}.GDF"
                               << "DejaVu Sans SIZEpt WxH {1252}.GDF";
+    // More sizes than the machine has threads, so that drawn cells wait for their turn.
+    QStringList manySizes;
+    for (int size = 5; size <= 44; ++size) {
+        manySizes << QString::number(size);
+    }
+    QTest::newRow("convert, 40 heights") << "convert"
+                                         << "--height" << manySizes << "{h}px"
+                                         << "SIZEpx.gdf";
+    QTest::newRow("generate, 40 em sizes") << "generate"
+                                           << "--em-pixels" << manySizes << "{size}px"
+                                           << "SIZEpx.gdf";
 }
 
 void CliFontFilesTest::batchWritesAFileForEverySize() {
@@ -159,6 +172,41 @@ void CliFontFilesTest::batchWritesAFileForEverySize() {
     }
     expected.sort();
     QCOMPARE(Entries(dir.path()), expected);
+}
+
+void CliFontFilesTest::batchStopsAtItsFirstFailure_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("sizeOption");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("convert") << "convert"
+                             << "--height"
+                             << "{h}.gdf";
+    QTest::newRow("generate") << "generate"
+                              << "--em-pixels"
+                              << "{size}.gdf";
+}
+
+// A name that cannot be written stops a list where it stands, as runs one size after the other
+// would: the files before it are written, none after it, and nothing is left half-done.
+void CliFontFilesTest::batchStopsAtItsFirstFailure() {
+    QFETCH(QString, command);
+    QFETCH(QString, sizeOption);
+    QFETCH(QString, pattern);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("16.gdf"));
+    const QStringList face{"--face", "DejaVu Sans"};
+    const GdfontRun run =
+        RunGdfont(QStringList{command, sizeOption, "12,14,16,18,20,22,24,26,28,30,32", "-o",
+                              dir.filePath(pattern)} +
+                  face);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("16.gdf\". Is a directory"), run.err.constData());
+    QCOMPARE(Entries(dir.path()), (QStringList{"12.gdf", "14.gdf", "16.gdf"}));
+    for (const QString& size : QStringList{"12", "14"}) {
+        QCOMPARE(ReadFile(dir.filePath(size + ".gdf")),
+                 WrittenBy(QStringList{command, sizeOption, size} + face));
+    }
 }
 
 void CliFontFilesTest::faceInAFileNameStaysOneName() {

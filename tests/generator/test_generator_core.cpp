@@ -31,6 +31,8 @@ private slots:
     void cellFitsTheWidestCharacter();
     void cellsAreTheGlyphsAtTheTopLeft_data();
     void cellsAreTheGlyphsAtTheTopLeft();
+    void cellsDrawnAheadWriteTheSameFile_data();
+    void cellsDrawnAheadWriteTheSameFile();
     void cellsAreDrawnInTheFontsCharacterSet_data();
     void cellsAreDrawnInTheFontsCharacterSet();
     void failedGenerationLeavesTheOldFile_data();
@@ -166,6 +168,25 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     }
     QVERIFY(anyInk);
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
+}
+
+void GeneratorCoreTest::cellsDrawnAheadWriteTheSameFile_data() {
+    cellsAreTheGlyphsAtTheTopLeft_data();
+}
+
+// Cells drawn into memory, as gdfont generate draws a list, make the file drawn cell by cell.
+void GeneratorCoreTest::cellsDrawnAheadWriteTheSameFile() {
+    QFETCH(TFont, font);
+    QTemporaryDir dir;
+    const std::string streamed = dir.filePath("streamed.gdf").toStdString();
+    const std::string ahead = dir.filePath("ahead.gdf").toStdString();
+    const TGeneratedFont generated = GenerateFontFile(streamed, font, AllCodes());
+    const TGeneratedCells cells = GenerateFontCells(font, AllCodes());
+    QCOMPARE(static_cast<const TCellSize&>(cells), static_cast<const TCellSize&>(generated));
+    QCOMPARE(cells.Inked, generated.Inked);
+    QCOMPARE(cells.Bytes.size(), size_t(224 * cells.Width * cells.Height));
+    WriteGeneratedCells(ahead, cells);
+    QCOMPARE(ReadFile(QString::fromStdString(ahead)), ReadFile(QString::fromStdString(streamed)));
 }
 
 void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet_data() {
