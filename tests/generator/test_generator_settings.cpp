@@ -92,10 +92,11 @@ void SettingsFormTest::firstActivationApplies_data() {
                                              << QRect(400, 300, 479, 312) << normal;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n")
-        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect()
+        << normal;
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Serif\n")
-                               << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect()
-                               << normal;
+                               << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; })
+                               << QRect() << normal;
     // The outer minimum is 479 x 256 whatever the frame (offscreen's is 2 pixels).
     QTest::newRow("Width 100 and Height 100 give the minimum")
         << QByteArray("[Window]\nLeft=10\nTop=20\nWidth=100\nHeight=100\n") << DesignFont()
@@ -142,7 +143,7 @@ void SettingsFormTest::firstActivationApplies_data() {
     QTest::newRow("a 10 MB file, its one key at the end")
         << QByteArray(";" + QByteArray(98, 'x') + "\n").repeated(100000) +
                "[Font]\nName=DejaVu Serif\n"
-        << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
 }
 
 void SettingsFormTest::firstActivationApplies() {
@@ -186,7 +187,7 @@ void SettingsFormTest::laterActivationsDoNotReadTheFile() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Name = "DejaVu Serif"; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }));
     QCOMPARE(form->frameGeometry(), outer);
     QCOMPARE(renders.count(), 0);
 }
@@ -469,7 +470,7 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
 
     auto form = ShownForm(Folder(dir));
     QVERIFY(form);
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
     const QSize size = form->Image1->size();
     QCOMPARE(form->Image1->Picture(),
              PreviewImage(form->FontDialog1.Font, AllCodes(), size.width(), size.height()));

@@ -102,27 +102,28 @@ void SettingsTest::loads_data() {
         << ReadFile(Fixtures + "first-run.ini") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n") << normal
-        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << DesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << DesignPlacement;
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Sans\n") << normal
-                               << Font([](TFont& f) { f.Name = "DejaVu Sans"; }) << DesignPlacement;
+                               << DesignFontWith([](TFont& f) { f.Name = "DejaVu Sans"; })
+                               << DesignPlacement;
     QTest::newRow("empty Name leaves the face")
         << QByteArray("[Font]\nName=\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Bold true leaves bold")
         << QByteArray("[Font]\nBold=true\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Size 0xC gives 12 points")
-        << QByteArray("[Font]\nSize=0xC\n") << normal << Font([](TFont& f) { f.Height = -16; })
-        << DesignPlacement;
+        << QByteArray("[Font]\nSize=0xC\n") << normal
+        << DesignFontWith([](TFont& f) { f.Height = -16; }) << DesignPlacement;
     QTest::newRow("Size letters leave it")
         << QByteArray("[Font]\nSize=ten\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("all styles, colour, other-case names")
         << QByteArray("[FONT]\nitalic=1\nUNDERLINE=2\nStrikeOut=-1\nBold=0\ncolor=0xFF\n") << normal
-        << Font([](TFont& f) {
+        << DesignFontWith([](TFont& f) {
                f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
                f.Color = clRed;
            })
         << DesignPlacement;
     QTest::newRow("the maximised run")
-        << ReadFile(Fixtures + "maximized.ini") << normal << Font([](TFont& f) {
+        << ReadFile(Fixtures + "maximized.ini") << normal << DesignFontWith([](TFont& f) {
                f.Name = "DejaVu Sans";
                f.Height = -16;
                f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
@@ -153,22 +154,22 @@ void SettingsTest::loads_data() {
     QTest::newRow("absurd numbers")
         << QByteArray("[Font]\nSize=100000\n[Window]\nLeft=-2147483648\nTop=2147483647\n"
                       "Width=2000000000\nHeight=-2147483648\n")
-        << normal << Font([](TFont& f) { f.Height = -133333; })
+        << normal << DesignFontWith([](TFont& f) { f.Height = -133333; })
         << WindowPlacement{INT_MIN, INT_MAX, 2000000000, 256, TWindowState::wsNormal};
     QTest::newRow("a size the arithmetic cannot hold")
         << QByteArray("[Font]\nSize=-2147483648\n") << normal
-        << Font([](TFont& f) { f.Height = 1; }) << DesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Height = 1; }) << DesignPlacement;
     QTest::newRow("random bytes") << Bytes("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=") << normal
                                   << DesignFont() << DesignPlacement;
     QTest::newRow("Charset 204 gives Cyrillic")
         << QByteArray("[Font]\nCharset=204\n") << normal
-        << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }) << DesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 0xEE gives Central European")
         << QByteArray("[font]\ncharset=0xEE\n") << normal
-        << Font([](TFont& f) { f.Charset = EASTEUROPE_CHARSET; }) << DesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = EASTEUROPE_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 0 gives Western")
         << QByteArray("[Font]\nCharset=0\n") << normal
-        << Font([](TFont& f) { f.Charset = ANSI_CHARSET; }) << DesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = ANSI_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 256 is no character set")
         << QByteArray("[Font]\nCharset=256\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Charset -1 is no character set")
@@ -179,7 +180,7 @@ void SettingsTest::loads_data() {
         << QByteArray("[Font]\nName=DejaVu Sans\nSize=12\nBold=1\nItalic=0\nUnderline=0\n"
                       "Strikeout=0\nColor=-16777208\n[Window]\nLeft=400\nTop=300\n"
                       "Width=479\nHeight=312\nWindowState=Normal\n")
-        << normal << Font([](TFont& f) {
+        << normal << DesignFontWith([](TFont& f) {
                f.Name = "DejaVu Sans";
                f.Height = -16;
            })
@@ -216,7 +217,7 @@ void SettingsTest::saves_data() {
 
     QTest::newRow("first run: Font first, keys in table order, then Window")
         << QString() << DesignFont() << DesignPlacement << "first-run.ini";
-    QTest::newRow("maximised, every style but bold") << QString() << Font([](TFont& f) {
+    QTest::newRow("maximised, every style but bold") << QString() << DesignFontWith([](TFont& f) {
         f.Name = "DejaVu Sans";
         f.SetSize(12);
         f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
@@ -230,7 +231,8 @@ void SettingsTest::saves_data() {
         << "first-run.ini" << DesignFont() << DesignPlacement << "first-run.ini";
     QTest::newRow("hand-written sections, keys and comments survive")
         << "hand-written.before.ini" << DesignFont() << DesignPlacement << "hand-written.after.ini";
-    QTest::newRow("Cyrillic") << QString() << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; })
+    QTest::newRow("Cyrillic") << QString()
+                              << DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; })
                               << DesignPlacement << "cyrillic.ini";
 }
 

@@ -16,7 +16,7 @@ inline gdf::text::TFont DesignFont() {
 }
 
 // The design font with one change made to it.
-inline gdf::text::TFont Font(const std::function<void(gdf::text::TFont&)>& change) {
+inline gdf::text::TFont DesignFontWith(const std::function<void(gdf::text::TFont&)>& change) {
     gdf::text::TFont font = DesignFont();
     change(font);
     return font;
