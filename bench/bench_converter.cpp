@@ -9,6 +9,10 @@
 
 #include <string>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
 namespace {
 
 CellSettings Settings(const char* height, const char* width, bool italic) {

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+
 // One save as both programs make it: header, 224 cells of 12 x 24, Close (fsync, and the
 // unnamed temporary linked and renamed). With an argument of 1 the old file has a second
 // hard link, so that it is written in place instead (room check, truncate, fsync).

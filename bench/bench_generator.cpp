@@ -11,6 +11,11 @@
 
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 namespace {
 
 // The main window needs the application object; made once for the run.

@@ -12,6 +12,11 @@
 
 #include <string>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+using namespace gdf::generator;
+
 namespace {
 
 // The hostile faces of the fixture script, added once for the run.

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+using namespace gdf::platform;
+
 namespace {
 
 enum Shape { ManyKeys, ManySections, OneLongLine, LineBreaks };

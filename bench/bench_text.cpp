@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::gdfont;
+
 namespace {
 
 // DejaVu Sans: a 2048-unit em and a Windows cell of 1901 + 483 units.

@@ -7,7 +7,7 @@
 #
 #   objcopy --dump-section .vs_version_info=block.bin <executable>
 #
-# The name must stay the one kVersionSectionName gives in platform/version/ElfVersionSection.h.
+# The name must stay the one VersionSectionName gives in platform/version/ElfVersionSection.h.
 function(gdf_embed_version_resource target table)
     if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
         message(FATAL_ERROR "gdf_embed_version_resource: ${target} is not an ELF executable")

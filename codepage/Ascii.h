@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace gdf::codepage {
+
 // Case and digits of ASCII alone, whatever the locale: names such as INI sections and file
 // extensions match in A to Z only, never through another script's case pairs.
 
@@ -39,3 +41,5 @@ constexpr int HexDigitValue(char32_t c) {
     }
     return -1;
 }
+
+} // namespace gdf::codepage

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace gdf::codepage {
+
 namespace {
 
 struct LocaleName {
@@ -146,28 +148,28 @@ const CodePage& CodePage::Get(int codePage) {
 }
 
 bool CodePage::Known(int codePage) {
-    return Get(codePage).known_;
+    return Get(codePage).FKnown;
 }
 
-CodePage::CodePage(int number) : number_(number) {
+CodePage::CodePage(int number) : FNumber(number) {
     for (unsigned byte = 0; byte < 256; ++byte)
-        toUnicode_[byte] = number == CP_SYMBOL && byte >= 32 ? SymbolCharacterBase + byte : byte;
-    known_ = ReadTable();
-    if (!known_)
-        defined_.fill(true); // read as Latin-1
+        FToUnicode[byte] = number == CP_SYMBOL && byte >= 32 ? SymbolCharacterBase + byte : byte;
+    FKnown = ReadTable();
+    if (!FKnown)
+        FDefined.fill(true); // read as Latin-1
     // Where several bytes stand for one character, the lowest is the one written. An
     // undefined byte stands for its control character only, never for a letter.
     for (int byte = 255; byte >= 0; --byte)
-        if (defined_[size_t(byte)] || byte < 0xA0)
-            fromUnicode_[toUnicode_[size_t(byte)]] = char(byte);
+        if (FDefined[size_t(byte)] || byte < 0xA0)
+            FFromUnicode[FToUnicode[size_t(byte)]] = char(byte);
 }
 
 bool CodePage::ReadTable() {
-    if (number_ == CP_SYMBOL) {
-        defined_.fill(true);
+    if (FNumber == CP_SYMBOL) {
+        FDefined.fill(true);
         return true;
     }
-    iconv_t converter = iconv_open("UTF-32LE", IconvName(number_).c_str());
+    iconv_t converter = iconv_open("UTF-32LE", IconvName(FNumber).c_str());
     if (converter == iconv_t(-1))
         return false; // an unknown code page reads as Latin-1
     for (unsigned byte = 0; byte < 256; ++byte) {
@@ -183,8 +185,8 @@ bool CodePage::ReadTable() {
         iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
         if (sizeof out - outLeft != 4)
             continue; // a byte that decodes to several characters stays a control code
-        toUnicode_[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-        defined_[byte] = true;
+        FToUnicode[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        FDefined[byte] = true;
     }
     iconv_close(converter);
     return true;
@@ -193,7 +195,7 @@ bool CodePage::ReadTable() {
 std::u32string CodePage::Decode(std::string_view bytes) const {
     std::u32string text(bytes.size(), U'\0');
     for (size_t i = 0; i < bytes.size(); ++i)
-        text[i] = toUnicode_[static_cast<unsigned char>(bytes[i])];
+        text[i] = FToUnicode[static_cast<unsigned char>(bytes[i])];
     return text;
 }
 
@@ -201,8 +203,10 @@ std::string CodePage::Encode(const QString& text) const {
     std::string bytes;
     bytes.reserve(text.size());
     for (char32_t ch : text.toUcs4()) {
-        const auto found = fromUnicode_.find(ch);
-        bytes.push_back(found == fromUnicode_.end() ? '?' : found->second);
+        const auto found = FFromUnicode.find(ch);
+        bytes.push_back(found == FFromUnicode.end() ? '?' : found->second);
     }
     return bytes;
 }
+
+} // namespace gdf::codepage

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace gdf::codepage {
+
 // The code page of the symbol character set. Its bytes from 32 up decode to the
 // characters a symbol face's character map holds them at, SymbolCharacterBase + byte.
 constexpr int CP_SYMBOL = 42;
@@ -39,8 +41,8 @@ public:
     // Whether the code page has a table of its own: CP_SYMBOL, or one iconv can decode.
     static bool Known(int codePage);
 
-    char32_t ToUnicode(unsigned char byte) const { return toUnicode_[byte]; }
-    bool Defined(unsigned char byte) const { return defined_[byte]; }
+    char32_t ToUnicode(unsigned char byte) const { return FToUnicode[byte]; }
+    bool Defined(unsigned char byte) const { return FDefined[byte]; }
     std::u32string Decode(std::string_view bytes) const;
     // Characters the code page cannot hold become '?'; a letter that only an undefined byte
     // reads as (U+00AA for 0xAA in 1253) is one of them.
@@ -48,11 +50,13 @@ public:
 
 private:
     explicit CodePage(int number);
-    bool ReadTable(); // fills toUnicode_ through iconv; false for an unknown code page
+    bool ReadTable(); // fills FToUnicode through iconv; false for an unknown code page
 
-    int number_;
-    bool known_ = false;
-    std::array<char32_t, 256> toUnicode_{};
-    std::array<bool, 256> defined_{};
-    std::unordered_map<char32_t, char> fromUnicode_;
+    int FNumber;
+    bool FKnown = false;
+    std::array<char32_t, 256> FToUnicode{};
+    std::array<bool, 256> FDefined{};
+    std::unordered_map<char32_t, char> FFromUnicode;
 };
+
+} // namespace gdf::codepage

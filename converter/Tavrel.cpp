@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace gdf::platform;
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     SetDesktopIdentity("org.example.Tavrel", {":/icons/tavrel-64.png", ":/icons/tavrel-256.png"});

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+namespace gdf::files {
+
 std::string RegularFileContents::Reason() const {
     return std::generic_category().message(Error);
 }
@@ -60,3 +62,5 @@ RegularFileContents ReadRegularFile(const std::string& path, std::size_t maxByte
     }
     return contents;
 }
+
+} // namespace gdf::files

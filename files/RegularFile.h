@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace gdf::files {
+
 // What ReadRegularFile found: the file's bytes, or why there are none.
 struct RegularFileContents {
     std::string Bytes;
@@ -19,3 +21,5 @@ struct RegularFileContents {
 // The whole of a regular file, at most maxBytes of it. A pipe or device in the file's place
 // is refused without waiting for a writer, and a read interrupted by a signal is resumed.
 RegularFileContents ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+} // namespace gdf::files

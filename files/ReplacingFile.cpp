@@ -13,12 +13,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+namespace gdf::files {
+
 namespace {
 
 // Keeps the temporary's name within NAME_MAX however long the target's name is.
-constexpr size_t kMaxTempStem = 200;
+constexpr size_t MaxTempStem = 200;
 // As many symlinks as the kernel follows in one path.
-constexpr int kMaxLinks = 40;
+constexpr int MaxLinks = 40;
 
 std::string Reason(int error) {
     return std::generic_category().message(error);
@@ -74,7 +76,7 @@ int FollowLinks(const std::string& fileName, std::string& target) {
         if (!S_ISLNK(st.st_mode)) {
             break;
         }
-        if (hops == kMaxLinks) {
+        if (hops == MaxLinks) {
             return ELOOP;
         }
         std::string text(PATH_MAX, '\0');
@@ -95,12 +97,12 @@ int FollowLinks(const std::string& fileName, std::string& target) {
 }
 
 std::string RandomSuffix() {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;
-    std::uniform_int_distribution<size_t> pick(0, sizeof(kChars) - 2);
+    std::uniform_int_distribution<size_t> pick(0, sizeof(Chars) - 2);
     std::string suffix(8, ' ');
     for (char& c : suffix) {
-        c = kChars[pick(device)];
+        c = Chars[pick(device)];
     }
     return suffix;
 }
@@ -175,7 +177,7 @@ int ReplacingFile::OpenTemporary(const std::string& folder) {
         return errno;
     }
 
-    const std::string stem = "." + FTarget.substr(FFolder.size(), kMaxTempStem) + ".";
+    const std::string stem = "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
     for (int attempt = 0; FHandle < 0; ++attempt) {
         FTempName = folder + stem + RandomSuffix();
         FHandle = open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -309,7 +311,7 @@ void ReplacingFile::Commit() {
 // /proc anyone may; linking the handle itself needs a privilege.
 void ReplacingFile::LinkTemporary() {
     const std::string handle = "/proc/self/fd/" + std::to_string(FHandle);
-    const std::string stem = FFolder + "." + FTarget.substr(FFolder.size(), kMaxTempStem) + ".";
+    const std::string stem = FFolder + "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
     for (int attempt = 0;; ++attempt) {
         const std::string name = stem + RandomSuffix();
         int error = 0;
@@ -359,3 +361,5 @@ void ReplacingFile::Discard() noexcept {
         FTempName.clear();
     }
 }
+
+} // namespace gdf::files

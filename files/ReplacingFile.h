@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+struct stat;
+
+namespace gdf::files {
+
 // The file cannot be created; the message names its full path and the system's reason.
 class EFCreateError : public std::runtime_error {
 public:
@@ -74,3 +78,5 @@ private:
     uint64_t FExpectedSize = 0;
     std::string FError;
 };
+
+} // namespace gdf::files

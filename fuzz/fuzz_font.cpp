@@ -24,6 +24,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+using namespace gdf::generator;
+
 namespace {
 
 // The file, at a path as a user's file has one; in memory, so that no disk is written.

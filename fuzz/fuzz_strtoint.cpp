@@ -8,6 +8,8 @@
 
 #include <optional>
 
+using namespace gdf::platform;
+
 namespace {
 
 int Digit(char16_t c, int base) {

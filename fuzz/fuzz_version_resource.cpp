@@ -12,9 +12,11 @@
 #include <cstring>
 #include <string>
 
+using namespace gdf::platform;
+
 namespace {
 
-constexpr const char* kKeys[] = {
+constexpr const char* Keys[] = {
     "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
     "LegalCopyright", "LegalTradeMarks", "OriginalFileName",      "ProductName",
     "ProductVersion", "Comments",        "CurrentProgramVersion", "CurrentDatabaseVersion",
@@ -48,7 +50,7 @@ void Exercise(std::span<const std::uint8_t> block) {
     char table[9];
     std::snprintf(table, sizeof table, "%04X%04X", translation[0] | translation[1] << 8,
                   translation[2] | translation[3] << 8);
-    for (const char* key : kKeys) {
+    for (const char* key : Keys) {
         const std::uint8_t* text =
             Query(buffer, std::string("StringFileInfo\\") + table + "\\" + key, length);
         const std::uint8_t* end = buffer.data() + buffer.size();

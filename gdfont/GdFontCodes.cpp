@@ -1,5 +1,7 @@
 #include "gdfont/GdFontCodes.h"
 
+namespace gdf::gdfont {
+
 std::string AllCodes() {
     std::string codes;
     codes.reserve(CellCount);
@@ -8,3 +10,5 @@ std::string AllCodes() {
     }
     return codes;
 }
+
+} // namespace gdf::gdfont

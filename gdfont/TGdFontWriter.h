@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace gdf::gdfont {
+
 // Writes one GD font file through a ReplacingFile: only Close() puts the new font in the
 // target's place, so until then an old file of that name stays as it was, and a failed or
 // abandoned save leaves no half-written font behind. Where the old file has to be written in
@@ -26,6 +28,8 @@ private:
     void Append(std::span<const uint8_t> bytes);
     void Flush();
 
-    ReplacingFile FFile; // once a write has failed, every later call reports it again
+    gdf::files::ReplacingFile FFile; // once a write has failed, every later call reports it again
     std::vector<uint8_t> FBuffer;
 };
+
+} // namespace gdf::gdfont

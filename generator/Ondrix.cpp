@@ -2,6 +2,8 @@
 #include "platform/widgets/DesktopIdentity.h"
 #include "platform/widgets/TApplication.h"
 
+using namespace gdf::platform;
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     SetDesktopIdentity("org.example.Ondrix", {":/icons/ondrix-64.png", ":/icons/ondrix-256.png"});

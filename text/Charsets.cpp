@@ -2,6 +2,10 @@
 
 #include "codepage/CodePage.h"
 
+using namespace gdf::codepage;
+
+namespace gdf::text {
+
 int CodePageOf(const TFont& font) {
     return font.CodePage != 0 ? font.CodePage : CharsetToCodePage(font.Charset);
 }
@@ -72,3 +76,5 @@ const std::vector<CharsetInfo>& Charsets() {
     };
     return charsets;
 }
+
+} // namespace gdf::text

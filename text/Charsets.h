@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace gdf::text {
+
 // The code page text in a font of that character set is in.
 int CharsetToCodePage(TFontCharset charset);
 // The code page the font's text is in: its own, else its character set's.
@@ -16,3 +18,5 @@ struct CharsetInfo {
     const char* identifier; // "ANSI_CHARSET", "RUSSIAN_CHARSET", ...
 };
 const std::vector<CharsetInfo>& Charsets();
+
+} // namespace gdf::text

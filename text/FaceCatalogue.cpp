@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
 
@@ -77,15 +77,15 @@ FaceCatalogue& FaceCatalogue::Instance() {
 }
 
 FaceCatalogue::FaceCatalogue() {
-    if (FT_Init_FreeType(&library_) != 0)
-        library_ = nullptr;
+    if (FT_Init_FreeType(&FLibrary) != 0)
+        FLibrary = nullptr;
 }
 
 FaceCatalogue::~FaceCatalogue() {
-    Clear(installed_);
-    Clear(userFaces_);
-    if (library_)
-        FT_Done_FreeType(library_);
+    Clear(FInstalled);
+    Clear(FUserFaces);
+    if (FLibrary)
+        FT_Done_FreeType(FLibrary);
 }
 
 void FaceCatalogue::Clear(std::vector<Entry>& entries) {
@@ -98,11 +98,11 @@ void FaceCatalogue::Clear(std::vector<Entry>& entries) {
 // one where the file has no Windows names.
 QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     const std::string key = file + '\0' + std::to_string(index);
-    if (auto found = sfntNames_.find(key); found != sfntNames_.end())
+    if (auto found = FSfntNames.find(key); found != FSfntNames.end())
         return found->second;
     QString name;
     FT_Face face = nullptr;
-    if (library_ && OpenFontFile(library_, file, index & 0xFFFF, &face) == 0) {
+    if (FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
         QString windows, mac;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
@@ -120,7 +120,7 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
         name = !windows.isEmpty() ? windows : mac;
         FT_Done_Face(face);
     }
-    sfntNames_.emplace(key, name);
+    FSfntNames.emplace(key, name);
     return name;
 }
 
@@ -164,17 +164,17 @@ void FaceCatalogue::Refresh() {
     };
     const int systemCount = system ? system->nfont : 0;
     const int applicationCount = application ? application->nfont : 0;
-    if (config == config_ && last(system) == systemLast_ && systemCount == systemCount_ &&
-        last(application) == applicationLast_ && applicationCount == applicationCount_)
+    if (config == FConfig && last(system) == FSystemLast && systemCount == FSystemCount &&
+        last(application) == FApplicationLast && applicationCount == FApplicationCount)
         return;
-    config_ = config;
-    systemLast_ = last(system);
-    systemCount_ = systemCount;
-    applicationLast_ = last(application);
-    applicationCount_ = applicationCount;
+    FConfig = config;
+    FSystemLast = last(system);
+    FSystemCount = systemCount;
+    FApplicationLast = last(application);
+    FApplicationCount = applicationCount;
 
-    Clear(installed_);
-    installedByName_.clear();
+    Clear(FInstalled);
+    FInstalledByName.clear();
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* pattern = set->fonts[i];
@@ -182,8 +182,8 @@ void FaceCatalogue::Refresh() {
             if (!family)
                 continue;
             FcPatternReference(pattern);
-            installedByName_[FoldedFamily(*family)].push_back(installed_.size());
-            installed_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+            FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
+            FInstalled.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         }
     }
 }
@@ -191,11 +191,11 @@ void FaceCatalogue::Refresh() {
 std::vector<FontFamily> FaceCatalogue::Families() {
     std::lock_guard lock(FMutex);
     // Asked for by a list being filled: the fonts may have changed since the last time.
-    config_ = nullptr;
+    FConfig = nullptr;
     Refresh();
     QHash<QString, size_t> byName;
     std::vector<FontFamily> families;
-    for (const std::vector<Entry>* entries : {&userFaces_, &installed_}) {
+    for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
             const QString key = FoldedFamily(entry.family);
             if (const auto place = byName.constFind(key); place != byName.constEnd()) {
@@ -222,10 +222,10 @@ const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector
 QString FaceCatalogue::ListedName(const QString& name) {
     std::lock_guard lock(FMutex);
     Refresh();
-    if (const auto* user = Named(userByName_, name))
-        return userFaces_[user->front()].family;
-    if (const auto* installed = Named(installedByName_, name))
-        return installed_[installed->front()].family;
+    if (const auto* user = Named(FUserByName, name))
+        return FUserFaces[user->front()].family;
+    if (const auto* installed = Named(FInstalledByName, name))
+        return FInstalled[installed->front()].family;
     return {};
 }
 
@@ -233,11 +233,11 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
                                                 int height) {
     std::lock_guard lock(FMutex);
     Refresh();
-    const std::vector<Entry>* entries = &userFaces_;
-    const std::vector<size_t>* named = Named(userByName_, family);
+    const std::vector<Entry>* entries = &FUserFaces;
+    const std::vector<size_t>* named = Named(FUserByName, family);
     if (!named) {
-        entries = &installed_;
-        named = Named(installedByName_, family);
+        entries = &FInstalled;
+        named = Named(FInstalledByName, family);
     }
     if (!named)
         return std::nullopt;
@@ -282,7 +282,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<QString> names;
-    for (const Entry& entry : userFaces_)
+    for (const Entry& entry : FUserFaces)
         if (FileOf(entry.pattern) == path)
             names.push_back(entry.family);
     if (!names.empty())
@@ -295,7 +295,7 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
                                  "\": it is not a regular file.");
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
-    if (FT_Error error = library_ ? OpenFontFile(library_, path, 0, &face) : 1)
+    if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1)
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
     FT_Done_Face(face);
@@ -309,8 +309,8 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
         if (!family)
             continue;
         FcPatternReference(pattern);
-        userByName_[FoldedFamily(*family)].push_back(userFaces_.size());
-        userFaces_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
+        FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         names.push_back(*family);
     }
     if (names.empty())
@@ -321,12 +321,12 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
 
 void FaceCatalogue::ForgetFiles() {
     std::lock_guard lock(FMutex);
-    for (const Entry& entry : userFaces_)
-        for (auto name = sfntNames_.begin(); name != sfntNames_.end();)
-            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? sfntNames_.erase(name)
+    for (const Entry& entry : FUserFaces)
+        for (auto name = FSfntNames.begin(); name != FSfntNames.end();)
+            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? FSfntNames.erase(name)
                                                                          : std::next(name);
-    Clear(userFaces_);
-    userByName_.clear();
+    Clear(FUserFaces);
+    FUserByName.clear();
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

@@ -13,6 +13,10 @@
 #include <string>
 #include <utility>
 
+namespace gdf::text {
+
+using namespace gdf::codepage;
+
 namespace {
 
 // fontconfig's language for the scripts of double-byte code pages, whose upper bytes alone
@@ -51,7 +55,7 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 namespace {
 
-using Pattern = text_engine::FcPatternPtr;
+using Pattern = engine::FcPatternPtr;
 
 // A face's own description, read from its file once: a face given by the user for the run
 // need not be in fontconfig's list.
@@ -70,14 +74,14 @@ const FcPattern* FilePattern(const std::string& file, int index) {
 
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
-    text_engine::FaceCatalogue& catalogue = text_engine::FaceCatalogue::Instance();
+    engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
         coverage.drawnFamily = catalogue.ListedName(family);
         font = FilePattern(listed->file, listed->index);
     } else {
-        substitute = text_engine::MatchInstalledFont(family, bold, italic);
+        substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
         if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)
@@ -101,3 +105,5 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
     }
     return coverage;
 }
+
+} // namespace gdf::text

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace gdf::text {
+
 // What the font dialog shows of a face: the family fontconfig draws for a name, and the
 // character sets whose scripts that face covers.
 struct FaceCoverage {
@@ -20,3 +22,5 @@ struct FaceCoverage {
 // gives the face the script's language. "Default (system)" and "OEM/DOS" follow the system's code
 // pages. A face with a symbol character map covers the symbol set alone.
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height);
+
+} // namespace gdf::text

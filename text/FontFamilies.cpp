@@ -9,44 +9,46 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace gdf::text {
+
 std::vector<FontFamily> FontFamilies() {
-    return text_engine::FaceCatalogue::Instance().Families();
+    return engine::FaceCatalogue::Instance().Families();
 }
 
 std::vector<QString> AddFontFile(const QString& path) {
-    const std::vector<QString> names = text_engine::FaceCatalogue::Instance().AddFile(
+    const std::vector<QString> names = engine::FaceCatalogue::Instance().AddFile(
         QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
     // Names matched before may now stand for a face of the file.
-    text_engine::Engine::Instance().ClearCaches();
+    engine::Engine::Instance().ClearCaches();
     return names;
 }
 
 void ForgetFontFiles() {
-    text_engine::FaceCatalogue::Instance().ForgetFiles();
-    text_engine::Engine::Instance().ClearCaches();
+    engine::FaceCatalogue::Instance().ForgetFiles();
+    engine::Engine::Instance().ClearCaches();
 }
 
 bool InstalledFontsChanged() {
     if (FcConfigUptoDate(nullptr))
         return false;
     FcInitReinitialize();
-    text_engine::Engine::Instance().ClearCaches();
+    engine::Engine::Instance().ClearCaches();
     return true;
 }
 
 void ClearFontCaches() {
-    text_engine::Engine::Instance().ClearCaches();
+    engine::Engine::Instance().ClearCaches();
 }
 
 bool SameFamilyName(const QString& a, const QString& b) {
-    return text_engine::FoldedFamily(a) == text_engine::FoldedFamily(b);
+    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
 }
 
-using text_engine::FcPatternPtr;
-using text_engine::MatchInstalledFont;
+using engine::FcPatternPtr;
+using engine::MatchInstalledFont;
 
 QString ResolvedFamily(const QString& name) {
-    if (const QString listed = text_engine::FaceCatalogue::Instance().ListedName(name);
+    if (const QString listed = engine::FaceCatalogue::Instance().ListedName(name);
         !listed.isEmpty())
         return listed;
     const FcPatternPtr font = MatchInstalledFont(name, false, false);
@@ -72,3 +74,5 @@ void LoadFontConfiguration() {
         FcConfigSetCurrent(config); // takes a reference of its own
     FcConfigDestroy(config);
 }
+
+} // namespace gdf::text

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace gdf::text {
+
 struct FontFamily {
     QString name;
     bool scalable = false; // at least one face of the family has outlines
@@ -50,3 +52,5 @@ QString ResolvedFamily(const QString& name);
 // far. When the configuration cannot be loaded this way, it does nothing and the first use
 // of fontconfig loads it as usual, with fontconfig's own fallbacks and warnings.
 void LoadFontConfiguration();
+
+} // namespace gdf::text

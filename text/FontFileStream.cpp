@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool FontFileCutShort(FT_Face face) {
     return end < 0 || static_cast<unsigned long>(end) < stream->size;
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

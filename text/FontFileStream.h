@@ -5,7 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 // Opens a face of a font file as FT_New_Face does, but through a stream that reads the file
 // with pread instead of mapping it into memory. A file cut short while its face is open
@@ -20,4 +20,4 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
 // error at the next glyph, as an unkept read would.
 bool FontFileCutShort(FT_Face face);
 
-} // namespace text_engine
+} // namespace gdf::text::engine

@@ -1,6 +1,6 @@
 #include "text/FontMatch.h"
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic) {
     const FcPatternPtr pattern(FcPatternCreate());
@@ -20,4 +20,4 @@ FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic) {
     return FcPatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 struct FcPatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -25,4 +25,4 @@ using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 // Null when no font is installed.
 FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic);
 
-} // namespace text_engine
+} // namespace gdf::text::engine

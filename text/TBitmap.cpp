@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace gdf::text {
+
 namespace {
 
 // Rows padded to whole 32-bit words, as a window's picture lays them out.
@@ -75,3 +77,5 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     FPixels.Bits = FBuffer.get();
     FCanvas.Draw(0, 0, old);
 }
+
+} // namespace gdf::text

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace gdf::text {
+
 // A picture with a canvas. Setting a size keeps the old content at the top
 // left and fills the new area with the canvas's brush colour.
 //
@@ -38,3 +40,5 @@ private:
     TPixels FPixels;
     TCanvas FCanvas{FPixels};
 };
+
+} // namespace gdf::text

@@ -13,12 +13,16 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace gdf::text {
+
+using namespace gdf::codepage;
 #endif
 
-using text_engine::Engine;
-using text_engine::Glyph;
-using text_engine::SizedFont;
-using text_engine::Span;
+using engine::Engine;
+using engine::Glyph;
+using engine::SizedFont;
+using engine::Span;
 
 namespace {
 
@@ -113,15 +117,15 @@ void SampleRow8(uint8_t* line, int left, int right, const uint8_t* source, const
 
 } // namespace
 
-TCanvas::TCanvas(const TPixels& pixels) : image_(pixels) {}
+TCanvas::TCanvas(const TPixels& pixels) : FImage(pixels) {}
 
 TRect TCanvas::ClipRect() const {
-    return image_.Empty() ? TRect{} : Rect(0, 0, image_.Width, image_.Height);
+    return FImage.Empty() ? TRect{} : MakeRect(0, 0, FImage.Width, FImage.Height);
 }
 
 uint32_t TCanvas::PixelValue(TColor color) const {
     const TColor rgb = ColorToRGB(color);
-    if (image_.Gray())
+    if (FImage.Gray())
         return GrayOfColor(rgb);
     return 0xFF000000u | uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 |
            GetBValue(rgb);
@@ -133,20 +137,20 @@ namespace {
 class Raster {
 public:
     explicit Raster(const TPixels& image)
-        : bits_(image.Bits), stride_(image.Stride), width_(image.Width), height_(image.Height),
-          gray_(image.Gray()) {}
+        : FBits(image.Bits), FStride(image.Stride), FWidth(image.Width), FHeight(image.Height),
+          FGray(image.Gray()) {}
 
     void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
         const long long left = std::max(x, 0LL);
         const long long top = std::max(y, 0LL);
-        const long long right = std::min(x + width, (long long)width_);
-        const long long bottom = std::min(y + height, (long long)height_);
+        const long long right = std::min(x + width, (long long)FWidth);
+        const long long bottom = std::min(y + height, (long long)FHeight);
         if (left >= right || top >= bottom)
             return;
-        uint8_t* first = bits_ + top * stride_;
-        if (gray_) {
+        uint8_t* first = FBits + top * FStride;
+        if (FGray) {
             for (long long row = top; row < bottom; ++row)
-                std::memset(bits_ + row * stride_ + left, int(value), size_t(right - left));
+                std::memset(FBits + row * FStride + left, int(value), size_t(right - left));
             return;
         }
         std::fill(reinterpret_cast<uint32_t*>(first) + left,
@@ -154,26 +158,26 @@ public:
         // Further rows copy the first, which is quicker than filling 32-bit pixels again.
         const size_t bytes = size_t(right - left) * 4;
         for (long long row = top + 1; row < bottom; ++row)
-            std::memcpy(bits_ + row * stride_ + left * 4, first + left * 4, bytes);
+            std::memcpy(FBits + row * FStride + left * 4, first + left * 4, bytes);
     }
 
 private:
-    uint8_t* bits_;
-    ptrdiff_t stride_;
-    int width_;
-    int height_;
-    bool gray_;
+    uint8_t* FBits;
+    ptrdiff_t FStride;
+    int FWidth;
+    int FHeight;
+    bool FGray;
 };
 
 } // namespace
 
 void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
-    if (!image_.Empty())
-        Raster(image_).Fill(x, y, width, height, value);
+    if (!FImage.Empty())
+        Raster(FImage).Fill(x, y, width, height, value);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style == TBrushStyle::bsClear || image_.Empty())
+    if (Brush.Style == TBrushStyle::bsClear || FImage.Empty())
         return;
     FillSpan(rect.Left, rect.Top, rect.Width(), rect.Height(), PixelValue(Brush.Color));
 }
@@ -182,17 +186,17 @@ SizedFont& TCanvas::CurrentFont() {
     const bool bold = Font.Style.Contains(TFontStyle::fsBold);
     const bool italic = Font.Style.Contains(TFontStyle::fsItalic);
     Engine& engine = Engine::Instance();
-    if (font_ && fontGeneration_ == engine.Generation() && fontHeight_ == Font.Height &&
-        fontBold_ == bold && fontItalic_ == italic && fontName_ == Font.Name)
-        return *font_;
-    font_ = nullptr;
+    if (FFont && FFontGeneration == engine.Generation() && FFontHeight == Font.Height &&
+        FFontBold == bold && FFontItalic == italic && FFontName == Font.Name)
+        return *FFont;
+    FFont = nullptr;
     SizedFont& font = engine.Resolve(Font.Name, bold, italic, Font.Height);
-    font_ = &font;
-    fontGeneration_ = engine.Generation();
-    fontName_ = Font.Name;
-    fontHeight_ = Font.Height;
-    fontBold_ = bold;
-    fontItalic_ = italic;
+    FFont = &font;
+    FFontGeneration = engine.Generation();
+    FFontName = Font.Name;
+    FFontHeight = Font.Height;
+    FFontBold = bold;
+    FFontItalic = italic;
     return font;
 }
 
@@ -205,7 +209,7 @@ std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font)
         if (font.IsSymbol())
             characters[i] = SymbolCharacterBase + byte;
         else
-            characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : text_engine::NoCharacter;
+            characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : engine::NoCharacter;
     }
     return characters;
 }
@@ -248,40 +252,40 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         advance += font.GlyphFor(indices.back()).advance;
     }
     LastTextRect = TRect{};
-    if (image_.Empty())
+    if (FImage.Empty())
         return;
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
-    Raster raster(image_);
+    Raster raster(FImage);
     if (Brush.Style == TBrushStyle::bsSolid)
         raster.Fill(x, y, width, cellHeight, PixelValue(Brush.Color));
 
     const uint32_t ink = PixelValue(Font.Color);
     const long long baseline = (long long)y + font.Ascent();
     TRect touched =
-        Brush.Style == TBrushStyle::bsSolid ? Rect(x, y, x + width, y + cellHeight) : TRect{};
+        Brush.Style == TBrushStyle::bsSolid ? MakeRect(x, y, x + width, y + cellHeight) : TRect{};
     auto include = [&touched](long long left, long long top, long long right, long long bottom) {
-        const TRect box = Rect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(right, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX)));
-        touched =
-            touched.Width() <= 0 || touched.Height() <= 0
-                ? box
-                : Rect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
-                       std::max(touched.Right, box.Right), std::max(touched.Bottom, box.Bottom));
+        const TRect box = MakeRect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(right, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX)));
+        touched = touched.Width() <= 0 || touched.Height() <= 0
+                      ? box
+                      : MakeRect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
+                                 std::max(touched.Right, box.Right),
+                                 std::max(touched.Bottom, box.Bottom));
     };
-    const bool gray = image_.Gray();
+    const bool gray = FImage.Gray();
     std::vector<Span> part; // the runs of a glyph too large to keep, inside the picture
     long long penX = x;
     for (uint32_t index : indices) {
         const Glyph glyph = font.GlyphFor(index);
         // The picture's pixels, relative to the pen on the baseline, that the glyph's box
         // reaches.
-        const text_engine::PenBox visible{
+        const engine::PenBox visible{
             std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
-            std::min<long long>(glyph.boxRight, (long long)image_.Width - penX),
-            std::min<long long>(glyph.boxBottom, (long long)image_.Height - baseline)};
+            std::min<long long>(glyph.boxRight, (long long)FImage.Width - penX),
+            std::min<long long>(glyph.boxBottom, (long long)FImage.Height - baseline)};
         if (visible.left >= visible.right || visible.top >= visible.bottom) {
             penX += glyph.advance;
             continue;
@@ -307,14 +311,14 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         if (inked.spanCount > 0)
             include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
                     baseline + inked.inkBottom);
-        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= image_.Width &&
+        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= FImage.Width &&
                             baseline + inked.inkTop >= 0 &&
-                            baseline + inked.inkBottom <= image_.Height;
+                            baseline + inked.inkBottom <= FImage.Height;
         if (inside && gray) {
             // The whole glyph lies inside: runs are written without clipping each.
-            uint8_t* origin = image_.Bits + baseline * image_.Stride + penX;
+            uint8_t* origin = FImage.Bits + baseline * FImage.Stride + penX;
             for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                uint8_t* run = origin + spans[i].row * image_.Stride;
+                uint8_t* run = origin + spans[i].row * FImage.Stride;
                 std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
             }
         } else {
@@ -338,29 +342,30 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
     if (Font.Style.Contains(TFontStyle::fsStrikeOut))
         drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
     const TRect clip = ClipRect();
-    LastTextRect = Rect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
-                        std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
+    LastTextRect =
+        MakeRect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
+                 std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
     if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0)
         LastTextRect = TRect{};
 }
 
 void TCanvas::Draw(int x, int y, const TPixels& source) {
-    if (image_.Empty() || source.Empty()) {
+    if (FImage.Empty() || source.Empty()) {
         return;
     }
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
-    const int right = int(std::min<long long>((long long)x + source.Width, image_.Width));
-    const int bottom = int(std::min<long long>((long long)y + source.Height, image_.Height));
+    const int right = int(std::min<long long>((long long)x + source.Width, FImage.Width));
+    const int bottom = int(std::min<long long>((long long)y + source.Height, FImage.Height));
     if (left >= right || top >= bottom) {
         return;
     }
-    const bool toGray = image_.Gray();
+    const bool toGray = FImage.Gray();
     const bool fromGray = source.Gray();
-    const int bytesPerPixel = image_.BytesPerPixel();
+    const int bytesPerPixel = FImage.BytesPerPixel();
     const int sourceBytes = source.BytesPerPixel();
     for (int row = top; row < bottom; ++row) {
-        uint8_t* line = image_.Line(row);
+        uint8_t* line = FImage.Line(row);
         const uint8_t* sourceLine = source.Line(row - y);
         if (fromGray == toGray) {
             std::copy(sourceLine + (left - x) * sourceBytes, sourceLine + (right - x) * sourceBytes,
@@ -386,19 +391,19 @@ void TCanvas::Draw(int x, int y, const TPixels& source) {
 void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const int width = rect.Width();
     const int height = rect.Height();
-    if (image_.Empty() || source.Empty() || width <= 0 || height <= 0) {
+    if (FImage.Empty() || source.Empty() || width <= 0 || height <= 0) {
         return;
     }
-    const bool toGray = image_.Gray();
+    const bool toGray = FImage.Gray();
     const bool fromGray = source.Gray();
     const bool sameFormat = toGray == fromGray;
-    const int bytesPerPixel = image_.BytesPerPixel();
+    const int bytesPerPixel = FImage.BytesPerPixel();
     const int sourceBytes = source.BytesPerPixel();
 
     const int left = std::max(rect.Left, 0);
-    const int right = std::min(rect.Right, image_.Width);
+    const int right = std::min(rect.Right, FImage.Width);
     const int top = std::max(rect.Top, 0);
-    const int bottom = std::min(rect.Bottom, image_.Height);
+    const int bottom = std::min(rect.Bottom, FImage.Height);
     if (left >= right || top >= bottom)
         return;
     // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
@@ -429,8 +434,8 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const bool sameColumns = sameFormat && width == source.Width;
     const ptrdiff_t sourceStride = source.Stride;
     const uint8_t* sourceBits = source.Bits;
-    uint8_t* bits = image_.Bits;
-    const ptrdiff_t stride = image_.Stride;
+    uint8_t* bits = FImage.Bits;
+    const ptrdiff_t stride = FImage.Stride;
     const size_t rowBytes = size_t(right - left) * size_t(bytesPerPixel);
     const uint8_t* previousSource = nullptr;
     const uint8_t* previousLine = nullptr;
@@ -476,11 +481,11 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-    if (image_.Empty() || x < 0 || y < 0 || x >= image_.Width || y >= image_.Height) {
+    if (FImage.Empty() || x < 0 || y < 0 || x >= FImage.Width || y >= FImage.Height) {
         return TColor(-1); // CLR_INVALID, as Windows answers outside the picture
     }
-    const uint8_t* line = image_.Line(y);
-    if (image_.Gray()) {
+    const uint8_t* line = FImage.Line(y);
+    if (FImage.Gray()) {
         return RGBColor(line[x], line[x], line[x]);
     }
     const uint32_t rgb = reinterpret_cast<const uint32_t*>(line)[x];
@@ -488,8 +493,10 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-    if (image_.Empty() || x < 0 || y < 0 || x >= image_.Width || y >= image_.Height) {
+    if (FImage.Empty() || x < 0 || y < 0 || x >= FImage.Width || y >= FImage.Height) {
         return;
     }
-    StorePixel(image_.Line(y), x, PixelValue(color), image_.BytesPerPixel());
+    StorePixel(FImage.Line(y), x, PixelValue(color), FImage.BytesPerPixel());
 }
+
+} // namespace gdf::text

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace text_engine {
+namespace gdf::text {
+
+namespace engine {
 class SizedFont;
 }
 
@@ -21,7 +23,7 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-constexpr TRect Rect(int left, int top, int right, int bottom) {
+constexpr TRect MakeRect(int left, int top, int right, int bottom) {
     return TRect{left, top, right, bottom};
 }
 
@@ -73,18 +75,20 @@ public:
     uint32_t PixelValue(TColor color) const;
 
 private:
-    text_engine::SizedFont& CurrentFont();
-    std::u32string Characters(std::string_view text, const text_engine::SizedFont& font) const;
+    engine::SizedFont& CurrentFont();
+    std::u32string Characters(std::string_view text, const engine::SizedFont& font) const;
     void DrawCharacters(int x, int y, std::u32string_view text);
     void FillSpan(int x, int y, int width, int height, uint32_t value);
 
-    const TPixels& image_;
+    const TPixels& FImage;
 
     // The resolved font and what it was resolved from.
-    text_engine::SizedFont* font_ = nullptr;
-    uint64_t fontGeneration_ = 0;
-    QString fontName_;
-    int fontHeight_ = 0;
-    bool fontBold_ = false;
-    bool fontItalic_ = false;
+    engine::SizedFont* FFont = nullptr;
+    uint64_t FFontGeneration = 0;
+    QString FFontName;
+    int FFontHeight = 0;
+    bool FFontBold = false;
+    bool FFontItalic = false;
 };
+
+} // namespace gdf::text

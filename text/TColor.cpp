@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace gdf::text {
+
 namespace {
 
 // The classic Windows scheme, indexed by system colour number.
@@ -43,3 +45,5 @@ TColor ColorToRGB(TColor color) {
         return SystemColorTable[index];
     return clBlack;
 }
+
+} // namespace gdf::text

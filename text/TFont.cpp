@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace gdf::text {
+
 namespace {
 
 std::atomic<int (*)()> ScreenDpiSource{nullptr};
@@ -22,7 +24,7 @@ int ScreenPixelsPerInch() {
     return 96;
 }
 
-int MulDiv(int a, int b, int c) {
+int RoundedMulDiv(int a, int b, int c) {
     if (c == 0)
         return -1;
     const long long product = (long long)a * b;
@@ -46,9 +48,11 @@ int Negated(int value) {
 } // namespace
 
 int TFont::Size() const {
-    return Negated(MulDiv(Height, 72, ScreenPixelsPerInch()));
+    return Negated(RoundedMulDiv(Height, 72, ScreenPixelsPerInch()));
 }
 
 void TFont::SetSize(int points) {
-    Height = Negated(MulDiv(points, ScreenPixelsPerInch(), 72));
+    Height = Negated(RoundedMulDiv(points, ScreenPixelsPerInch(), 72));
 }
+
+} // namespace gdf::text

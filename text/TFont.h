@@ -6,34 +6,36 @@
 
 #include <cstdint>
 
+namespace gdf::text {
+
 enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 // A set of font styles, as the class library's TFontStyles.
 class TFontStyles {
 public:
     constexpr TFontStyles() = default;
-    constexpr TFontStyles(TFontStyle style) : bits_(uint8_t(style)) {}
+    constexpr TFontStyles(TFontStyle style) : FBits(uint8_t(style)) {}
 
-    constexpr bool Contains(TFontStyle style) const { return bits_ & uint8_t(style); }
+    constexpr bool Contains(TFontStyle style) const { return FBits & uint8_t(style); }
     constexpr TFontStyles& Include(TFontStyle style) {
-        bits_ |= uint8_t(style);
+        FBits |= uint8_t(style);
         return *this;
     }
     constexpr TFontStyles& Exclude(TFontStyle style) {
-        bits_ &= uint8_t(~uint8_t(style));
+        FBits &= uint8_t(~uint8_t(style));
         return *this;
     }
     constexpr TFontStyles& Set(TFontStyle style, bool on) {
         return on ? Include(style) : Exclude(style);
     }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr uint8_t Bits() const { return bits_; }
+    constexpr bool Empty() const { return FBits == 0; }
+    constexpr uint8_t Bits() const { return FBits; }
 
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
     friend constexpr TFontStyles operator|(TFontStyles a, TFontStyle b) { return a.Include(b); }
 
 private:
-    uint8_t bits_ = 0;
+    uint8_t FBits = 0;
 };
 
 constexpr TFontStyles operator|(TFontStyle a, TFontStyle b) {
@@ -70,7 +72,7 @@ void SetScreenPixelsPerInchSource(int (*source)());
 
 // Rounds a * b / c half away from zero, as the Windows MulDiv does; -1 when c is 0 or the
 // result does not fit an int.
-int MulDiv(int a, int b, int c);
+int RoundedMulDiv(int a, int b, int c);
 
 // A font description in the Windows model. Height > 0 asks for a character
 // cell (ascent + descent) of that many pixels, Height < 0 for -Height pixels
@@ -90,3 +92,5 @@ public:
 
     friend bool operator==(const TFont&, const TFont&) = default;
 };
+
+} // namespace gdf::text

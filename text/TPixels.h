@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace gdf::text {
+
 enum class TPixelFormat { pf8bit, pf32bit };
 
 // Rows of pixels in memory someone else owns: 8-bit grey, or 32-bit 0xFFRRGGBB in host
@@ -25,3 +27,5 @@ struct TPixels {
 constexpr uint8_t GrayOf(uint32_t red, uint32_t green, uint32_t blue) {
     return uint8_t((red * 11 + green * 16 + blue * 5) / 32);
 }
+
+} // namespace gdf::text

@@ -6,6 +6,10 @@
 
 #include <set>
 
+using namespace gdf::generator;
+
+namespace gdf::cli {
+
 std::vector<std::string> SplitList(std::string_view option, std::string_view text) {
     std::vector<std::string> items;
     size_t start = 0;
@@ -110,3 +114,5 @@ std::vector<std::string> OutputFileNames(std::string_view pattern,
     RequireDistinctOutputs(names);
     return names;
 }
+
+} // namespace gdf::cli

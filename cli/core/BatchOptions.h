@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gdf::cli {
+
 // Helpers for the commands that write one file per size: a comma list of sizes and an -o
 // pattern that names each file.
 
@@ -36,3 +38,5 @@ void RequireDistinctOutputs(const std::vector<std::string>& names);
 std::vector<std::string> OutputFileNames(std::string_view pattern,
                                          const std::vector<TOutputFields>& items,
                                          std::string (*withExtension)(const std::string& name));
+
+} // namespace gdf::cli

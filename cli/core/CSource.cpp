@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
 std::string Description(const GdFont& font, const std::string& name) {
-    const GdFontHeader& h = font.header();
+    const GdFontHeader& h = font.Header();
     return "/* GD font " + name + ": " + std::to_string(h.nchars) + " characters from " +
            std::to_string(h.offset) + ", " + std::to_string(h.w) + " x " + std::to_string(h.h) +
            " pixels. Made by gdfont export-c. */\n";
@@ -24,7 +28,7 @@ std::string Shown(int64_t code) {
 } // namespace
 
 bool IsCIdentifier(std::string_view name) {
-    static constexpr std::array<std::string_view, 59> kKeywords = {
+    static constexpr std::array<std::string_view, 59> Keywords = {
         "alignas",
         "alignof",
         "auto",
@@ -93,7 +97,7 @@ bool IsCIdentifier(std::string_view name) {
         !std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); })) {
         return false;
     }
-    return std::find(kKeywords.begin(), kKeywords.end(), name) == kKeywords.end();
+    return std::find(Keywords.begin(), Keywords.end(), name) == Keywords.end();
 }
 
 std::string CHeader(const GdFont& font, const std::string& name) {
@@ -120,14 +124,14 @@ std::string CHeader(const GdFont& font, const std::string& name) {
 
 void WriteCSource(const GdFont& font, const std::string& name,
                   const std::function<void(std::string_view)>& sink) {
-    const GdFontHeader& h = font.header();
+    const GdFontHeader& h = font.Header();
     sink(Description(font, name) + "#include \"gd.h\"\n\ngdFontPtr " + name +
          "(void);\n\nstatic const unsigned char " + name + "_data[] = {\n");
     std::string line;
-    for (int i = 0; i < font.cellCount(); ++i) {
+    for (int i = 0; i < font.CellCount(); ++i) {
         const int64_t code = int64_t{h.offset} + i;
         sink("\t/* " + std::to_string(code) + Shown(code) + " */\n");
-        const auto cell = font.cell(i);
+        const auto cell = font.Cell(i);
         for (int y = 0; y < h.h; ++y) {
             line = "\t";
             for (int x = 0; x < h.w; ++x) {
@@ -145,3 +149,5 @@ void WriteCSource(const GdFont& font, const std::string& name,
          ", (char *)" + name + "_data};\n\ngdFontPtr " + name + "(void)\n{\n\treturn &" + name +
          "_font;\n}\n");
 }
+
+} // namespace gdf::cli

@@ -1,5 +1,7 @@
 #include "cli/core/Commands.h"
 
+namespace gdf::cli {
+
 const std::vector<const TCommand*>& Commands() {
     static const std::vector<const TCommand*> commands = {
         &ConvertCommand(), &GenerateCommand(), &InspectCommand(), &RenderCommand(),
@@ -7,3 +9,5 @@ const std::vector<const TCommand*>& Commands() {
     };
     return commands;
 }
+
+} // namespace gdf::cli

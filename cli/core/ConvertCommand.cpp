@@ -13,6 +13,13 @@
 
 #include <ostream>
 
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
+namespace gdf::cli {
+
 namespace {
 
 // A size text as the window's size boxes take it; the low 8 bits of its number are the
@@ -125,3 +132,5 @@ const TCommand& ConvertCommand() {
     }();
     return command;
 }
+
+} // namespace gdf::cli

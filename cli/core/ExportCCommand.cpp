@@ -5,6 +5,11 @@
 #include "cli/core/FontInput.h"
 #include "files/ReplacingFile.h"
 
+using namespace gdf::files;
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -59,3 +64,5 @@ const TCommand& ExportCCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

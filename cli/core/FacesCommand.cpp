@@ -7,6 +7,10 @@
 
 #include <ostream>
 
+using namespace gdf::text;
+
+namespace gdf::cli {
+
 namespace {
 
 std::vector<QString> Listed(const TArguments& arguments) {
@@ -54,3 +58,5 @@ const TCommand& FacesCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

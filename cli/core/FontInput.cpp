@@ -1,12 +1,16 @@
 #include "cli/core/FontInput.h"
 
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 GdFont LoadFontFile(const std::string& path) {
     try {
         return GdFont::Load(path);
     } catch (const EGdFontError& error) {
         bool bigEndian = false;
         try {
-            bigEndian = CheckFile(path).looksByteSwapped;
+            bigEndian = InspectFile(path).looksByteSwapped;
         } catch (const EGdFontError&) {
             // The file is gone or unreadable now; the first error says enough.
         }
@@ -17,3 +21,5 @@ GdFont LoadFontFile(const std::string& path) {
                            " (the header is written big-endian; PHP reads it little-endian)");
     }
 }
+
+} // namespace gdf::cli

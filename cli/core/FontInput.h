@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace gdf::cli {
+
 // The font in the file, as PHP's imageloadfont() would load it. A file PHP refuses is an
 // EGdFontError that names the file and the reason, and says so when the header is
 // big-endian.
-GdFont LoadFontFile(const std::string& path);
+gdf::gdfont::GdFont LoadFontFile(const std::string& path);
+
+} // namespace gdf::cli

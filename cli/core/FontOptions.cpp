@@ -10,6 +10,11 @@
 
 #include <ostream>
 
+using namespace gdf::text;
+using namespace gdf::codepage;
+
+namespace gdf::cli {
+
 std::string Printable(const QString& name) {
     QString shown = name;
     for (QChar& c : shown) {
@@ -115,3 +120,5 @@ int CodePageOption(const TArguments& arguments, int fallback) {
     }
     return number;
 }
+
+} // namespace gdf::cli

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace gdf::cli {
+
 // What convert's and generate's --help say of the options they share.
 TOption FaceOptionHelp();
 TOption FontFileOptionHelp();
@@ -34,8 +36,10 @@ void WarnEmptyCells(TConsole& console, const std::string& command, const std::st
                     int h);
 
 // --bold, --italic, --underline and --strikeout.
-TFontStyles StyleOptions(const TArguments& arguments);
+gdf::text::TFontStyles StyleOptions(const TArguments& arguments);
 
 // The Windows code page of --codepage, or fallback when it is absent; a code page the text
 // layer has no table for is a usage error.
 int CodePageOption(const TArguments& arguments, int fallback);
+
+} // namespace gdf::cli

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
 void FillBlock(TPicture& picture, int64_t x, int64_t y, int scale, TRgb ink) {
@@ -20,11 +24,11 @@ void FillBlock(TPicture& picture, int64_t x, int64_t y, int scale, TRgb ink) {
 
 void DrawChar(TPicture& picture, const GdFont& font, int x, int y, int64_t code, TRgb ink,
               int scale) {
-    if (!font.hasCode(code)) {
+    if (!font.HasCode(code)) {
         return;
     }
-    const GdFontHeader& header = font.header();
-    const auto cell = font.cellForCode(code);
+    const GdFontHeader& header = font.Header();
+    const auto cell = font.CellForCode(code);
     for (int cy = 0; cy < header.h; ++cy) {
         for (int cx = 0; cx < header.w; ++cx) {
             if (cell[static_cast<size_t>(cy) * static_cast<size_t>(header.w) +
@@ -38,7 +42,7 @@ void DrawChar(TPicture& picture, const GdFont& font, int x, int y, int64_t code,
 void DrawString(TPicture& picture, const GdFont& font, int x, int y, std::string_view bytes,
                 TRgb ink, int scale) {
     int64_t pen = x;
-    const int64_t step = int64_t{font.header().w} * scale;
+    const int64_t step = int64_t{font.Header().w} * scale;
     for (char byte : DrawnPart(bytes)) {
         // Beyond the picture's right edge nothing more can show.
         if (pen >= picture.Width()) {
@@ -53,3 +57,5 @@ void DrawString(TPicture& picture, const GdFont& font, int x, int y, std::string
 std::string_view DrawnPart(std::string_view bytes) {
     return bytes.substr(0, bytes.find('\0'));
 }
+
+} // namespace gdf::cli

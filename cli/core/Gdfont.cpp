@@ -8,6 +8,8 @@
 #include <new>
 #include <ostream>
 
+namespace gdf::cli {
+
 namespace {
 
 std::string ToolHelp() {
@@ -119,3 +121,5 @@ int RunGdfont(const std::vector<std::string>& arguments, std::ostream& out, std:
     }
     return code;
 }
+
+} // namespace gdf::cli

@@ -17,6 +17,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::generator;
+
+namespace gdf::cli {
+
 namespace {
 
 // The font dialog's range of sizes, and the same at 96 dpi in pixels per em.
@@ -192,3 +198,5 @@ const TCommand& GenerateCommand() {
     }();
     return command;
 }
+
+} // namespace gdf::cli

@@ -10,6 +10,10 @@
 #include <optional>
 #include <ostream>
 
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
 // The header the file's writer meant: the little-endian one PHP reads, or the big-endian
@@ -65,7 +69,7 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
     } else {
         out << "does not load in PHP: " << report.reason << "\n";
     }
-    if (!report.hasHeader()) {
+    if (!report.HasHeader()) {
         out << "  length:      " << report.actualLength << " bytes, no header\n";
         return;
     }
@@ -98,7 +102,7 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
     }
     out << "  byte values: " << ByteValuesText(report.cellByteValues)
         << (report.readToEnd ? "" : " in the bytes read");
-    if (!report.onlyZeroAndOne()) {
+    if (!report.OnlyZeroAndOne()) {
         out << " (GD draws every byte but 0 as ink)";
     }
     out << "\n";
@@ -116,7 +120,7 @@ QJsonObject ReportJson(const std::string& file, const GdFontReport& report) {
     if (!report.loadableByPhp) {
         json["reason"] = QString::fromStdString(report.reason);
     }
-    if (!report.hasHeader()) {
+    if (!report.HasHeader()) {
         return json;
     }
     json["header"] = HeaderJson(report.header);
@@ -140,7 +144,7 @@ QJsonObject ReportJson(const std::string& file, const GdFontReport& report) {
         values.append(value);
     }
     json["byteValues"] = values;
-    json["onlyZeroAndOne"] = report.onlyZeroAndOne();
+    json["onlyZeroAndOne"] = report.OnlyZeroAndOne();
     return json;
 }
 
@@ -150,7 +154,7 @@ int Inspect(const TArguments& arguments, TConsole& console) {
     bool allLoadable = true;
     for (const std::string& file : arguments.Positionals()) {
         try {
-            GdFontReport report = CheckFile(file);
+            GdFontReport report = InspectFile(file);
             allLoadable = allLoadable && report.loadableByPhp;
             if (json) {
                 reports.append(ReportJson(file, report));
@@ -196,3 +200,5 @@ const TCommand& InspectCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

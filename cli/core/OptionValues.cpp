@@ -6,6 +6,10 @@
 #include <charconv>
 #include <string>
 
+using namespace gdf::codepage;
+
+namespace gdf::cli {
+
 int NumberOption(const TArguments& arguments, std::string_view name, int fallback, int min,
                  int max) {
     std::optional<std::string> text = arguments.Value(name);
@@ -63,3 +67,5 @@ std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp) {
         {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
     };
 }
+
+} // namespace gdf::cli

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gdf::cli {
+
 // The option's value as a decimal whole number from min to max (no sign, spaces or hex),
 // or fallback when the option is absent; anything else is a usage error.
 int NumberOption(const TArguments& arguments, std::string_view name, int fallback, int min,
@@ -30,3 +32,5 @@ TPictureOptions PictureOptions(const TArguments& arguments);
 // What render's and sheet's --help say of those options, in that order; inkHelp names what
 // --fg colours.
 std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp);
+
+} // namespace gdf::cli

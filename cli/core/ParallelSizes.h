@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace gdf::cli {
+
 // Runs make(i) for every i below count on as many threads as the machine has cores (at most
 // maxThreads), and
 // use(i, result) on the calling thread in the order of i, each as soon as its result is
@@ -93,3 +95,5 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxTh
         std::rethrow_exception(failure);
     }
 }
+
+} // namespace gdf::cli

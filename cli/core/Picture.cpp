@@ -9,6 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace gdf::files;
+using namespace gdf::text;
+
+namespace gdf::cli {
+
 namespace {
 
 // libpng reports errors by a long jump; C++ exceptions must not cross its frames, so they
@@ -84,9 +89,9 @@ TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
     if (width <= 0 || height <= 0) {
         throw std::runtime_error("nothing to draw: the picture would be " + size + " pixels");
     }
-    if (width > kMaxPicturePixels / height) {
+    if (width > MaxPicturePixels / height) {
         throw std::runtime_error("the picture would be " + size + " pixels, more than " +
-                                 std::to_string(kMaxPicturePixels) + " in all");
+                                 std::to_string(MaxPicturePixels) + " in all");
     }
     try {
         return TPicture(static_cast<int>(width), static_cast<int>(height), fill);
@@ -119,3 +124,5 @@ void SavePng(const TPicture& picture, const std::string& path) {
     file.Write(out.bytes);
     file.Commit();
 }
+
+} // namespace gdf::cli

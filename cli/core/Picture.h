@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace gdf::cli {
+
 // The most pixels a picture gdfont draws may have (512 MB of 32-bit pixels).
-constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
+constexpr int64_t MaxPicturePixels = int64_t{1} << 27;
 
 // A pixel 0xFFRRGGBB, as the text layer's 32-bit pictures hold it.
 using TRgb = uint32_t;
@@ -35,17 +37,19 @@ public:
     int Height() const { return FPixels.Height; }
     TRgb* Line(int y) { return FData.data() + size_t(y) * size_t(FPixels.Width); }
     const TRgb* Line(int y) const { return FData.data() + size_t(y) * size_t(FPixels.Width); }
-    const TPixels& Pixels() const { return FPixels; }
+    const gdf::text::TPixels& Pixels() const { return FPixels; }
 
 private:
     std::vector<TRgb> FData;
-    TPixels FPixels;
+    gdf::text::TPixels FPixels;
 };
 
 // A picture of that size filled with one colour. A size of 0 or beyond
-// kMaxPicturePixels is an error that gives the size.
+// MaxPicturePixels is an error that gives the size.
 TPicture NewPicture(int64_t width, int64_t height, TRgb fill);
 
 // Writes the picture as 8-bit RGB PNG through a ReplacingFile, at any size the format holds;
 // an error names the file.
 void SavePng(const TPicture& picture, const std::string& path);
+
+} // namespace gdf::cli

@@ -12,6 +12,11 @@
 
 #include <ostream>
 
+using namespace gdf::gdfont;
+using namespace gdf::codepage;
+
+namespace gdf::cli {
+
 namespace {
 
 // TEXT as the bytes imagestring() would get: as given with --raw, else encoded in the code
@@ -48,7 +53,7 @@ int Render(const TArguments& arguments, TConsole& console) {
     }
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     TPicture picture =
         NewPicture(int64_t{header.w} * scale * std::ssize(bytes), int64_t{header.h} * scale, paper);
     DrawString(picture, font, 0, 0, bytes, ink, scale);
@@ -89,3 +94,5 @@ const TCommand& RenderCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

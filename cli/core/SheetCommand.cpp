@@ -10,16 +10,21 @@
 #include <algorithm>
 #include <string_view>
 
+using namespace gdf::text;
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
-constexpr int kColumns = 16;
-constexpr int kPad = 4;
-constexpr int kLabelHeight = 12;
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr int Columns = 16;
+constexpr int Pad = 4;
+constexpr int LabelHeight = 12;
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
 // Rounds down, also for negative codes, so that rows start at multiples of 16.
 int64_t RowStart(int64_t code) {
-    return (code >= 0 ? code : code - (kColumns - 1)) / kColumns * kColumns;
+    return (code >= 0 ? code : code - (Columns - 1)) / Columns * Columns;
 }
 
 std::string Hex(int64_t value) {
@@ -27,7 +32,7 @@ std::string Hex(int64_t value) {
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits;
     do {
-        digits.insert(digits.begin(), kHexDigits[magnitude % 16]);
+        digits.insert(digits.begin(), HexDigits[magnitude % 16]);
         magnitude /= 16;
     } while (magnitude > 0);
     if (digits.size() < 2) {
@@ -58,20 +63,20 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const auto [output, scale, ink, paper] = PictureOptions(arguments);
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     const int64_t cellWidth = int64_t{header.w} * scale;
     const int64_t cellHeight = int64_t{header.h} * scale;
     const int64_t first = RowStart(header.offset);
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
-    const int64_t rows = (RowStart(last) - first) / kColumns + 1;
+    const int64_t rows = (RowStart(last) - first) / Columns + 1;
 
     // Labels are measured on a scrap picture before the sheet's size is known.
     const TPicture scrap(1, 1, Rgb(255, 255, 255));
     TCanvas measure(scrap.Pixels());
     measure.Font.Name = "sans-serif";
-    measure.Font.Height = kLabelHeight;
+    measure.Font.Height = LabelHeight;
     int digitWidth = 0;
-    for (char digit : kHexDigits) {
+    for (char digit : HexDigits) {
         digitWidth = std::max(digitWidth, measure.TextWidth(std::string_view(&digit, 1)));
     }
     const int labelHeight = measure.TextHeight("0");
@@ -80,10 +85,10 @@ int Sheet(const TArguments& arguments, TConsole&) {
 
     const int64_t columnWidth = std::max<int64_t>(cellWidth, digitWidth);
     const int64_t rowHeight = std::max<int64_t>(cellHeight, labelHeight);
-    const int64_t left = kPad + labelWidth + kPad;
-    const int64_t top = kPad + labelHeight + kPad;
-    TPicture picture = NewPicture(left + 1 + kColumns * (columnWidth + 1),
-                                  top + 1 + rows * (rowHeight + 1), paper);
+    const int64_t left = Pad + labelWidth + Pad;
+    const int64_t top = Pad + labelHeight + Pad;
+    TPicture picture =
+        NewPicture(left + 1 + Columns * (columnWidth + 1), top + 1 + rows * (rowHeight + 1), paper);
     // The picture fits its pixel limit, so every coordinate below fits an int.
     const int cw = static_cast<int>(columnWidth);
     const int rh = static_cast<int>(rowHeight);
@@ -96,17 +101,17 @@ int Sheet(const TArguments& arguments, TConsole&) {
     canvas.Font = measure.Font;
     canvas.Font.Color = ToColor(ink);
     canvas.Brush.Style = TBrushStyle::bsClear;
-    for (int column = 0; column < kColumns; ++column) {
-        const std::string label(1, kHexDigits[size_t(column)]);
+    for (int column = 0; column < Columns; ++column) {
+        const std::string label(1, HexDigits[size_t(column)]);
         const int x = x0 + 1 + column * (cw + 1);
-        canvas.TextOut(x + (cw - canvas.TextWidth(label)) / 2, kPad, label);
+        canvas.TextOut(x + (cw - canvas.TextWidth(label)) / 2, Pad, label);
     }
     for (int row = 0; row < rows; ++row) {
         const int y = y0 + 1 + row * (rh + 1);
-        const int64_t rowStart = first + int64_t{row} * kColumns;
+        const int64_t rowStart = first + int64_t{row} * Columns;
         const std::string label = Hex(rowStart);
-        canvas.TextOut(x0 - kPad - canvas.TextWidth(label), y + (rh - labelHeight) / 2, label);
-        for (int column = 0; column < kColumns; ++column) {
+        canvas.TextOut(x0 - Pad - canvas.TextWidth(label), y + (rh - labelHeight) / 2, label);
+        for (int column = 0; column < Columns; ++column) {
             const int64_t code = rowStart + column;
             if (code < header.offset || code > last) {
                 continue;
@@ -138,3 +143,5 @@ const TCommand& SheetCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

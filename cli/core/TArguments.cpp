@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace gdf::cli {
+
 namespace {
 
 const TOption* FindLong(const std::vector<TOption>& options, std::string_view name) {
@@ -101,3 +103,5 @@ std::string TArguments::Required(std::string_view name) const {
     }
     return *value;
 }
+
+} // namespace gdf::cli

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gdf::cli {
+
 // An option a command accepts. A value name makes it take a value ("--scale N").
 struct TOption {
     std::string name;      // "--scale"
@@ -35,3 +37,5 @@ private:
     std::vector<std::string> FPositionals;
     std::vector<std::pair<std::string, std::string>> FOptions; // long name, value
 };
+
+} // namespace gdf::cli

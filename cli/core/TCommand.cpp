@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace gdf::codepage;
+
+namespace gdf::cli {
+
 namespace {
 
 std::string Label(const TOption& option) {
@@ -45,3 +49,5 @@ std::string HelpText(const TCommand& command) {
     }
     return text;
 }
+
+} // namespace gdf::cli

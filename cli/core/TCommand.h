@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace gdf::cli {
+
 // Where a command writes: its results to out, warnings and errors to err.
 struct TConsole {
     std::ostream& out;
@@ -29,3 +31,5 @@ struct TCommand {
 
 // The command's --help text.
 std::string HelpText(const TCommand& command);
+
+} // namespace gdf::cli

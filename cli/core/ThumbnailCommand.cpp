@@ -8,17 +8,21 @@
 #include <algorithm>
 #include <vector>
 
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
 namespace {
 
-constexpr int kColumns = 8;
-constexpr int kFirstLetter = 'A';
-constexpr TRgb kInk = Rgb(0, 0, 0);
-constexpr TRgb kPaper = Rgb(255, 255, 255);
+constexpr int Columns = 8;
+constexpr int FirstLetter = 'A';
+constexpr TRgb Ink = Rgb(0, 0, 0);
+constexpr TRgb Paper = Rgb(255, 255, 255);
 
 // The picture shrunk to width x height (each at most the picture's own), each pixel the
 // average of the source area it covers, weighted by how much of each source pixel it covers.
 TPicture Shrunk(const TPicture& source, int width, int height) {
-    TPicture shrunk = NewPicture(width, height, kPaper);
+    TPicture shrunk = NewPicture(width, height, Paper);
     const int64_t sw = source.Width();
     const int64_t sh = source.Height();
     // Source pixel edges and target pixel edges meet on a grid of sw * width by sh * height.
@@ -61,15 +65,15 @@ TPicture Shrunk(const TPicture& source, int width, int height) {
 // the largest whole scale that fits, so that they stay crisp; a cell too large even for one
 // column is drawn at scale 1 and shrunk.
 TPicture Thumbnail(const GdFont& font, int size) {
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
-    const int64_t first = font.hasCode(kFirstLetter) ? kFirstLetter : header.offset;
+    const int64_t first = font.HasCode(FirstLetter) ? FirstLetter : header.offset;
     const int64_t count = last - first + 1;
     const int64_t w = header.w;
     const int64_t h = header.h;
     const int64_t room = size - 2 * (size / 16);
     const int64_t columns =
-        std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(kColumns, count));
+        std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(Columns, count));
 
     const int64_t rowWidth = columns * (w + 1) - 1;
     const int64_t scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
@@ -80,19 +84,19 @@ TPicture Thumbnail(const GdFont& font, int size) {
         static_cast<int64_t>(double(room) / shrink + double(scale)) / ((h + 1) * scale);
     const int64_t rows = std::clamp<int64_t>(roomRows, 1, (count + columns - 1) / columns);
 
-    TPicture sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, kPaper);
+    TPicture sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, Paper);
     const int s = static_cast<int>(scale);
     for (int64_t i = 0; i < rows * columns && i < count; ++i) {
         DrawChar(sheet, font, static_cast<int>((i % columns) * (w + 1) * scale),
                  static_cast<int>((i / columns) * (h + 1) * scale), static_cast<int>(first + i),
-                 kInk, s);
+                 Ink, s);
     }
     if (shrink < 1.0) {
         sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * shrink)),
                        std::max(1, static_cast<int>(double(sheet.Height()) * shrink)));
     }
 
-    TPicture picture = NewPicture(size, size, kPaper);
+    TPicture picture = NewPicture(size, size, Paper);
     const int left = std::max(0, (size - sheet.Width()) / 2);
     const int top = std::max(0, (size - sheet.Height()) / 2);
     for (int y = 0; y < std::min(sheet.Height(), size); ++y) {
@@ -129,3 +133,5 @@ const TCommand& ThumbnailCommand() {
     };
     return command;
 }
+
+} // namespace gdf::cli

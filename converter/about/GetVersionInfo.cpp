@@ -6,6 +6,10 @@
 
 #include <vector>
 
+using namespace gdf::platform;
+
+namespace gdf::converter {
+
 VersionFunctions PlatformVersionFunctions() {
     return {GetFileVersionInfoSizeA, GetFileVersionInfoA, VerQueryValueA};
 }
@@ -63,3 +67,5 @@ QString ListValue(const QStringList& List, const QString& Name) {
     }
     return {};
 }
+
+} // namespace gdf::converter

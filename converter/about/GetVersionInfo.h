@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace gdf::converter {
+
 // The keys ReadVersionStrings asks for, in the order the About box lists them.
 inline constexpr std::array<const char*, 13> VersionKeys = {
     "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
@@ -39,3 +41,5 @@ void ReadVersionStrings(const QString& FileName, QStringList& List,
 // the first line with a name (compared without regard to case), empty when there is none.
 QString ListName(const QString& Line);
 QString ListValue(const QStringList& List, const QString& Name);
+
+} // namespace gdf::converter

@@ -11,9 +11,14 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+using namespace gdf::platform;
+using namespace gdf::converter;
+
+namespace Tavrel {
+
 namespace {
 
-constexpr char kMakerPage[] = "https://tavrel.example.org/";
+constexpr char MakerPage[] = "https://tavrel.example.org/";
 
 QFont DescriptionFont() {
     QFont font(QStringLiteral("Arial"));
@@ -82,7 +87,7 @@ void TAboutForm::FormCreate() {
 
 void TAboutForm::Label1Click() {
     // Whether a browser could be started is not reported.
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerPage)));
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerPage)));
 }
 
 void TAboutForm::SpeedButton1Click() {
@@ -116,3 +121,5 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Tavrel

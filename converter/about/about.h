@@ -4,7 +4,12 @@
 
 class QLabel;
 class QPlainTextEdit;
+
+namespace gdf::platform {
 class TSpeedButton;
+} // namespace gdf::platform
+
+namespace Tavrel {
 
 // The converter's About box: the program's description in large type, its version strings
 // one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
@@ -24,10 +29,12 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    TSpeedButton* SpeedButton1;
+    gdf::platform::TSpeedButton* SpeedButton1;
     QPlainTextEdit* Memo1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
+
+} // namespace Tavrel

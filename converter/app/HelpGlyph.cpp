@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Tavrel {
+
 QPixmap QuestionMarkGlyph() {
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -40,3 +42,5 @@ QPixmap GreyedGlyph(const QPixmap& glyph) {
     }
     return QPixmap::fromImage(image);
 }
+
+} // namespace Tavrel

@@ -22,6 +22,10 @@
 #include <exception>
 #include <memory>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
 namespace Tavrel {
 
 TForm1* Form1 = nullptr;

@@ -11,17 +11,20 @@
 
 class QLabel;
 class QMimeData;
+
+namespace gdf::platform {
 class TImage;
 class TSpeedButton;
 class TfrxComboBox;
 class TfrxFontComboBox;
+} // namespace gdf::platform
 
 // The converter's window classes live in a namespace of their own, so that they
 // can share a program (the benchmarks) with the generator's.
 namespace Tavrel {
 
 // Asks the window to rebuild its cells and preview once the input at hand is handled.
-constexpr int WM_REBUILD = WM_USER + 1;
+constexpr int WM_REBUILD = gdf::platform::WM_USER + 1;
 
 // The converter's main window: a face, a cell height and width and four style toggles give
 // the 224 glyph cells, shown with a test text and saved as a GD font file.
@@ -33,28 +36,28 @@ public:
     ~TForm1() override;
 
     QWidget* Panel1 = nullptr;
-    TfrxFontComboBox* frxFontComboBox1 = nullptr;
+    gdf::platform::TfrxFontComboBox* frxFontComboBox1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    TfrxComboBox* HeightComboBox = nullptr;
-    TfrxComboBox* SpacingComboBox = nullptr;
-    TSpeedButton* SpeedButton1 = nullptr;
-    TImage* Image1 = nullptr;
-    TSpeedButton* BoldButton = nullptr;
-    TSpeedButton* ItalButton = nullptr;
-    TSpeedButton* UnderlineButton = nullptr;
-    TSpeedButton* StrikeoutButton = nullptr;
-    TSaveDialog SaveDialog1;
-    TfrxComboBox* TestStrComboBox = nullptr;
+    gdf::platform::TfrxComboBox* HeightComboBox = nullptr;
+    gdf::platform::TfrxComboBox* SpacingComboBox = nullptr;
+    gdf::platform::TSpeedButton* SpeedButton1 = nullptr;
+    gdf::platform::TImage* Image1 = nullptr;
+    gdf::platform::TSpeedButton* BoldButton = nullptr;
+    gdf::platform::TSpeedButton* ItalButton = nullptr;
+    gdf::platform::TSpeedButton* UnderlineButton = nullptr;
+    gdf::platform::TSpeedButton* StrikeoutButton = nullptr;
+    gdf::platform::TSaveDialog SaveDialog1;
+    gdf::platform::TfrxComboBox* TestStrComboBox = nullptr;
     QLabel* Label4 = nullptr;
-    TSpeedButton* SpeedButton2 = nullptr;
+    gdf::platform::TSpeedButton* SpeedButton2 = nullptr;
 
     // The cells of the last rebuild; null once the window has closed.
-    const TCellList* Cells() const { return FCells.get(); }
+    const gdf::converter::TCellList* Cells() const { return FCells.get(); }
 
     void FormCreate(QObject* Sender);
-    void FormClose(QObject* Sender, TCloseAction& Action);
+    void FormClose(QObject* Sender, gdf::platform::TCloseAction& Action);
     void FormResize(QObject* Sender);
     void FontPropertiesChangeClick(QObject* Sender);
     void TestStrComboBoxChange(QObject* Sender);
@@ -77,7 +80,7 @@ private:
     void LoadLayout();
     void AlignControls();
 
-    std::unique_ptr<TCellList> FCells;
+    std::unique_ptr<gdf::converter::TCellList> FCells;
 };
 
 extern TForm1* Form1;

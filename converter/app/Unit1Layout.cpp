@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+using namespace gdf::platform;
+
 namespace Tavrel {
 
 namespace {

@@ -2,6 +2,11 @@
 
 #include "gdfont/TGdFontWriter.h"
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
+namespace gdf::converter {
+
 void CellToBytes(const TBitmap& cell, std::vector<uint8_t>& bytes) {
     const size_t width = size_t(cell.Width());
     bytes.assign(width * size_t(cell.Height()), 0);
@@ -31,3 +36,5 @@ void WriteFontFile(const TCellList& cells, const std::string& fileName) {
     }
     writer.Close();
 }
+
+} // namespace gdf::converter

@@ -1,33 +1,38 @@
 #include "converter/core/CellPreview.h"
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
+namespace gdf::converter {
+
 namespace {
 
 // The drawing position of the next cell, moving on as the cells are set.
 class Pen {
 public:
-    Pen(TCanvas& canvas, int width, int y) : canvas_(canvas), width_(width), y_(y) {}
+    Pen(TCanvas& canvas, int width, int y) : FCanvas(canvas), FWidth(width), FY(y) {}
 
-    int Y() const { return y_; }
-    void SetY(int y) { y_ = y; }
-    void NewRow() { x_ = PreviewMargin; }
+    int Y() const { return FY; }
+    void SetY(int y) { FY = y; }
+    void NewRow() { FX = PreviewMargin; }
     // Nothing can be drawn once the pen has passed the bottom edge, as it never moves up.
-    bool Below(int height) const { return y_ >= height; }
+    bool Below(int height) const { return FY >= height; }
 
     void Set(const TBitmap& cell) {
-        canvas_.Draw(x_, y_, cell.Pixels());
-        x_ += cell.Width();
+        FCanvas.Draw(FX, FY, cell.Pixels());
+        FX += cell.Width();
         // The test follows the drawing, so the last cell of a row may reach past the edge.
-        if (x_ > width_ - PreviewRightMargin) {
-            x_ = PreviewMargin;
-            y_ += cell.Height() + PreviewRowGap;
+        if (FX > FWidth - PreviewRightMargin) {
+            FX = PreviewMargin;
+            FY += cell.Height() + PreviewRowGap;
         }
     }
 
 private:
-    TCanvas& canvas_;
-    int width_;
-    int x_ = PreviewMargin;
-    int y_;
+    TCanvas& FCanvas;
+    int FWidth;
+    int FX = PreviewMargin;
+    int FY;
 };
 
 } // namespace
@@ -38,7 +43,7 @@ void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view tex
     preview.SetWidth(width);
     TCanvas& canvas = preview.Canvas();
     canvas.Brush.Color = clWhite;
-    canvas.FillRect(Rect(0, 0, width, height));
+    canvas.FillRect(MakeRect(0, 0, width, height));
 
     Pen pen(canvas, width, PreviewMargin);
     for (const auto& cell : cells)
@@ -56,3 +61,5 @@ void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view tex
         pen.Set(index >= 0 && size_t(index) < cells.size() ? *cells[size_t(index)] : space);
     }
 }
+
+} // namespace gdf::converter

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+using namespace gdf::platform;
+
+namespace gdf::converter {
+
 std::optional<int> ParseCellSide(const QString& text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {
@@ -11,3 +15,5 @@ std::optional<int> ParseCellSide(const QString& text) {
     }
     return int(uint32_t(value) & 0xFF);
 }
+
+} // namespace gdf::converter

@@ -7,6 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
+namespace gdf::converter {
+
 namespace {
 
 TFontStyles StylesOf(const CellSettings& settings) {
@@ -27,9 +32,9 @@ void FillAround(TCanvas& cell, const TRect& drawn) {
         cell.FillRect(all);
         return;
     }
-    cell.FillRect(Rect(0, 0, drawn.Left, drawn.Bottom));
-    cell.FillRect(Rect(drawn.Right, 0, all.Right, drawn.Bottom));
-    cell.FillRect(Rect(0, drawn.Bottom, all.Right, all.Bottom));
+    cell.FillRect(MakeRect(0, 0, drawn.Left, drawn.Bottom));
+    cell.FillRect(MakeRect(drawn.Right, 0, all.Right, drawn.Bottom));
+    cell.FillRect(MakeRect(0, drawn.Bottom, all.Right, all.Bottom));
 }
 
 // The scratch image of one character: white but for what the last character drew there.
@@ -119,7 +124,7 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.TextOut(0, 0, character);
 
-        TRect rect = Rect(0, 0, std::min(width, W), std::min(height, H));
+        TRect rect = MakeRect(0, 0, std::min(width, W), std::min(height, H));
         if (cell.Width() > rect.Right) {
             const int d = (cell.Width() - rect.Right) / 2;
             rect.Left = d;
@@ -129,3 +134,5 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         cell.Canvas().StretchDraw(rect, scratch.Pixels());
     }
 }
+
+} // namespace gdf::converter

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace gdf::converter {
+
 // The glyph cells, in code order: cell i holds character code FirstCode + i, 8 bits per
 // pixel, white = 255. All cells share one width and one height.
-using TCellList = std::vector<std::unique_ptr<TBitmap>>;
+using TCellList = std::vector<std::unique_ptr<gdf::text::TBitmap>>;
 
 TCellList CreateCells();
 
@@ -33,3 +35,5 @@ struct CellSettings {
 // pixel to the right) where it fits, squeezed by sampling where it is wider than W or
 // taller than H, always from the cell's top row.
 void RenderCells(const CellSettings& settings, TCellList& cells);
+
+} // namespace gdf::converter

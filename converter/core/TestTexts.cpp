@@ -2,6 +2,10 @@
 
 #include "codepage/CodePage.h"
 
+using namespace gdf::codepage;
+
+namespace gdf::converter {
+
 QString FoxText() {
     return QStringLiteral("The quick brown fox jumped over the lazy dog");
 }
@@ -21,3 +25,5 @@ QString RightNowText(const QDateTime& now, const QLocale& locale) {
 std::string TestTextCodes(const QString& text) {
     return CodePage::Get(SystemAnsiCodePage()).Encode(text);
 }
+
+} // namespace gdf::converter

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace gdf::converter {
+
 // The first item of the test-text box.
 QString FoxText();
 
@@ -16,3 +18,5 @@ QString RightNowText(const QDateTime& now, const QLocale& locale);
 // A test text as the codes of the cells: the system's ANSI code page, in which the cells are
 // rendered; a character that code page cannot hold becomes "?".
 std::string TestTextCodes(const QString& text);
+
+} // namespace gdf::converter

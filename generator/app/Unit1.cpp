@@ -29,6 +29,11 @@
 #include <QScreen>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 namespace Ondrix {
 
 TForm1* Form1 = nullptr;

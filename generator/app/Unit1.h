@@ -16,7 +16,10 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 class QTimer;
+
+namespace gdf::platform {
 class TImage;
+} // namespace gdf::platform
 
 // The generator's window classes live in a namespace of their own, so that they
 // can share a program (the benchmarks) with the converter's.
@@ -36,11 +39,11 @@ public:
     ~TForm1() override;
 
     QPushButton* Button1;
-    TFontDialog FontDialog1;
+    gdf::platform::TFontDialog FontDialog1;
     QPushButton* Button2;
     QLabel* Label1;
-    TSaveDialog SaveDialog1;
-    TImage* Image1;
+    gdf::platform::TSaveDialog SaveDialog1;
+    gdf::platform::TImage* Image1;
     QPushButton* Button3;
     QTimer* TimerResize;
 

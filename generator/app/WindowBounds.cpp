@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+using namespace gdf::generator;
+
+namespace Ondrix {
+
 namespace {
 
 // Qt keeps a rectangle's right edge as left + width - 1 in an int, so a place near either
@@ -127,3 +131,5 @@ void KeepFormOnScreen(QWidget& form) {
     if (placed != outer)
         form.move(placed.topLeft());
 }
+
+} // namespace Ondrix

@@ -7,9 +7,11 @@
 
 class QWidget;
 
+namespace Ondrix {
+
 // The main form's place, size and state as the class library's form has them: Left, Top,
 // Width and Height are its outer bounds, frame included, in screen pixels.
-WindowPlacement FormPlacement(const QWidget& form);
+gdf::generator::WindowPlacement FormPlacement(const QWidget& form);
 
 // Each sets one value and keeps the others. The outer size is at least the form's minimum
 // size and at most what the screens hold together plus the frame; places are kept within
@@ -18,7 +20,7 @@ void SetFormLeft(QWidget& form, int left);
 void SetFormTop(QWidget& form, int top);
 void SetFormWidth(QWidget& form, int width);
 void SetFormHeight(QWidget& form, int height);
-void SetFormState(QWidget& form, TWindowState state);
+void SetFormState(QWidget& form, gdf::generator::TWindowState state);
 
 // Whether a window can place itself on the screen. Wayland leaves the place of every window
 // to the compositor, so a place set or read there means nothing.
@@ -36,3 +38,5 @@ QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRec
 
 // Moves the form onto the primary screen when no screen shows any of it.
 void KeepFormOnScreen(QWidget& form);
+
+} // namespace Ondrix

@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+using namespace gdf::text;
+
+namespace gdf::generator {
+
 void CheckFontSize(const TFont& font) {
     if (std::abs((long long)font.Height) <= MaxFontHeight)
         return;
@@ -27,3 +31,5 @@ TCellSize MeasureCell(TCanvas& canvas, std::string_view chars) {
     }
     return cell;
 }
+
+} // namespace gdf::generator

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace gdf::generator {
+
 struct TCellSize {
     int Width = 0;
     int Height = 0;
@@ -14,8 +16,10 @@ struct TCellSize {
 // TextWidth and, separately, the largest TextHeight among the one-character
 // strings of code 0 and of each character of chars. A font too large to draw
 // raises CheckFontSize's error.
-TCellSize MeasureCell(TCanvas& canvas, std::string_view chars);
+TCellSize MeasureCell(gdf::text::TCanvas& canvas, std::string_view chars);
 
 // Raises an error for the user, naming the font's size in points and the
 // largest size that can be drawn, when the font is too large to draw.
-void CheckFontSize(const TFont& font);
+void CheckFontSize(const gdf::text::TFont& font);
+
+} // namespace gdf::generator

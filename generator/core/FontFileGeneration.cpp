@@ -11,6 +11,11 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
+namespace gdf::generator {
+
 namespace {
 
 // True when the cell got any ink.
@@ -123,3 +128,5 @@ void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cel
     }
     writer.Close();
 }
+
+} // namespace gdf::generator

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gdf::generator {
+
 // Raises the error for the user, naming the cell size and the limit, when 224 cells of that
 // size hold more than the MaxCellDataSize bytes PHP loads: a file PHP cannot load is not
 // worth writing, and one of that size takes minutes and gigabytes.
@@ -26,7 +28,7 @@ struct TGeneratedFont : TCellSize {
 // once a cell has been written. A cell CheckCellSize refuses is refused before
 // anything is drawn or written. On any failure the file of that name stays as
 // it was and the error escapes; the new file replaces it only when complete.
-TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+TGeneratedFont GenerateFontFile(const std::string& fileName, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
 
@@ -37,5 +39,7 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
 struct TGeneratedCells : TGeneratedFont {
     std::vector<uint8_t> Bytes;
 };
-TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars);
+TGeneratedCells GenerateFontCells(const gdf::text::TFont& font, std::string_view chars);
 void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells);
+
+} // namespace gdf::generator

@@ -2,6 +2,10 @@
 
 #include "codepage/Ascii.h"
 
+using namespace gdf::codepage;
+
+namespace gdf::generator {
+
 namespace {
 
 // Only A to Z: ".GDF" matches, but no other script's case pairs do.
@@ -49,3 +53,5 @@ std::string SafeFileNamePart(std::string_view name) {
     }
     return safe;
 }
+
+} // namespace gdf::generator

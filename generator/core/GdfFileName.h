@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace gdf::generator {
+
 // The name with ".gdf" appended unless its extension already is ".gdf" in any
 // case of A to Z. The extension starts at the last dot after the last "/";
 // backslashes and colons are ordinary characters of a name here.
@@ -15,3 +17,5 @@ QString ForceGdfExtension(const QString& fileName);
 // as no option; an empty name becomes "_". Every other control character (a line break, a
 // tab, BEL, DEL, U+0080 to U+009F) becomes "?", as gdfont faces shows it.
 std::string SafeFileNamePart(std::string_view name);
+
+} // namespace gdf::generator

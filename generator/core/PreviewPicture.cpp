@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace gdf::text;
+
+namespace gdf::generator {
+
 TColor PreviewBackground(TColor fontColor) {
     return TColor(~uint32_t(fontColor) & 0x00FFFFFFu);
 }
@@ -59,3 +63,5 @@ void RenderPreviewPicture(TBitmap& bitmap, const TFont& font, std::string_view c
                        canvas.PixelValue(font.Color));
     }
 }
+
+} // namespace gdf::generator

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace gdf::files;
+
+namespace gdf::generator {
+
 namespace {
 
 // The errno of a write access check by the effective user, 0 when it is allowed.
@@ -95,3 +99,5 @@ void RemoveSettingsFile(const QString& fileName) {
     }
     close(handle);
 }
+
+} // namespace gdf::generator

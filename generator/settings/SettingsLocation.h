@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace gdf::generator {
+
 // Which settings.ini Ondrix reads, writes and resets; chosen once, when the form is created.
 //
 // The file beside the executable (appDir, ending with the path delimiter, followed by
@@ -23,3 +25,5 @@ void CreateSettingsFolder(const QString& fileName);
 // written (a writable settings.ini in a read-only folder), the file is emptied instead, which
 // reads as no file. Any other failure, no file included, is ignored.
 void RemoveSettingsFile(const QString& fileName);
+
+} // namespace gdf::generator

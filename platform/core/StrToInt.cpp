@@ -2,6 +2,10 @@
 
 #include "codepage/Ascii.h"
 
+using namespace gdf::codepage;
+
+namespace gdf::platform {
+
 namespace {
 
 int DigitValue(QChar c, int base) {
@@ -66,3 +70,5 @@ int32_t StrToInt(const QString& text) {
     }
     return value;
 }
+
+} // namespace gdf::platform

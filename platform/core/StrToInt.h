@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace gdf::platform {
+
 class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,3 +24,5 @@ std::string NotAnIntegerMessage(const QString& text);
 // As StrToInt, but reports a text that is not an integer by returning false, leaving value as
 // it was.
 bool TryStrToInt(const QString& text, int32_t& value);
+
+} // namespace gdf::platform

@@ -14,6 +14,11 @@
 #include <span>
 #include <system_error>
 
+using namespace gdf::codepage;
+using namespace gdf::files;
+
+namespace gdf::platform {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -309,3 +314,5 @@ void TIniFile::UpdateFile() {
     FText = std::move(text);
     Parse();
 }
+
+} // namespace gdf::platform

@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+namespace gdf::codepage {
 class CodePage;
+}
+
+namespace gdf::platform {
 
 // An INI file, read whole when opened and written back by UpdateFile(). The text is in the
 // system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
@@ -84,7 +88,7 @@ private:
     }
 
     QString FFileName;
-    const CodePage& FCodePage;
+    const gdf::codepage::CodePage& FCodePage;
     int FLoadError = 0; // errno of a file that exists but could not be read
     std::string FText;  // the file's bytes as read
     std::string FEol;   // the file's first line ending
@@ -94,3 +98,5 @@ private:
     mutable std::unordered_map<std::string, SectionKeys> FIndex; // by lower-case name
     std::vector<const SectionKeys*> FNewSections;                // in the order written
 };
+
+} // namespace gdf::platform

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <optional>
 
+namespace gdf::platform {
+
 namespace {
 
 // The executables are the running program's own kind, so their headers read as its structs.
-constexpr unsigned char kOwnClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
-constexpr unsigned char kOwnByteOrder =
+constexpr unsigned char OwnClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char OwnByteOrder =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 
 // The struct at `offset`, when all of it lies inside the file.
@@ -39,8 +41,8 @@ std::optional<std::span<const std::uint8_t>> Contents(std::span<const std::uint8
 std::span<const std::uint8_t> FindElfVersionSection(std::span<const std::uint8_t> file) {
     const auto header = At<ElfW(Ehdr)>(file, 0);
     if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
-        header->e_ident[EI_CLASS] != kOwnClass || header->e_shoff > file.size() ||
-        header->e_ident[EI_CLASS] != kOwnClass || header->e_ident[EI_DATA] != kOwnByteOrder ||
+        header->e_ident[EI_CLASS] != OwnClass || header->e_shoff > file.size() ||
+        header->e_ident[EI_CLASS] != OwnClass || header->e_ident[EI_DATA] != OwnByteOrder ||
         header->e_shentsize < sizeof(ElfW(Shdr)) || header->e_shstrndx >= header->e_shnum) {
         return {};
     }
@@ -59,11 +61,13 @@ std::span<const std::uint8_t> FindElfVersionSection(std::span<const std::uint8_t
         }
         const auto contents = Contents(file, *candidate);
         if (contents && candidate->sh_name <= names->size() &&
-            names->size() - candidate->sh_name >= sizeof kVersionSectionName &&
-            std::memcmp(names->data() + candidate->sh_name, kVersionSectionName,
-                        sizeof kVersionSectionName) == 0) {
+            names->size() - candidate->sh_name >= sizeof VersionSectionName &&
+            std::memcmp(names->data() + candidate->sh_name, VersionSectionName,
+                        sizeof VersionSectionName) == 0) {
             return *contents;
         }
     }
     return {};
 }
+
+} // namespace gdf::platform

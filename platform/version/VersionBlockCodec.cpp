@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace gdf::platform {
+
 bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
@@ -32,8 +34,8 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
                 return false;
             c = c << 6 | (next & 0x3F);
         }
-        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
             return false;
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -48,16 +50,16 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
 
 namespace {
 
-constexpr std::uint16_t kText = 1;
-constexpr std::uint16_t kBinary = 0;
-constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
-constexpr std::size_t kFixedFileInfoSize = 52;
+constexpr std::uint16_t Text = 1;
+constexpr std::uint16_t Binary = 0;
+constexpr std::uint32_t FixedFileInfoSignature = 0xFEEF04BD;
+constexpr std::size_t FixedFileInfoSize = 52;
 
 class BlockWriter {
 public:
     std::size_t Begin(std::u16string_view key, std::size_t valueLength, std::uint16_t type) {
         Pad();
-        const std::size_t start = out_.size();
+        const std::size_t start = FOut.size();
         Put16(0);
         Put16(static_cast<std::uint16_t>(valueLength));
         Put16(type);
@@ -69,16 +71,16 @@ public:
     }
 
     void End(std::size_t start) {
-        const std::size_t length = out_.size() - start;
-        if (length > kMaxVersionBlockSize)
+        const std::size_t length = FOut.size() - start;
+        if (length > MaxVersionBlockSize)
             throw std::length_error("version block larger than 64 KiB");
-        out_[start] = static_cast<std::uint8_t>(length & 0xFF);
-        out_[start + 1] = static_cast<std::uint8_t>(length >> 8);
+        FOut[start] = static_cast<std::uint8_t>(length & 0xFF);
+        FOut[start + 1] = static_cast<std::uint8_t>(length >> 8);
     }
 
     void Put16(std::uint16_t v) {
-        out_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        out_.push_back(static_cast<std::uint8_t>(v >> 8));
+        FOut.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        FOut.push_back(static_cast<std::uint8_t>(v >> 8));
     }
 
     void Put32(std::uint32_t v) {
@@ -86,15 +88,15 @@ public:
         Put16(static_cast<std::uint16_t>(v >> 16));
     }
 
-    std::vector<std::uint8_t> Take() { return std::move(out_); }
+    std::vector<std::uint8_t> Take() { return std::move(FOut); }
 
 private:
     void Pad() {
-        while (out_.size() % 4 != 0)
-            out_.push_back(0);
+        while (FOut.size() % 4 != 0)
+            FOut.push_back(0);
     }
 
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> FOut;
 };
 
 std::u16string Utf16(std::string_view text) {
@@ -108,8 +110,8 @@ std::u16string Utf16(std::string_view text) {
 
 std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     BlockWriter w;
-    const std::size_t root = w.Begin(u"VS_VERSION_INFO", kFixedFileInfoSize, kBinary);
-    w.Put32(kFixedFileInfoSignature);
+    const std::size_t root = w.Begin(u"VS_VERSION_INFO", FixedFileInfoSize, Binary);
+    w.Put32(FixedFileInfoSignature);
     w.Put32(0x00010000); // structure version 1.0
     const auto high = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[0]} << 16 | v[1]; };
     const auto low = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[2]} << 16 | v[3]; };
@@ -126,12 +128,12 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     w.Put32(0);
 
     if (!table.stringTables.empty()) {
-        const std::size_t info = w.Begin(u"StringFileInfo", 0, kText);
+        const std::size_t info = w.Begin(u"StringFileInfo", 0, Text);
         for (const auto& stringTable : table.stringTables) {
-            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, kText);
+            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, Text);
             for (const auto& [name, value] : stringTable.strings) {
                 const std::u16string text = Utf16(value);
-                const std::size_t string = w.Begin(Utf16(name), text.size() + 1, kText);
+                const std::size_t string = w.Begin(Utf16(name), text.size() + 1, Text);
                 for (char16_t c : text)
                     w.Put16(c);
                 w.Put16(0);
@@ -142,8 +144,8 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
         w.End(info);
     }
     if (!table.translations.empty()) {
-        const std::size_t info = w.Begin(u"VarFileInfo", 0, kText);
-        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), kBinary);
+        const std::size_t info = w.Begin(u"VarFileInfo", 0, Text);
+        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), Binary);
         for (const auto& [language, codePage] : table.translations) {
             w.Put16(language);
             w.Put16(codePage);
@@ -154,3 +156,5 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     w.End(root);
     return w.Take();
 }
+
+} // namespace gdf::platform

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace gdf::platform {
+
 namespace {
 
-constexpr std::uint16_t kText = 1;
-constexpr std::size_t kHeaderSize = 6;
-constexpr std::string_view kRootKey = "VS_VERSION_INFO";
+constexpr std::uint16_t Text = 1;
+constexpr std::size_t HeaderSize = 6;
+constexpr std::string_view RootKey = "VS_VERSION_INFO";
 
 std::uint16_t Get16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -84,17 +86,17 @@ struct Node {
 // The node at `at`, which must end by `limit`. A node whose length is too short for its
 // header or runs past its parent, or whose key is not terminated inside it, is not read.
 bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t limit, Node& node) {
-    if (limit > block.size() || at > limit || limit - at < kHeaderSize)
+    if (limit > block.size() || at > limit || limit - at < HeaderSize)
         return false;
     const std::size_t length = Get16(&block[at]);
-    if (length < kHeaderSize || length > limit - at)
+    if (length < HeaderSize || length > limit - at)
         return false;
     node.begin = at;
     node.end = at + length;
     const std::size_t valueLength = Get16(&block[at + 2]);
     node.type = Get16(&block[at + 4]);
 
-    std::size_t p = at + kHeaderSize;
+    std::size_t p = at + HeaderSize;
     node.keyBegin = p;
     for (;; p += 2) {
         if (node.end - p < 2)
@@ -106,7 +108,7 @@ bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t l
     // Offsets are aligned from the start of the block, which starts on a 32-bit boundary.
     node.valueBegin = std::min(Align4(p + 2), node.end);
     // A text value's length counts UTF-16 units, a binary value's bytes.
-    const std::size_t valueBytes = node.type == kText ? valueLength * 2 : valueLength;
+    const std::size_t valueBytes = node.type == Text ? valueLength * 2 : valueLength;
     node.valueSize = std::min(valueBytes, node.end - node.valueBegin);
     node.childrenBegin = std::min(Align4(node.valueBegin + node.valueSize), node.end);
     return true;
@@ -143,9 +145,9 @@ std::size_t BufferSizeFor(std::size_t blockLength) {
 } // namespace
 
 std::size_t VersionBlockLength(std::span<const std::uint8_t> bytes) {
-    bytes = bytes.first(std::min(bytes.size(), kMaxVersionBlockSize));
+    bytes = bytes.first(std::min(bytes.size(), MaxVersionBlockSize));
     Node root;
-    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != kRootKey)
+    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != RootKey)
         return 0;
     return root.end;
 }
@@ -170,7 +172,7 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
     while (!pending.empty()) {
         const Node node = pending.back();
         pending.pop_back();
-        if (node.type == kText) {
+        if (node.type == Text) {
             const std::string text = Utf16ToUtf8(block.subspan(node.valueBegin, node.valueSize));
             std::memcpy(&buffer[Utf8Offset(length, node.valueBegin)], text.data(), text.size());
         }
@@ -210,7 +212,7 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
             return false;
     }
 
-    if (node.type == kText) {
+    if (node.type == Text) {
         const auto* text =
             reinterpret_cast<const char*>(bytes + Utf8Offset(block.size(), node.valueBegin));
         *value = text;
@@ -221,3 +223,5 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
     }
     return true;
 }
+
+} // namespace gdf::platform

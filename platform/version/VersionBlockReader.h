@@ -5,13 +5,15 @@
 #include <span>
 #include <string_view>
 
+namespace gdf::platform {
+
 // The version block of a Windows executable (VS_VERSIONINFO): a tree of nodes, each a 16-bit
 // length, a 16-bit value length, a 16-bit type (1 text, 0 binary), a zero-terminated UTF-16
 // key, then the value and the children, each starting on a 32-bit boundary. The root is
 // "VS_VERSION_INFO" with a VS_FIXEDFILEINFO as its value; its children are "StringFileInfo"
 // (string tables keyed by eight hex digits) and "VarFileInfo" (with "Translation").
 
-inline constexpr std::size_t kMaxVersionBlockSize = 0xFFFF; // the root's length is 16 bits
+inline constexpr std::size_t MaxVersionBlockSize = 0xFFFF; // the root's length is 16 bits
 
 // The length of the block at the start of `bytes` when it is one (a root node named
 // "VS_VERSION_INFO" that fits), else 0.
@@ -33,3 +35,5 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
 // zero, so that any value read as zero-terminated text ends inside it.
 bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** value,
                         std::uint32_t* length);
+
+} // namespace gdf::platform

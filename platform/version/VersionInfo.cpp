@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+using namespace gdf::files;
+
+namespace gdf::platform {
+
 namespace {
 
 // Far more than any of our executables, debugging information included.
-constexpr std::size_t kMaxExecutableSize = std::size_t{1} << 30;
+constexpr std::size_t MaxExecutableSize = std::size_t{1} << 30;
 
 // The version block of one of our own executables, exactly its own length; empty when the
 // file is not one or cannot be read. Anything but a regular file has no bytes.
@@ -20,11 +24,11 @@ std::vector<std::uint8_t> ReadFileVersionBlock(const char* fileName) {
     if (fileName == nullptr) {
         return {};
     }
-    const RegularFileContents contents = ReadRegularFile(fileName, kMaxExecutableSize);
+    const RegularFileContents contents = ReadRegularFile(fileName, MaxExecutableSize);
     const std::span<const std::uint8_t> file(
         reinterpret_cast<const std::uint8_t*>(contents.Bytes.data()), contents.Bytes.size());
     std::span<const std::uint8_t> block = FindElfVersionSection(file);
-    block = block.first(std::min(block.size(), kMaxVersionBlockSize));
+    block = block.first(std::min(block.size(), MaxVersionBlockSize));
     return {block.begin(), block.begin() + static_cast<std::ptrdiff_t>(VersionBlockLength(block))};
 }
 
@@ -48,3 +52,5 @@ bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
                     std::uint32_t* length) {
     return subBlock != nullptr && QueryVersionBuffer(block, subBlock, value, length);
 }
+
+} // namespace gdf::platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gdf::platform {
+
 // The Windows version-resource functions, over the version block of one of our own ELF
 // executables (ElfVersionSection.h). File names are in the system's encoding (UTF-8
 // here); string values come back as UTF-8.
@@ -23,3 +25,5 @@ bool GetFileVersionInfoA(const char* fileName, std::uint32_t handle, std::uint32
 // included.
 bool VerQueryValueA(const void* block, const char* subBlock, const void** value,
                     std::uint32_t* length);
+
+} // namespace gdf::platform

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace gdf::platform {
+
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -77,7 +79,7 @@ struct Field {
     bool Required;
 };
 
-constexpr Field kFields[] = {
+constexpr Field Fields[] = {
     {"FileVersion",
      [](std::string_view v, VersionTable& t) { return ParseVersion(Trim(v), t.fileVersion); },
      true},
@@ -104,7 +106,7 @@ constexpr Field kFields[] = {
 
 bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& error) {
     table = {};
-    bool seen[std::size(kFields)] = {};
+    bool seen[std::size(Fields)] = {};
     int lineNumber = 0;
     const auto fail = [&](std::string_view why) {
         error = "line " + std::to_string(lineNumber) + ": " + std::string(why);
@@ -150,11 +152,11 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             continue;
         }
 
-        const auto field = std::find_if(std::begin(kFields), std::end(kFields),
+        const auto field = std::find_if(std::begin(Fields), std::end(Fields),
                                         [name](const Field& f) { return f.Name == name; });
-        if (field == std::end(kFields))
+        if (field == std::end(Fields))
             return fail("unknown field '" + std::string(name) + "'");
-        const auto index = static_cast<std::size_t>(field - std::begin(kFields));
+        const auto index = static_cast<std::size_t>(field - std::begin(Fields));
         if (seen[index])
             return fail("field given twice");
         seen[index] = true;
@@ -163,11 +165,13 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             return fail("bad value for " + std::string(name));
     }
 
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        if (kFields[i].Required && !seen[i]) {
-            error = "missing field " + std::string(kFields[i].Name);
+    for (std::size_t i = 0; i < std::size(Fields); ++i) {
+        if (Fields[i].Required && !seen[i]) {
+            error = "missing field " + std::string(Fields[i].Name);
             return false;
         }
     }
     return true;
 }
+
+} // namespace gdf::platform

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace gdf::platform {
+
 // What a version resource declares, in the order it is to be written.
 struct VersionTable {
     struct StringTable {
@@ -40,3 +42,5 @@ struct VersionTable {
 // Blank lines and lines starting with '#' are skipped; a value runs to the end of its line.
 // False with a message naming the line when the text is not such a table.
 bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& error);
+
+} // namespace gdf::platform

@@ -13,6 +13,9 @@
 #include <iostream>
 #include <string>
 
+using namespace gdf::platform;
+using namespace gdf::files;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: encode-version-block <table> <block>\n";

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+using namespace gdf::text;
+
+namespace gdf::platform {
+
 namespace {
 
 using SharedBuffer = std::shared_ptr<const uint8_t[]>;
@@ -23,3 +27,5 @@ QImage ImageOf(const TBitmap& bitmap) {
                   pixels.Gray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32, ReleaseBuffer,
                   held);
 }
+
+} // namespace gdf::platform

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+namespace gdf::platform {
+
 void SetDesktopIdentity(const QString& desktopId, const QStringList& iconFiles) {
     QGuiApplication::setDesktopFileName(desktopId);
     QIcon icon;
@@ -10,3 +12,5 @@ void SetDesktopIdentity(const QString& desktopId, const QStringList& iconFiles) 
         icon.addFile(file);
     QGuiApplication::setWindowIcon(icon);
 }
+
+} // namespace gdf::platform

@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+using namespace gdf::text;
+
+namespace gdf::platform {
+
 namespace {
 
 QString DroppedFile(const QMimeData* data) {
@@ -30,3 +34,5 @@ QString AddDroppedFontFile(const QMimeData* data) {
         throw std::runtime_error("The drop holds no local file.");
     return AddFontFile(file).front();
 }
+
+} // namespace gdf::platform

@@ -4,6 +4,8 @@
 
 class QMimeData;
 
+namespace gdf::platform {
+
 // A font file dropped onto a window from a file manager: the text/uri-list of file:// URLs
 // it sends. Only the first local file counts.
 
@@ -14,3 +16,5 @@ bool HoldsDroppedFile(const QMimeData* data);
 // installed, and gives the name of its first face; throws with a message naming the file when
 // it is no font, and then nothing has changed.
 QString AddDroppedFontFile(const QMimeData* data);
+
+} // namespace gdf::platform

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+namespace gdf::platform {
+
 namespace {
 
 void ShowBox(QMessageBox::Icon icon, const QString& message) {
@@ -21,3 +23,5 @@ void ShowMessage(const QString& message) {
 void ShowWarning(const QString& message) {
     ShowBox(QMessageBox::Warning, message);
 }
+
+} // namespace gdf::platform

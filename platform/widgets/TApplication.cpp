@@ -4,10 +4,12 @@
 
 #include <stdexcept>
 
+namespace gdf::platform {
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(applicationName()) {
+    : QApplication(argc, argv), FTitle(applicationName()) {
     Application = this;
 }
 
@@ -18,11 +20,11 @@ TApplication::~TApplication() {
 // Until a title is set, it is the executable's name. It is not Qt's display
 // name, which Qt would append to every window caption.
 QString TApplication::Title() const {
-    return title_;
+    return FTitle;
 }
 
 void TApplication::SetTitle(const QString& title) {
-    title_ = title;
+    FTitle = title;
 }
 
 QString TApplication::ExeName() const {
@@ -58,3 +60,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+} // namespace gdf::platform

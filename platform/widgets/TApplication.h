@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace gdf::platform {
+
 // The program's application object. An exception that escapes an event handler is shown in
 // the standard error box, and the event loop goes on.
 class TApplication : public QApplication {
@@ -29,7 +31,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    QString title_;
+    QString FTitle;
 };
 
 extern TApplication* Application;
+
+} // namespace gdf::platform

@@ -30,6 +30,11 @@
 #include <iterator>
 #include <utility>
 
+using namespace gdf::codepage;
+using namespace gdf::text;
+
+namespace gdf::platform {
+
 namespace {
 
 constexpr const char* StandardColorNames[] = {
@@ -134,99 +139,99 @@ private:
     TColor SelectedColor() const;
     TFont ChosenFont() const;
 
-    QLineEdit* faceEdit_;
-    QListWidget* faceList_;
-    QLineEdit* styleEdit_;
-    QListWidget* styleList_;
-    QLineEdit* sizeEdit_;
-    QListWidget* sizeList_;
-    QCheckBox* strikeoutBox_;
-    QCheckBox* underlineBox_;
-    QComboBox* colorBox_;
-    QPushButton* customColorButton_;
-    TImage* sample_;
-    QLabel* faceNote_;
-    QComboBox* scriptBox_;
-    QPushButton* okButton_;
-    QPushButton* cancelButton_;
-    const TFont initial_;
-    const TColor initialColor_;
-    FaceCoverage coverage_;
-    bool typing_ = false;     // the list follows what is typed, not the other way round
-    bool completing_ = false; // the key at hand types a character
+    QLineEdit* FFaceEdit;
+    QListWidget* FFaceList;
+    QLineEdit* FStyleEdit;
+    QListWidget* FStyleList;
+    QLineEdit* FSizeEdit;
+    QListWidget* FSizeList;
+    QCheckBox* FStrikeoutBox;
+    QCheckBox* FUnderlineBox;
+    QComboBox* FColorBox;
+    QPushButton* FCustomColorButton;
+    TImage* FSample;
+    QLabel* FFaceNote;
+    QComboBox* FScriptBox;
+    QPushButton* FOkButton;
+    QPushButton* FCancelButton;
+    const TFont FInitial;
+    const TColor FInitialColor;
+    FaceCoverage FCoverage;
+    bool FTyping = false;     // the list follows what is typed, not the other way round
+    bool FCompleting = false; // the key at hand types a character
 };
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
-    : QDialog(parent), initial_(font), initialColor_(ColorToRGB(font.Color)) {
-    setObjectName("fontDialog");
+    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)) {
+    setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
 
-    faceEdit_ = AddEdit("faceEdit");
-    faceList_ = AddList("faceList", faceEdit_);
-    styleEdit_ = AddEdit("styleEdit");
-    styleList_ = AddList("styleList", styleEdit_);
-    sizeEdit_ = AddEdit("sizeEdit");
-    sizeList_ = AddList("sizeList", sizeEdit_);
-    strikeoutBox_ = new EffectBox(tr("Stri&keout"), this);
-    strikeoutBox_->setObjectName("strikeoutBox");
-    underlineBox_ = new EffectBox(tr("&Underline"), this);
-    underlineBox_->setObjectName("underlineBox");
-    colorBox_ = new QComboBox(this);
-    colorBox_->setObjectName("colorBox");
-    customColorButton_ = new QPushButton(tr("Cus&tom..."), this);
-    customColorButton_->setObjectName("customColorButton");
-    customColorButton_->setAutoDefault(false);
-    sample_ = new TImage(this);
-    sample_->setObjectName("sample");
-    faceNote_ = new QLabel(this);
-    faceNote_->setObjectName("faceNote");
-    scriptBox_ = new QComboBox(this);
-    scriptBox_->setObjectName("scriptBox");
-    okButton_ = new QPushButton(tr("OK"), this);
-    okButton_->setObjectName("okButton");
-    cancelButton_ = new QPushButton(tr("Cancel"), this);
-    cancelButton_->setObjectName("cancelButton");
-    okButton_->setDefault(true);
+    FFaceEdit = AddEdit("faceEdit");
+    FFaceList = AddList("faceList", FFaceEdit);
+    FStyleEdit = AddEdit("styleEdit");
+    FStyleList = AddList("styleList", FStyleEdit);
+    FSizeEdit = AddEdit("sizeEdit");
+    FSizeList = AddList("sizeList", FSizeEdit);
+    FStrikeoutBox = new EffectBox(tr("Stri&keout"), this);
+    FStrikeoutBox->setObjectName(QStringLiteral("strikeoutBox"));
+    FUnderlineBox = new EffectBox(tr("&Underline"), this);
+    FUnderlineBox->setObjectName(QStringLiteral("underlineBox"));
+    FColorBox = new QComboBox(this);
+    FColorBox->setObjectName(QStringLiteral("colorBox"));
+    FCustomColorButton = new QPushButton(tr("Cus&tom..."), this);
+    FCustomColorButton->setObjectName(QStringLiteral("customColorButton"));
+    FCustomColorButton->setAutoDefault(false);
+    FSample = new TImage(this);
+    FSample->setObjectName(QStringLiteral("sample"));
+    FFaceNote = new QLabel(this);
+    FFaceNote->setObjectName(QStringLiteral("faceNote"));
+    FScriptBox = new QComboBox(this);
+    FScriptBox->setObjectName(QStringLiteral("scriptBox"));
+    FOkButton = new QPushButton(tr("OK"), this);
+    FOkButton->setObjectName(QStringLiteral("okButton"));
+    FCancelButton = new QPushButton(tr("Cancel"), this);
+    FCancelButton->setObjectName(QStringLiteral("cancelButton"));
+    FOkButton->setDefault(true);
 
     FillFaces(font.Name);
     for (const char* style : StyleNames)
-        styleList_->addItem(tr(style));
+        FStyleList->addItem(tr(style));
     const bool bold = font.Style.Contains(TFontStyle::fsBold);
     const bool italic = font.Style.Contains(TFontStyle::fsItalic);
-    styleList_->setCurrentRow(bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular));
-    styleEdit_->setText(styleList_->currentItem()->text());
+    FStyleList->setCurrentRow(bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular));
+    FStyleEdit->setText(FStyleList->currentItem()->text());
     for (int size : SizeChoices)
-        sizeList_->addItem(QString::number(size));
+        FSizeList->addItem(QString::number(size));
     // Digits only, four of them at most: the size is in whole points, 1 to 1638.
-    sizeEdit_->setValidator(
+    FSizeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
-    sizeEdit_->setText(QString::number(font.Size()));
-    SizeTyped(sizeEdit_->text());
-    strikeoutBox_->setChecked(font.Style.Contains(TFontStyle::fsStrikeOut));
-    underlineBox_->setChecked(font.Style.Contains(TFontStyle::fsUnderline));
-    FillColors(initialColor_);
+    FSizeEdit->setText(QString::number(font.Size()));
+    SizeTyped(FSizeEdit->text());
+    FStrikeoutBox->setChecked(font.Style.Contains(TFontStyle::fsStrikeOut));
+    FUnderlineBox->setChecked(font.Style.Contains(TFontStyle::fsUnderline));
+    FillColors(FInitialColor);
 
     // Wide enough for four digits; the lists' widths do not follow their entries, so that a
     // long face name (one from a settings file, say) scrolls instead of widening the dialog.
-    const int digits = sizeEdit_->fontMetrics().horizontalAdvance(QStringLiteral("0000"));
-    sizeList_->setFixedWidth(digits + 40);
-    sizeEdit_->setFixedWidth(sizeList_->width());
-    faceList_->setMinimumWidth(180);
-    styleList_->setFixedWidth(120);
-    styleEdit_->setFixedWidth(styleList_->width());
-    for (QListWidget* list : {faceList_, styleList_, sizeList_}) {
+    const int digits = FSizeEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000"));
+    FSizeList->setFixedWidth(digits + 40);
+    FSizeEdit->setFixedWidth(FSizeList->width());
+    FFaceList->setMinimumWidth(180);
+    FStyleList->setFixedWidth(120);
+    FStyleEdit->setFixedWidth(FStyleList->width());
+    for (QListWidget* list : {FFaceList, FStyleList, FSizeList}) {
         list->setFixedHeight(list->sizeHintForRow(0) * 7 + 2 * list->frameWidth());
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
-    sample_->setFixedSize(220, 48);
+    FSample->setFixedSize(220, 48);
     // Room for the note on a face that is not installed, whether it is there or not; its
     // width follows the box, never the name.
-    faceNote_->setWordWrap(true);
-    faceNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    faceNote_->setFixedHeight(faceNote_->fontMetrics().lineSpacing() * 2 + 2);
-    faceNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scriptBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    scriptBox_->setMinimumContentsLength(16);
+    FFaceNote->setWordWrap(true);
+    FFaceNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FFaceNote->setFixedHeight(FFaceNote->fontMetrics().lineSpacing() * 2 + 2);
+    FFaceNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FScriptBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FScriptBox->setMinimumContentsLength(16);
 
     auto labelFor = [this](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
@@ -235,73 +240,73 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     };
     auto* effects = new QGroupBox(tr("Effects"), this);
     auto* effectsLayout = new QGridLayout(effects);
-    effectsLayout->addWidget(strikeoutBox_, 0, 0, 1, 2);
-    effectsLayout->addWidget(underlineBox_, 1, 0, 1, 2);
-    effectsLayout->addWidget(labelFor(tr("&Color:"), colorBox_), 2, 0, 1, 2);
-    effectsLayout->addWidget(colorBox_, 3, 0);
-    effectsLayout->addWidget(customColorButton_, 3, 1);
+    effectsLayout->addWidget(FStrikeoutBox, 0, 0, 1, 2);
+    effectsLayout->addWidget(FUnderlineBox, 1, 0, 1, 2);
+    effectsLayout->addWidget(labelFor(tr("&Color:"), FColorBox), 2, 0, 1, 2);
+    effectsLayout->addWidget(FColorBox, 3, 0);
+    effectsLayout->addWidget(FCustomColorButton, 3, 1);
     effectsLayout->setRowStretch(4, 1);
 
     auto* sampleBox = new QGroupBox(tr("Sample"), this);
     auto* sampleLayout = new QVBoxLayout(sampleBox);
-    sampleLayout->addWidget(sample_, 0, Qt::AlignCenter);
-    sampleLayout->addWidget(faceNote_);
+    sampleLayout->addWidget(FSample, 0, Qt::AlignCenter);
+    sampleLayout->addWidget(FFaceNote);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(okButton_);
-    buttons->addWidget(cancelButton_);
+    buttons->addWidget(FOkButton);
+    buttons->addWidget(FCancelButton);
     buttons->addStretch(1);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(labelFor(tr("&Font:"), faceEdit_), 0, 0);
-    layout->addWidget(labelFor(tr("Font st&yle:"), styleEdit_), 0, 1);
-    layout->addWidget(labelFor(tr("&Size:"), sizeEdit_), 0, 2);
-    layout->addWidget(faceEdit_, 1, 0);
-    layout->addWidget(styleEdit_, 1, 1);
-    layout->addWidget(sizeEdit_, 1, 2);
-    layout->addWidget(faceList_, 2, 0);
-    layout->addWidget(styleList_, 2, 1);
-    layout->addWidget(sizeList_, 2, 2);
+    layout->addWidget(labelFor(tr("&Font:"), FFaceEdit), 0, 0);
+    layout->addWidget(labelFor(tr("Font st&yle:"), FStyleEdit), 0, 1);
+    layout->addWidget(labelFor(tr("&Size:"), FSizeEdit), 0, 2);
+    layout->addWidget(FFaceEdit, 1, 0);
+    layout->addWidget(FStyleEdit, 1, 1);
+    layout->addWidget(FSizeEdit, 1, 2);
+    layout->addWidget(FFaceList, 2, 0);
+    layout->addWidget(FStyleList, 2, 1);
+    layout->addWidget(FSizeList, 2, 2);
     layout->addLayout(buttons, 1, 3, 2, 1);
     layout->addWidget(effects, 3, 0, 3, 1);
     layout->addWidget(sampleBox, 3, 1, 1, 3);
-    layout->addWidget(labelFor(tr("Sc&ript:"), scriptBox_), 4, 1, 1, 3);
-    layout->addWidget(scriptBox_, 5, 1, 1, 3, Qt::AlignTop);
+    layout->addWidget(labelFor(tr("Sc&ript:"), FScriptBox), 4, 1, 1, 3);
+    layout->addWidget(FScriptBox, 5, 1, 1, 3, Qt::AlignTop);
     layout->setColumnStretch(0, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(faceEdit_, styleEdit_);
-    setTabOrder(styleEdit_, sizeEdit_);
-    setTabOrder(sizeEdit_, strikeoutBox_);
-    setTabOrder(strikeoutBox_, underlineBox_);
-    setTabOrder(underlineBox_, colorBox_);
-    setTabOrder(colorBox_, customColorButton_);
-    setTabOrder(customColorButton_, scriptBox_);
-    setTabOrder(scriptBox_, okButton_);
-    setTabOrder(okButton_, cancelButton_);
+    setTabOrder(FFaceEdit, FStyleEdit);
+    setTabOrder(FStyleEdit, FSizeEdit);
+    setTabOrder(FSizeEdit, FStrikeoutBox);
+    setTabOrder(FStrikeoutBox, FUnderlineBox);
+    setTabOrder(FUnderlineBox, FColorBox);
+    setTabOrder(FColorBox, FCustomColorButton);
+    setTabOrder(FCustomColorButton, FScriptBox);
+    setTabOrder(FScriptBox, FOkButton);
+    setTabOrder(FOkButton, FCancelButton);
 
-    connect(faceEdit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(faceEdit_, faceList_, text); });
-    connect(styleEdit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(styleEdit_, styleList_, text); });
-    connect(sizeEdit_, &QLineEdit::textEdited, this, &FontDialogWindow::SizeTyped);
-    connect(faceList_, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(faceEdit_, faceList_); });
-    connect(styleList_, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(styleEdit_, styleList_); });
-    connect(sizeList_, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(sizeEdit_, sizeList_); });
-    for (QCheckBox* box : {strikeoutBox_, underlineBox_})
+    connect(FFaceEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { TypeAhead(FFaceEdit, FFaceList, text); });
+    connect(FStyleEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { TypeAhead(FStyleEdit, FStyleList, text); });
+    connect(FSizeEdit, &QLineEdit::textEdited, this, &FontDialogWindow::SizeTyped);
+    connect(FFaceList, &QListWidget::currentRowChanged, this,
+            [this] { ListChosen(FFaceEdit, FFaceList); });
+    connect(FStyleList, &QListWidget::currentRowChanged, this,
+            [this] { ListChosen(FStyleEdit, FStyleList); });
+    connect(FSizeList, &QListWidget::currentRowChanged, this,
+            [this] { ListChosen(FSizeEdit, FSizeList); });
+    for (QCheckBox* box : {FStrikeoutBox, FUnderlineBox})
         connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
-    connect(colorBox_, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(scriptBox_, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(customColorButton_, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
-    connect(okButton_, &QPushButton::clicked, this, &FontDialogWindow::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &FontDialogWindow::reject);
+    connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
+    connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
+    connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
+    connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
     FaceChanged(font.Charset);
-    faceEdit_->setFocus();
-    faceEdit_->selectAll();
+    FFaceEdit->setFocus();
+    FFaceEdit->selectAll();
 }
 
 QLineEdit* FontDialogWindow::AddEdit(const char* name) {
@@ -324,16 +329,16 @@ QListWidget* FontDialogWindow::AddList(const char* name, QLineEdit* edit) {
 // new choice keeps the font's own name.
 void FontDialogWindow::FillFaces(const QString& current) {
     for (const FontFamily& family : FontFamilies())
-        faceList_->addItem(family.name);
-    const QList<QListWidgetItem*> found = faceList_->findItems(current, Qt::MatchFixedString);
+        FFaceList->addItem(family.name);
+    const QList<QListWidgetItem*> found = FFaceList->findItems(current, Qt::MatchFixedString);
     if (!found.isEmpty())
-        faceList_->setCurrentItem(found.first());
-    faceEdit_->setText(found.isEmpty() ? current : found.first()->text());
+        FFaceList->setCurrentItem(found.first());
+    FFaceEdit->setText(found.isEmpty() ? current : found.first()->text());
 }
 
 void FontDialogWindow::FillColors(TColor current) {
     for (size_t i = 0; i < std::size(StandardColors); ++i)
-        colorBox_->addItem(Swatch(StandardColors[i]), tr(StandardColorNames[i]),
+        FColorBox->addItem(Swatch(StandardColors[i]), tr(StandardColorNames[i]),
                            QVariant::fromValue(StandardColors[i]));
     SelectColor(current);
 }
@@ -341,21 +346,21 @@ void FontDialogWindow::FillColors(TColor current) {
 // The scripts the face covers, with the wanted one chosen when it is among them and the
 // face's own (the first it covers) otherwise. A face that covers none keeps the wanted one.
 void FontDialogWindow::FillScripts(TFontCharset wanted) {
-    const QSignalBlocker blocker(scriptBox_);
-    scriptBox_->clear();
-    std::vector<TFontCharset> listed = coverage_.charsets;
+    const QSignalBlocker blocker(FScriptBox);
+    FScriptBox->clear();
+    std::vector<TFontCharset> listed = FCoverage.charsets;
     if (listed.empty())
         listed.push_back(wanted);
     for (TFontCharset charset : listed)
-        scriptBox_->addItem(CharsetName(charset), QVariant::fromValue(int(charset)));
-    scriptBox_->setCurrentIndex(std::max(0, scriptBox_->findData(int(wanted))));
+        FScriptBox->addItem(CharsetName(charset), QVariant::fromValue(int(charset)));
+    FScriptBox->setCurrentIndex(std::max(0, FScriptBox->findData(int(wanted))));
 }
 
 // Type-ahead as in the Windows dialog's edit boxes: the first entry that begins with what
 // was typed, spaces included and case ignored, is chosen, and the rest of its name follows
 // the typed text, selected, so that typing on replaces it. Deleting completes nothing.
 void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QString& typed) {
-    const bool grew = std::exchange(completing_, false) && edit->cursorPosition() == typed.size();
+    const bool grew = std::exchange(FCompleting, false) && edit->cursorPosition() == typed.size();
     int row = -1;
     for (int i = 0; i < list->count() && !typed.isEmpty(); ++i) {
         if (list->item(i)->text().startsWith(typed, Qt::CaseInsensitive)) {
@@ -364,7 +369,7 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
         }
     }
     {
-        const QScopedValueRollback typing(typing_, true);
+        const QScopedValueRollback typing(FTyping, true);
         list->setCurrentRow(row);
     }
     if (row >= 0) {
@@ -375,49 +380,49 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
             edit->setSelection(whole.size(), typed.size() - whole.size());
         }
     }
-    if (edit == faceEdit_)
+    if (edit == FFaceEdit)
         FaceChanged(ChosenCharset());
     else
         UpdateSample();
 }
 
 void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
-    if (typing_ || !list->currentItem())
+    if (FTyping || !list->currentItem())
         return;
     edit->setText(list->currentItem()->text());
     edit->selectAll();
-    if (edit == faceEdit_)
+    if (edit == FFaceEdit)
         FaceChanged(ChosenCharset());
     else
         UpdateSample();
 }
 
 void FontDialogWindow::SizeTyped(const QString& typed) {
-    const QList<QListWidgetItem*> found = sizeList_->findItems(typed, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = FSizeList->findItems(typed, Qt::MatchExactly);
     {
-        const QScopedValueRollback typing(typing_, true);
-        sizeList_->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        const QScopedValueRollback typing(FTyping, true);
+        FSizeList->setCurrentItem(found.isEmpty() ? nullptr : found.first());
     }
     if (!found.isEmpty())
-        sizeList_->scrollToItem(found.first());
+        FSizeList->scrollToItem(found.first());
     UpdateSample();
 }
 
 // The scripts follow the face: the wanted one stays while the new face covers it.
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
-    coverage_ = CoverageOf(ChosenFace(), style == Bold || style == BoldItalic,
+    FCoverage = CoverageOf(ChosenFace(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
     const QString face = ChosenFace();
-    const bool installed = !faceList_->findItems(face, Qt::MatchFixedString).isEmpty();
+    const bool installed = !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
     if (installed || face.isEmpty()) {
-        faceNote_->clear();
+        FFaceNote->clear();
     } else {
         const QString shown =
-            faceNote_->fontMetrics().elidedText(face, Qt::ElideMiddle, sample_->width());
-        faceNote_->setText(tr("\"%1\" is not installed: %2 is drawn in its place.")
-                               .arg(shown, coverage_.drawnFamily));
+            FFaceNote->fontMetrics().elidedText(face, Qt::ElideMiddle, FSample->width());
+        FFaceNote->setText(tr("\"%1\" is not installed: %2 is drawn in its place.")
+                               .arg(shown, FCoverage.drawnFamily));
     }
     UpdateSample();
 }
@@ -426,14 +431,14 @@ void FontDialogWindow::FaceChanged(TFontCharset wanted) {
 // the dialog's face colour. A size outside the range keeps the last sample.
 void FontDialogWindow::UpdateSample() {
     const TFont font = ChosenFont();
-    const int size = sizeEdit_->text().toInt();
+    const int size = FSizeEdit->text().toInt();
     if (size < MinSize || size > MaxSize)
         return;
     const int codePage = CharsetToCodePage(font.Charset);
     const QString text = SampleText(codePage);
-    sample_->setAccessibleDescription(text);
+    FSample->setAccessibleDescription(text);
     const QColor face = palette().color(QPalette::Window);
-    const QSize pixels = sample_->PixelSize();
+    const QSize pixels = FSample->PixelSize();
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush.Color = RGBColor(uint8_t(face.red()), uint8_t(face.green()), uint8_t(face.blue()));
@@ -446,28 +451,28 @@ void FontDialogWindow::UpdateSample() {
                        (pixels.height() - canvas.TextHeight(bytes)) / 2, bytes);
     } catch (const std::exception&) {
     }
-    sample_->SetPicture(ImageOf(bitmap));
+    FSample->SetPicture(ImageOf(bitmap));
 }
 
 // Standard colours are chosen from the list; any other is the one custom
 // entry after them.
 void FontDialogWindow::SelectColor(TColor rgb) {
-    const int standard = colorBox_->findData(QVariant::fromValue(rgb));
+    const int standard = FColorBox->findData(QVariant::fromValue(rgb));
     if (standard >= 0 && standard < int(std::size(StandardColors))) {
-        colorBox_->setCurrentIndex(standard);
+        FColorBox->setCurrentIndex(standard);
         return;
     }
     const int custom = int(std::size(StandardColors));
-    if (colorBox_->count() == custom)
-        colorBox_->addItem(QString(), QVariant());
-    colorBox_->setItemText(custom, tr("Custom"));
-    colorBox_->setItemIcon(custom, Swatch(rgb));
-    colorBox_->setItemData(custom, QVariant::fromValue(rgb));
-    colorBox_->setCurrentIndex(custom);
+    if (FColorBox->count() == custom)
+        FColorBox->addItem(QString(), QVariant());
+    FColorBox->setItemText(custom, tr("Custom"));
+    FColorBox->setItemIcon(custom, Swatch(rgb));
+    FColorBox->setItemData(custom, QVariant::fromValue(rgb));
+    FColorBox->setCurrentIndex(custom);
 }
 
 TColor FontDialogWindow::SelectedColor() const {
-    return colorBox_->currentData().value<TColor>();
+    return FColorBox->currentData().value<TColor>();
 }
 
 void FontDialogWindow::ChooseCustomColor() {
@@ -485,10 +490,10 @@ void FontDialogWindow::ChooseCustomColor() {
 bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        completing_ = !key->text().isEmpty() && key->text().front().isPrint();
-        QListWidget* list = watched == faceEdit_    ? faceList_
-                            : watched == styleEdit_ ? styleList_
-                            : watched == sizeEdit_  ? sizeList_
+        FCompleting = !key->text().isEmpty() && key->text().front().isPrint();
+        QListWidget* list = watched == FFaceEdit    ? FFaceList
+                            : watched == FStyleEdit ? FStyleList
+                            : watched == FSizeEdit  ? FSizeList
                                                     : nullptr;
         const int k = key->key();
         if (list && (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp ||
@@ -504,39 +509,39 @@ bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString FontDialogWindow::ChosenFace() const {
-    const QString face = faceEdit_->text();
-    const QList<QListWidgetItem*> found = faceList_->findItems(face, Qt::MatchFixedString);
+    const QString face = FFaceEdit->text();
+    const QList<QListWidgetItem*> found = FFaceList->findItems(face, Qt::MatchFixedString);
     return found.isEmpty() ? face : found.first()->text();
 }
 
 int FontDialogWindow::ChosenStyle() const {
-    for (int i = 0; i < styleList_->count(); ++i)
-        if (QString::compare(styleList_->item(i)->text(), styleEdit_->text(),
+    for (int i = 0; i < FStyleList->count(); ++i)
+        if (QString::compare(FStyleList->item(i)->text(), FStyleEdit->text(),
                              Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 TFont FontDialogWindow::ChosenFont() const {
-    TFont font = initial_;
+    TFont font = FInitial;
     font.Name = ChosenFace();
-    font.SetSize(sizeEdit_->text().toInt());
+    font.SetSize(FSizeEdit->text().toInt());
     const int style = ChosenStyle();
     font.Style.Set(TFontStyle::fsBold, style == Bold || style == BoldItalic);
     font.Style.Set(TFontStyle::fsItalic, style == Italic || style == BoldItalic);
-    font.Style.Set(TFontStyle::fsUnderline, underlineBox_->isChecked());
-    font.Style.Set(TFontStyle::fsStrikeOut, strikeoutBox_->isChecked());
+    font.Style.Set(TFontStyle::fsUnderline, FUnderlineBox->isChecked());
+    font.Style.Set(TFontStyle::fsStrikeOut, FStrikeoutBox->isChecked());
     // An unchanged choice keeps a system colour such as clWindowText, which the
     // list can only show by its present value.
-    if (SelectedColor() != initialColor_)
+    if (SelectedColor() != FInitialColor)
         font.Color = SelectedColor();
-    if (ChosenCharset() != initial_.Charset)
+    if (ChosenCharset() != FInitial.Charset)
         font.Charset = ChosenCharset();
     return font;
 }
 
 TFontCharset FontDialogWindow::ChosenCharset() const {
-    return TFontCharset(scriptBox_->currentData().toInt());
+    return TFontCharset(FScriptBox->currentData().toInt());
 }
 
 void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
@@ -551,17 +556,17 @@ void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
 // keeps the dialog open with the Windows dialog's message.
 void FontDialogWindow::accept() {
     if (ChosenFace().trimmed().isEmpty())
-        return Refuse(faceEdit_, tr("There is no font with that name.\nChoose a font from the "
+        return Refuse(FFaceEdit, tr("There is no font with that name.\nChoose a font from the "
                                     "list of fonts."));
     if (ChosenStyle() < 0)
-        return Refuse(styleEdit_, tr("There is no style of that name.\nChoose a style from the "
+        return Refuse(FStyleEdit, tr("There is no style of that name.\nChoose a style from the "
                                      "list of styles."));
     bool number = false;
-    const int size = sizeEdit_->text().toInt(&number);
+    const int size = FSizeEdit->text().toInt(&number);
     if (!number)
-        return Refuse(sizeEdit_, tr("Size must be a number."));
+        return Refuse(FSizeEdit, tr("Size must be a number."));
     if (size < MinSize || size > MaxSize)
-        return Refuse(sizeEdit_,
+        return Refuse(FSizeEdit,
                       tr("Size must be between %1 and %2 points.").arg(MinSize).arg(MaxSize));
     QDialog::accept();
 }
@@ -579,3 +584,5 @@ bool TFontDialog::Execute(QWidget* parent) {
     window.WriteInto(Font);
     return true;
 }
+
+} // namespace gdf::platform

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace gdf::platform {
+
 // The class library's font dialog on Qt widgets: face, style, size in points,
 // underline, strikeout, colour (the sixteen standard colours or a custom one)
 // and script. Execute shows it modally, filled in from Font. OK writes the
@@ -11,7 +13,9 @@ class QWidget;
 // set only when the user changed them. Cancel leaves Font as it was.
 class TFontDialog {
 public:
-    TFont Font;
+    gdf::text::TFont Font;
 
     bool Execute(QWidget* parent = nullptr);
 };
+
+} // namespace gdf::platform

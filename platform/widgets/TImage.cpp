@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace gdf::text;
+
+namespace gdf::platform {
+
 namespace {
 
 // Sizes in points follow the primary screen wherever there is one; the text layer itself
@@ -36,9 +40,9 @@ void TImage::SetPicture(const QImage& picture) {
 }
 
 void TImage::SetPicture(QImage&& picture) {
-    picture_ = std::move(picture);
+    FPicture = std::move(picture);
     // Set here, on the only copy, so that painting does not copy the pixels to set it.
-    picture_.setDevicePixelRatio(PictureRatio());
+    FPicture.setDevicePixelRatio(PictureRatio());
     update();
     emit PictureChanged();
 }
@@ -59,12 +63,14 @@ qreal TImage::PictureRatio() const {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
+    if (FPicture.isNull())
         return;
     // The screen's scale may have changed since the picture came (another screen).
-    if (picture_.devicePixelRatio() != PictureRatio())
-        picture_.setDevicePixelRatio(PictureRatio());
+    if (FPicture.devicePixelRatio() != PictureRatio())
+        FPicture.setDevicePixelRatio(PictureRatio());
     // Clipped to what needs painting; a scale of whole screen pixels samples without blending.
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), picture_);
+    painter.drawImage(QPointF(0, 0), FPicture);
 }
+
+} // namespace gdf::platform

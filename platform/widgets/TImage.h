@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace gdf::platform {
+
 // A picture control: shows its own copy of a picture from its top-left corner, neither
 // stretched to fit nor centred; the rest is the control's background.
 //
@@ -15,7 +17,7 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return picture_; }
+    const QImage& Picture() const { return FPicture; }
     void SetPicture(const QImage& picture);
     // Takes over a picture no one else holds, such as a freshly made one,
     // without copying its pixels.
@@ -39,5 +41,7 @@ private:
     // The ratio that makes a picture pixel PixelScale() screen pixels.
     qreal PictureRatio() const;
 
-    QImage picture_;
+    QImage FPicture;
 };
+
+} // namespace gdf::platform

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+namespace gdf::platform {
+
 void PostMessage(QObject* window, int message) {
     Q_ASSERT(message >= QEvent::User && message <= QEvent::MaxUser);
     QCoreApplication::postEvent(window, new QEvent(QEvent::Type(message)));
@@ -15,3 +17,5 @@ void RemovePostedMessages(QObject* window, int message) {
 bool IsMessage(const QEvent* event, int message) {
     return event->type() == QEvent::Type(message);
 }
+
+} // namespace gdf::platform

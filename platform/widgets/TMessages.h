@@ -3,6 +3,8 @@
 class QEvent;
 class QObject;
 
+namespace gdf::platform {
+
 // The first message number a window may use for its own messages.
 constexpr int WM_USER = 0x0400;
 
@@ -15,3 +17,5 @@ void PostMessage(QObject* window, int message);
 void RemovePostedMessages(QObject* window, int message);
 
 bool IsMessage(const QEvent* event, int message);
+
+} // namespace gdf::platform

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+namespace gdf::platform {
+
 QStringList TSaveDialog::NameFilters() const {
     QStringList filters;
     const QStringList parts = Filter.split('|');
@@ -52,3 +54,5 @@ bool TSaveDialog::Execute(QWidget* parent) {
     LastSaveFolder() = QFileInfo(FileName).absolutePath();
     return true;
 }
+
+} // namespace gdf::platform

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace gdf::platform {
+
 // The save dialog of the Windows class library on Qt's own file dialog. The
 // filter is in that library's form, "description|pattern|description|pattern".
 class TSaveDialog {
@@ -24,3 +26,5 @@ public:
     // Filter turned into Qt's name filters: "Font Files (*.gdf)", "All Files (*.*)".
     QStringList NameFilters() const;
 };
+
+} // namespace gdf::platform

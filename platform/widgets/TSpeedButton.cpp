@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace gdf::platform {
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
@@ -19,3 +21,5 @@ void TSpeedButton::SetGlyph(const QPixmap& glyph, const QPixmap& disabledGlyph) 
     setIcon(icon);
     setIconSize(glyph.size());
 }
+
+} // namespace gdf::platform

@@ -6,6 +6,8 @@
 
 class QPixmap;
 
+namespace gdf::platform {
+
 // A flat button that never takes the keyboard focus. Made checkable, it is a toggle whose
 // checked state is its down state.
 class TSpeedButton : public QToolButton {
@@ -25,3 +27,5 @@ public:
     // The picture, and its greyed twin shown while the button is disabled.
     void SetGlyph(const QPixmap& glyph, const QPixmap& disabledGlyph);
 };
+
+} // namespace gdf::platform

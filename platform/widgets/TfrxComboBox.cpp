@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace gdf::platform {
+
 // The text field. It notes when it is finishing an edit (Return or losing the focus): the
 // combo box then selects the item that matches the typed text and reports that as an
 // activation, which is no pick by the user.
@@ -26,12 +28,12 @@ public:
     }
     ~Field() override { LightCaret(false); }
 
-    bool Finishing() const { return finishing_; }
+    bool Finishing() const { return FFinishing; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool finishing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        QScopedValueRollback rollback(finishing_, finishing);
+        QScopedValueRollback rollback(FFinishing, finishing);
         QLineEdit::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
@@ -39,7 +41,7 @@ protected:
         UpdateCaret();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QScopedValueRollback rollback(finishing_, true);
+        QScopedValueRollback rollback(FFinishing, true);
         QLineEdit::focusOutEvent(event);
         UpdateCaret();
     }
@@ -48,31 +50,31 @@ private:
     void UpdateCaret() { LightCaret(hasFocus() && text().size() > LongText); }
 
     void LightCaret(bool lit) {
-        if (lit == lit_)
+        if (lit == FLit)
             return;
         QStyleHints* hints = QGuiApplication::styleHints();
         if (lit) {
-            flashTime_ = hints->cursorFlashTime();
+            FFlashTime = hints->cursorFlashTime();
             hints->setCursorFlashTime(0);
         } else {
-            hints->setCursorFlashTime(flashTime_);
+            hints->setCursorFlashTime(FFlashTime);
         }
-        lit_ = lit;
+        FLit = lit;
     }
 
-    bool finishing_ = false;
-    bool lit_ = false;
-    int flashTime_ = 0;
+    bool FFinishing = false;
+    bool FLit = false;
+    int FFlashTime = 0;
 };
 
-TfrxComboBox::TfrxComboBox(QWidget* parent) : QComboBox(parent), field_(new Field(this)) {
+TfrxComboBox::TfrxComboBox(QWidget* parent) : QComboBox(parent), FField(new Field(this)) {
     setEditable(true);
-    setLineEdit(field_);
+    setLineEdit(FField);
     // Typed text stays as typed: no completion, and Return adds nothing to the list.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    field_->setMaxLength(std::numeric_limits<int>::max());
-    connect(field_, &QLineEdit::textEdited, this, [this] {
+    FField->setMaxLength(std::numeric_limits<int>::max());
+    connect(FField, &QLineEdit::textEdited, this, [this] {
         if (OnChange)
             OnChange(this);
     });
@@ -88,10 +90,12 @@ void TfrxComboBox::SetItemIndex(int index) {
 }
 
 void TfrxComboBox::Picked() {
-    if (field_->Finishing())
+    if (FField->Finishing())
         return;
     if (OnClick)
         OnClick(this);
     if (OnChange)
         OnChange(this);
 }
+
+} // namespace gdf::platform

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace gdf::platform {
+
 // A drop-down box whose text can be typed freely or picked from its list.
 class TfrxComboBox : public QComboBox {
     Q_OBJECT
@@ -25,5 +27,7 @@ private:
     class Field;
     void Picked();
 
-    Field* field_;
+    Field* FField;
 };
+
+} // namespace gdf::platform

@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <exception>
 
+using namespace gdf::codepage;
+using namespace gdf::text;
+
+namespace gdf::platform {
+
 namespace {
 
 constexpr int SampleHeight = 28; // the sample's character cell, in pixels
@@ -39,13 +44,13 @@ QIcon ScalableMark() {
 } // namespace
 
 TfrxFontComboBox::TfrxFontComboBox(QWidget* parent)
-    : QComboBox(parent), sample_(new QLabel(this, Qt::ToolTip)) {
+    : QComboBox(parent), FSample(new QLabel(this, Qt::ToolTip)) {
     setEditable(false);
     // A drop-down list, so that the owner's number of visible rows holds in every style (some
     // open a non-editable box as a menu over it, as tall as the screen allows).
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    sample_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    sample_->hide();
+    FSample->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FSample->hide();
     Refill();
     connect(this, &QComboBox::activated, this, [this] {
         if (OnClick)
@@ -74,13 +79,13 @@ void TfrxFontComboBox::showPopup() {
 
 void TfrxFontComboBox::hidePopup() {
     QComboBox::hidePopup();
-    sample_->hide();
+    FSample->hide();
 }
 
 void TfrxFontComboBox::ShowSample(int index) {
     const QWidget* list = view()->window();
     if (index < 0 || !list->isVisible()) {
-        sample_->hide();
+        FSample->hide();
         return;
     }
     const QString name = itemText(index);
@@ -97,17 +102,19 @@ void TfrxFontComboBox::ShowSample(int index) {
         canvas.TextOut(SampleMargin, SampleMargin, text);
     } catch (const std::exception&) {
         // A face that cannot be drawn has no sample; the list stays usable.
-        sample_->hide();
+        FSample->hide();
         return;
     }
-    sample_->setPixmap(QPixmap::fromImage(ImageOf(picture)));
-    sample_->adjustSize();
+    FSample->setPixmap(QPixmap::fromImage(ImageOf(picture)));
+    FSample->adjustSize();
 
     const QRect around = list->frameGeometry();
     const QRect screen = list->screen() ? list->screen()->availableGeometry() : QRect();
     QPoint at(around.right() + 1, around.top());
-    if (!screen.isNull() && at.x() + sample_->width() > screen.right())
-        at.setX(around.left() - sample_->width());
-    sample_->move(at);
-    sample_->show();
+    if (!screen.isNull() && at.x() + FSample->width() > screen.right())
+        at.setX(around.left() - FSample->width());
+    FSample->move(at);
+    FSample->show();
 }
+
+} // namespace gdf::platform

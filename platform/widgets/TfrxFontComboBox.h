@@ -6,6 +6,8 @@
 
 class QLabel;
 
+namespace gdf::platform {
+
 // The list of installed font families: every family once, sorted without regard to case,
 // scalable ones marked with a small symbol. It cannot be typed into. While it is open, a
 // small window beside it shows the highlighted name drawn in its own face.
@@ -23,7 +25,7 @@ public:
     // installed and selecting the first otherwise.
     void Refill();
 
-    const QLabel* SampleWindow() const { return sample_; }
+    const QLabel* SampleWindow() const { return FSample; }
 
     // Opening the list first refills it when the installed fonts have changed.
     void showPopup() override;
@@ -32,5 +34,7 @@ public:
 private:
     void ShowSample(int index);
 
-    QLabel* sample_;
+    QLabel* FSample;
 };
+
+} // namespace gdf::platform

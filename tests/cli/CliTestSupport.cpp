@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+using namespace gdf::gdfont;
+
 GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");

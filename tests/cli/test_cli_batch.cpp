@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace gdf::cli;
+
 namespace {
 
 QStringList Strings(const std::vector<std::string>& items) {

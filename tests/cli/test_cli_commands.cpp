@@ -19,6 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
 namespace {
 
 enum BadInput { RandomBytes, EmptyFile, Folder, Missing, TwoGigabyteClaim };

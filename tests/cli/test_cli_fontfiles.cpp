@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::codepage;
+
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, and the warnings that come with a file.
 class CliFontFilesTest : public QObject {
@@ -68,7 +71,7 @@ QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
 }
 
 std::vector<uint8_t> CellOf(const GdFont& font, int code) {
-    const auto cell = font.cellForCode(code);
+    const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
 }
 
@@ -98,14 +101,14 @@ void CliFontFilesTest::codePageChangesExactlyItsCharacters() {
     const GdFont western = Parsed(WrittenBy(arguments));
     const GdFont other =
         Parsed(WrittenBy(arguments + QStringList{"--codepage", QString::number(codePage)}));
-    QCOMPARE(other.header(), western.header());
+    QCOMPARE(other.Header(), western.Header());
 
     int changed = 0;
     for (int code = 32; code <= 255; ++code) {
         const bool sameCharacter = CodePage::Get(codePage).ToUnicode(uchar(code)) ==
                                    CodePage::Get(1252).ToUnicode(uchar(code));
-        const auto a = other.cellForCode(code);
-        const auto b = western.cellForCode(code);
+        const auto a = other.CellForCode(code);
+        const auto b = western.CellForCode(code);
         const bool sameCell = std::equal(a.begin(), a.end(), b.begin(), b.end());
         QVERIFY2(sameCell == sameCharacter, qPrintable(QString("code %1").arg(code)));
         changed += !sameCharacter;
@@ -159,7 +162,7 @@ void CliFontFilesTest::batchWritesAFileForEverySize() {
     QStringList expected;
     for (const QString& size : sizes) {
         const QByteArray alone = WrittenBy(QStringList{command, sizeOption, size} + face);
-        const GdFontHeader header = Parsed(alone).header();
+        const GdFontHeader header = Parsed(alone).Header();
         QString file = name;
         file.replace("SIZE", size)
             .replace("W", QString::number(header.w))
@@ -554,7 +557,7 @@ void CliFontFilesTest::tinySizesAreWritten() {
     QCOMPARE(files.size(), 6);
     for (const QString& file : files) {
         const QByteArray bytes = ReadFile(dir.filePath(file));
-        const GdFontHeader header = Parsed(bytes).header();
+        const GdFontHeader header = Parsed(bytes).Header();
         QVERIFY(header.h >= 1);
         if (convert)
             QCOMPARE(file, QString("%1.gdf").arg(header.h));

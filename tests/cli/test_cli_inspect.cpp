@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace gdf::gdfont;
+
 namespace {
 
 // Writes the header (byte-swapped when asked) and then cellBytes bytes of Pattern cells,

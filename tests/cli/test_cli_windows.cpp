@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+
 // gdfont convert and generate against the files the two windows save for the same settings.
 class CliWindowsTest : public QObject {
     Q_OBJECT
@@ -89,7 +92,7 @@ void GenerateWithOndrix(const QString& face, const QStringList& options, int cha
     // Points at 96 dpi, as with no screen, whatever the test screen's resolution.
     font.Height = options.contains("--em-pixels")
                       ? -ValueOf(options, "--em-pixels").toInt()
-                      : -MulDiv(ValueOf(options, "--size", "10").toInt(), 96, 72);
+                      : -RoundedMulDiv(ValueOf(options, "--size", "10").toInt(), 96, 72);
     font.Style = {};
     font.Style.Set(TFontStyle::fsBold, options.contains("--bold"));
     font.Style.Set(TFontStyle::fsItalic, options.contains("--italic"));

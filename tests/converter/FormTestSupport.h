@@ -19,13 +19,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        Count += IsMessage(event, WM_REBUILD);
+        Count += gdf::platform::IsMessage(event, WM_REBUILD);
         return false;
     }
 };
 
 inline QImage CellImage(const TForm1& form, int code) {
-    return ImageOf(*form.Cells()->at(size_t(code - FirstCode)));
+    return gdf::platform::ImageOf(*form.Cells()->at(size_t(code - gdf::gdfont::FirstCode)));
 }
 
 // The part of a picture where a cell stands, in the cell's own 8-bit format.

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+using namespace gdf::platform;
+using namespace Tavrel;
+
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QWidget owner;

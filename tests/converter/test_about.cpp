@@ -14,10 +14,13 @@
 
 #include <memory>
 
+using namespace gdf::platform;
+using namespace Tavrel;
+
 namespace {
 
 // The six lines of the converter's own version strings, in the box's order.
-const QStringList kOwnLines = {
+const QStringList OwnLines = {
     "FileVersion: 2.1.1.1",
     "CompanyName: Tavrel project <tavrel@example.org>",
     "FileDescription: Tavrel Converter",
@@ -51,12 +54,12 @@ private slots:
     void label1OpensTheMakersPage();
 
 private:
-    UrlRecorder urls_;
+    UrlRecorder FUrls;
 };
 
 void AboutTest::initTestCase() {
-    QDesktopServices::setUrlHandler("https", &urls_, "open");
-    QDesktopServices::setUrlHandler("http", &urls_, "open");
+    QDesktopServices::setUrlHandler("https", &FUrls, "open");
+    QDesktopServices::setUrlHandler("http", &FUrls, "open");
 }
 
 void AboutTest::cleanupTestCase() {
@@ -137,7 +140,7 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
         about->ShowModal();
         QVERIFY2(!about->isVisible(), qPrintable(QString("opening %1").arg(opening)));
         QCOMPARE(seen.label, "Tavrel Converter");
-        QCOMPARE(seen.lines, kOwnLines);
+        QCOMPARE(seen.lines, OwnLines);
         QCOMPARE(seen.scrollRange, 0); // all six lines in view, none wrapped away
         QCOMPARE(seen.focus, about->Memo1);
         // Centred over the owner, to a pixel where the difference of the sizes is odd.
@@ -175,15 +178,15 @@ void AboutTest::minimisingBringsTheBoxAndItsOwnerBack() {
 }
 
 void AboutTest::label1OpensTheMakersPage() {
-    urls_.urls.clear();
+    FUrls.urls.clear();
     TAboutForm about(nullptr);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.Label2, Qt::LeftButton);
     QTest::mouseClick(about.Memo1->viewport(), Qt::LeftButton);
-    QCOMPARE(urls_.urls, QList<QUrl>{});
+    QCOMPARE(FUrls.urls, QList<QUrl>{});
     QTest::mouseClick(about.Label1, Qt::LeftButton);
-    QCOMPARE(urls_.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
+    QCOMPARE(FUrls.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
     QVERIFY(about.isVisible());
 }
 

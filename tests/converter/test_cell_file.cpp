@@ -7,6 +7,10 @@
 
 #include <vector>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+
 class CellFileTest : public QObject {
     Q_OBJECT
 

@@ -7,6 +7,11 @@
 #include <map>
 #include <vector>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
 class CellPreviewTest : public QObject {
     Q_OBJECT
 
@@ -18,7 +23,7 @@ private slots:
 namespace {
 
 // The preview as a picture of the display's format.
-QImage Preview(const TCellList& cells, std::string_view text, QSize size) {
+QImage PaintedPreview(const TCellList& cells, std::string_view text, QSize size) {
     TBitmap preview(TPixelFormat::pf32bit);
     PaintPreview(preview, cells, text, size.width(), size.height());
     return ImageOf(preview);
@@ -89,8 +94,8 @@ void CellPreviewTest::cellsAndTextStandInRows() {
     QFETCH(int, textTop);
 
     const QImage picture =
-        Preview(NumberedCells(cell.width(), cell.height()),
-                std::string_view(text.constData(), size_t(text.size())), preview);
+        PaintedPreview(NumberedCells(cell.width(), cell.height()),
+                       std::string_view(text.constData(), size_t(text.size())), preview);
     QCOMPARE(picture.size(), preview);
 
     Placements expected;

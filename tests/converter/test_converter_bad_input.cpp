@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+using namespace gdf::platform;
+
 // Fonts from outside that once kept the window from answering for seconds, or gave a wrong
 // message: dropped onto the window, with the toggles and a height typed as a user does, each
 // case keeps the window answering within a second and shows what is wrong.
@@ -25,7 +27,7 @@ private slots:
 
 namespace {
 
-const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 } // namespace
 
@@ -98,7 +100,7 @@ void ConverterBadInputTest::badInput() {
             ++asked;
             QTRY_COMPARE(rebuilds.Count, asked);
         }
-        QVERIFY(DropFile(&form, kSpare + drop));
+        QVERIFY(DropFile(&form, Spare + drop));
         ++asked;
         QTRY_COMPARE(rebuilds.Count, asked);
         QLineEdit* field = form.HeightComboBox->lineEdit();
@@ -113,7 +115,7 @@ void ConverterBadInputTest::badInput() {
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(error).replace("SPARE/", kSpare));
+    QCOMPARE(shown.text, QString(error).replace("SPARE/", Spare));
     QCOMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
     if (saveEnabled)
         QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());

@@ -28,6 +28,11 @@
 
 #include <functional>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
 class ConverterFormTest : public QObject {
     Q_OBJECT
 

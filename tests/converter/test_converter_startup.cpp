@@ -11,6 +11,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::platform;
+
 // The only installed face cannot be read: it was listed whole and cut short afterwards.
 class ConverterStartupTest : public QObject {
     Q_OBJECT

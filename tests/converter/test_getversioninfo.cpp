@@ -5,12 +5,15 @@
 
 #include <QTest>
 
+using namespace gdf::converter;
+using namespace gdf::platform;
+
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 
 namespace {
 
 // The converter's own strings, as the About box lists them.
-const QStringList kOwnStrings = {
+const QStringList OwnStrings = {
     "FileVersion=2.1.1.1",
     "CompanyName=Tavrel project <tavrel@example.org>",
     "FileDescription=Tavrel Converter",
@@ -20,7 +23,7 @@ const QStringList kOwnStrings = {
 };
 
 // The keys the About box lists, spelled and ordered as it lists them.
-const QStringList kKeys = {
+const QStringList Keys = {
     "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
     "LegalCopyright", "LegalTradeMarks", "OriginalFileName",      "ProductName",
     "ProductVersion", "Comments",        "CurrentProgramVersion", "CurrentDatabaseVersion",
@@ -30,7 +33,7 @@ const QStringList kKeys = {
 // The paths ReadVersionStrings should ask for under a translation text.
 QStringList PathsUnder(const QString& translation) {
     QStringList paths = {"\\VarFileInfo\\Translation"};
-    for (const QString& key : kKeys)
+    for (const QString& key : Keys)
         paths << "StringFileInfo\\" + translation + "\\" + key;
     return paths;
 }
@@ -58,7 +61,7 @@ void GetVersionInfoTest::strings_data() {
     QTest::addColumn<QStringList>("strings");
     QTest::addColumn<bool>("ownKind"); // the programs themselves read files of its kind
 
-    QTest::newRow("own executable") << Application->ExeName() << kOwnStrings << true;
+    QTest::newRow("own executable") << Application->ExeName() << OwnStrings << true;
     // Empty values and keys the file lacks give no line; "LegalTrademarks" in the file
     // answers for "LegalTradeMarks"; "PrivateBuild" is not asked for.
     const QStringList full = {

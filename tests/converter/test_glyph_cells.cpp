@@ -10,6 +10,11 @@
 
 #include <string>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
 class GlyphCellsTest : public QObject {
     Q_OBJECT
 

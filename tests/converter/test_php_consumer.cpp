@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+
 // PHP's own reading and drawing of a saved file: imageloadfont(), the font's size, and the
 // pixels imagestring() draws.
 class PhpConsumerTest : public QObject {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace gdf::converter;
+
 class TestTextsTest : public QObject {
     Q_OBJECT
 

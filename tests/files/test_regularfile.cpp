@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::files;
+
 namespace {
 
 enum Kind { Regular, Missing, Folder, Fifo, Unreadable, BelowFile };

@@ -36,10 +36,10 @@ inline std::unique_ptr<TForm1> ShownForm(const QString& appDir) {
 // is removed only after the form's FormDestroy has written into it.
 class FormFolder : public QObject {
 public:
-    QString Path() const { return dir_.path() + u'/'; }
+    QString Path() const { return FDir.path() + u'/'; }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir FDir;
 };
 
 // The same with an empty settings folder of its own, so that no form reads what another

@@ -23,7 +23,7 @@ struct FontSource {
 // The cell fitting every string the generator measures, from the font file's own metrics:
 // the widest advance among code 0 and the codes 32 to 255, and the Windows ascent plus
 // descent.
-inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerEm) {
+inline gdf::generator::TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerEm) {
     int width = metrics.Pixels(metrics.advances[0], pixelsPerEm);
     for (int code = 32; code <= 255; ++code) {
         width = std::max(width, metrics.Pixels(metrics.advances[size_t(code)], pixelsPerEm));
@@ -32,7 +32,7 @@ inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerE
                        metrics.Pixels(metrics.winDescent, pixelsPerEm)};
 }
 
-inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
-    const auto cell = font.cellForCode(code);
+inline std::vector<uint8_t> CellOf(const gdf::gdfont::GdFont& font, int code) {
+    const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
 }

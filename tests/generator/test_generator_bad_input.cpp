@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+
 using Ondrix::TForm1;
 
 // Settings and fonts from outside that once froze the window for a minute, wrote files PHP
@@ -31,7 +35,7 @@ private slots:
 
 namespace {
 
-const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 enum Written { Nothing, HeaderOnly, LoadableFont };
 
@@ -42,7 +46,7 @@ void GeneratorBadInputTest::initTestCase() {
     QCOMPARE(ScreenPixelsPerInch(), 96);
     // The hostile faces stand for their names as a dropped file's faces do.
     for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
-        QVERIFY(!AddFontFile(kSpare + file).empty());
+        QVERIFY(!AddFontFile(Spare + file).empty());
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
@@ -128,14 +132,14 @@ void GeneratorBadInputTest::badInput() {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
         if (!drop.isEmpty())
-            QVERIFY(DropFile(&form, kSpare + drop));
+            QVERIFY(DropFile(&form, Spare + drop));
         if (generate)
             QTest::mouseClick(form.Button1, Qt::LeftButton);
         QTRY_VERIFY(driver.Done());
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(box).replace("SPARE/", kSpare));
+    QCOMPARE(shown.text, QString(box).replace("SPARE/", Spare));
     QCOMPARE(int(shown.icon), icon);
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);
@@ -143,7 +147,7 @@ void GeneratorBadInputTest::badInput() {
     if (written == HeaderOnly)
         QCOMPARE(ReadFile(output).toHex(), "e0000000200000000800000000000000");
     if (written == LoadableFont)
-        QCOMPARE(GdFont::Load(output.toStdString()).header().nchars, 224);
+        QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
 }
 
 int main(int argc, char** argv) {

@@ -16,6 +16,10 @@
 
 #include <stdexcept>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::generator;
+
 // Runs without a GUI application: the command-line tool uses the same code.
 class GeneratorCoreTest : public QObject {
     Q_OBJECT
@@ -150,7 +154,7 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     QCOMPARE(cell, ExpectedCellSize(metrics, -font.Height));
     const GdFont file = GdFont::Load(name.toStdString());
-    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    QCOMPARE(file.Header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     QCOMPARE(QFileInfo(name).size(), 16 + 224 * cell.Width * cell.Height);
     const FreeTypeFace face(source.Path(), -font.Height);
     const bool underline = font.Style.Contains(TFontStyle::fsUnderline);

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::generator;
+
 // The file's real reader: PHP's GD extension loads it and draws with it.
 class GeneratorPhpTest : public QObject {
     Q_OBJECT
@@ -45,7 +49,7 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
         QByteArray expected;
         for (char c : text)
             for (int x = 0; x < cell.Width; ++x)
-                expected += gdf.pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
+                expected += gdf.Pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
         QCOMPARE(rows.value(y), expected);
     }
     int ink = 0;

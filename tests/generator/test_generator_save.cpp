@@ -18,6 +18,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 class GenerateFontFileTest : public QObject {
     Q_OBJECT
 
@@ -102,7 +107,7 @@ void VerifySuccess(const Run& run, const TForm1& form) {
 int InkBytes(const GdFont& font) {
     int ink = 0;
     for (int i = 0; i < 224; ++i)
-        for (uint8_t byte : font.cell(i))
+        for (uint8_t byte : font.Cell(i))
             ink += byte != 0;
     return ink;
 }
@@ -153,7 +158,7 @@ void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
 
     const QString file = dir.filePath(written);
     const GdFontHeader header = HeaderOf(form->FontDialog1.Font);
-    QCOMPARE(GdFont::Load(file.toStdString()).header(), header);
+    QCOMPARE(GdFont::Load(file.toStdString()).Header(), header);
     QCOMPARE(QFileInfo(file).size(), 16 + 224 * header.w * header.h);
     QCOMPARE(ReadFile(file).left(8), QByteArray::fromHex("e000000020000000"));
     QStringList files = Entries(dir.path()) + Entries(dir.filePath("my.fonts"));
@@ -200,7 +205,7 @@ void GenerateFontFileTest::existingFileIsReplacedWithoutAQuestion() {
     const Run run = Generate(*form, file);
     VerifySuccess(run, *form);
     const GdFont font = GdFont::Load(file.toStdString());
-    QCOMPARE(font.header(), HeaderOf(form->FontDialog1.Font));
+    QCOMPARE(font.Header(), HeaderOf(form->FontDialog1.Font));
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
@@ -225,7 +230,7 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
 
     const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
     const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
-    QCOMPARE(white.header(), black.header());
+    QCOMPARE(white.Header(), black.Header());
     QVERIFY(InkBytes(black) > 0);
     QCOMPARE(InkBytes(white), 0);
 }
@@ -244,8 +249,8 @@ void GenerateFontFileTest::faceWithoutGlyphsWarns() {
                        "1252, so nothing was drawn. Choose another face or script and generate "
                        "the file again.");
     const GdFont blank = GdFont::Load(dir.filePath("blank.gdf").toStdString());
-    QCOMPARE(blank.header(), HeaderOf(form->FontDialog1.Font));
-    QVERIFY(blank.header().w > 0 && blank.header().h > 0);
+    QCOMPARE(blank.Header(), HeaderOf(form->FontDialog1.Font));
+    QVERIFY(blank.Header().w > 0 && blank.Header().h > 0);
     QCOMPARE(InkBytes(blank), 0);
 }
 
@@ -261,12 +266,12 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
 
     const GdFont plain = GdFont::Load(dir.filePath("plain.gdf").toStdString());
     const GdFont underlined = GdFont::Load(dir.filePath("underlined.gdf").toStdString());
-    QCOMPARE(underlined.header(), plain.header());
-    const int w = plain.header().w, h = plain.header().h;
+    QCOMPARE(underlined.Header(), plain.Header());
+    const int w = plain.Header().w, h = plain.Header().h;
     QList<int> lineRows;
     for (int y = 0; y < h; ++y) {
-        QCOMPARE(plain.pixel(0, 0, y), uint8_t(0));
-        if (underlined.pixel(0, 0, y))
+        QCOMPARE(plain.Pixel(0, 0, y), uint8_t(0));
+        if (underlined.Pixel(0, 0, y))
             lineRows << y;
     }
     QVERIFY(!lineRows.isEmpty());
@@ -278,10 +283,10 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
         const int advance = std::min(w, bitmap.Canvas().TextWidth(std::string(1, char(32 + i))));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (plain.pixel(i, x, y))
-                    QVERIFY(underlined.pixel(i, x, y));
+                if (plain.Pixel(i, x, y))
+                    QVERIFY(underlined.Pixel(i, x, y));
                 if (lineRows.contains(y) && x < advance)
-                    QVERIFY2(underlined.pixel(i, x, y), qPrintable(QString::number(32 + i)));
+                    QVERIFY2(underlined.Pixel(i, x, y), qPrintable(QString::number(32 + i)));
             }
     }
 }
@@ -357,7 +362,7 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
     const Run run = Generate(*form, dir.filePath("font.gdf"));
     QVERIFY(run.formVisibleAtBox);
     VerifySuccess(run, *form);
-    QCOMPARE(GdFont::Load(dir.filePath("font.gdf").toStdString()).header(),
+    QCOMPARE(GdFont::Load(dir.filePath("font.gdf").toStdString()).Header(),
              HeaderOf(form->FontDialog1.Font));
     QTRY_VERIFY(!form->isVisible());
 }

@@ -17,11 +17,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 Q_DECLARE_METATYPE(TFont)
 
 namespace {
 
-const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
 
 QString Folder(const QTemporaryDir& dir) {
     return dir.path() + '/';
@@ -83,14 +88,15 @@ void SettingsFormTest::firstActivationApplies_data() {
 
     const int normal = Qt::WindowNoState;
     QTest::newRow("no file") << QByteArray() << DesignFont() << QRect() << normal;
-    QTest::newRow("what a first run writes") << ReadFile(kFixtures + "first-run.ini")
-                                             << DesignFont() << QRect(400, 300, 479, 312) << normal;
+    QTest::newRow("what a first run writes") << ReadFile(Fixtures + "first-run.ini") << DesignFont()
+                                             << QRect(400, 300, 479, 312) << normal;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n")
-        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect()
+        << normal;
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Serif\n")
-                               << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect()
-                               << normal;
+                               << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; })
+                               << QRect() << normal;
     // The outer minimum is 479 x 256 whatever the frame (offscreen's is 2 pixels).
     QTest::newRow("Width 100 and Height 100 give the minimum")
         << QByteArray("[Window]\nLeft=10\nTop=20\nWidth=100\nHeight=100\n") << DesignFont()
@@ -137,7 +143,7 @@ void SettingsFormTest::firstActivationApplies_data() {
     QTest::newRow("a 10 MB file, its one key at the end")
         << QByteArray(";" + QByteArray(98, 'x') + "\n").repeated(100000) +
                "[Font]\nName=DejaVu Serif\n"
-        << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
 }
 
 void SettingsFormTest::firstActivationApplies() {
@@ -181,7 +187,7 @@ void SettingsFormTest::laterActivationsDoNotReadTheFile() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Name = "DejaVu Serif"; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }));
     QCOMPARE(form->frameGeometry(), outer);
     QCOMPARE(renders.count(), 0);
 }
@@ -240,7 +246,7 @@ void SettingsFormTest::destroyWrites_data() {
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
-        << ReadFile(kFixtures + "hand-written.before.ini")
+        << ReadFile(Fixtures + "hand-written.before.ini")
         << "; Ondrix settings, edited by hand\r\n[font]\r\nname = Liberation Serif\r\nsize=12\r\n"
            "Italic=0\r\nCharset=204\r\nBold=1\r\nUnderline=0\r\nStrikeout=0\r\n"
            "Color=-16777208\r\n\r\n[Recent]\r\nFile1=C:\\fonts\\a.gdf\r\n\r\n[Window]\r\n"
@@ -269,7 +275,7 @@ void SettingsFormTest::destroyWrites() {
 // defaults.
 void SettingsFormTest::formNeverActivatedWritesNothing() {
     QTemporaryDir dir;
-    const QByteArray saved = ReadFile(kFixtures + "maximized.ini");
+    const QByteArray saved = ReadFile(Fixtures + "maximized.ini");
     QVERIFY(WriteFile(SettingsFile(dir), saved));
     { TForm1 form(Folder(dir)); }
     QCOMPARE(ReadFile(SettingsFile(dir)), saved);
@@ -464,7 +470,7 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
 
     auto form = ShownForm(Folder(dir));
     QVERIFY(form);
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
     const QSize size = form->Image1->size();
     QCOMPARE(form->Image1->Picture(),
              PreviewImage(form->FontDialog1.Font, AllCodes(), size.width(), size.height()));

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::platform;
+
 namespace {
 
 enum Folder { WritableFolder, ReadOnlyFolder };

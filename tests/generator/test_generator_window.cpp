@@ -27,6 +27,11 @@
 #include <QThread>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 class TForm1Test : public QObject {
     Q_OBJECT
 
@@ -99,7 +104,7 @@ void TForm1Test::charsAndAppDir() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     const TCellSize cell = ExpectedCellSize(metrics, 13);
     const GdFont file = GdFont::Load(name.toStdString());
-    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    QCOMPARE(file.Header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     const FreeTypeFace face(source.Path(), 13);
     for (int code = 32; code <= 255; ++code)
         QVERIFY2(CellOf(file, code) ==

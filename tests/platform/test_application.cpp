@@ -12,6 +12,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace gdf::platform;
+
 namespace {
 
 enum Source { ButtonClick, TimerSlot, QueuedCall };

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace gdf::platform;
+
 class ControlsTest : public QObject {
     Q_OBJECT
 

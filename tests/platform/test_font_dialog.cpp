@@ -21,6 +21,9 @@
 
 #include <functional>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+
 Q_DECLARE_METATYPE(TFont)
 
 namespace {
@@ -144,30 +147,33 @@ void FontDialogTest::returnFromEachField_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<TFont>("font");
     QTest::newRow("face box") << QStringList{"Alt+F", "type:Liberation Se", "Return"}
-                              << Font([](TFont& f) { f.Name = "Liberation Serif"; });
+                              << DesignFontWith([](TFont& f) { f.Name = "Liberation Serif"; });
     QTest::newRow("style box, Down")
         << QStringList{"Alt+Y", "Down", "Return"}
-        << Font([](TFont& f) { f.Style = TFontStyle::fsBold | TFontStyle::fsItalic; });
-    QTest::newRow("style box, typed") << QStringList{"Alt+Y", "type:It", "Return"}
-                                      << Font([](TFont& f) { f.Style = TFontStyle::fsItalic; });
-    QTest::newRow("size box, typed")
-        << QStringList{"Alt+S", "type:14", "Return"} << Font([](TFont& f) { f.Height = -19; });
-    QTest::newRow("size box, Down")
-        << QStringList{"Alt+S", "Down", "Return"} << Font([](TFont& f) { f.Height = -15; });
+        << DesignFontWith([](TFont& f) { f.Style = TFontStyle::fsBold | TFontStyle::fsItalic; });
+    QTest::newRow("style box, typed")
+        << QStringList{"Alt+Y", "type:It", "Return"}
+        << DesignFontWith([](TFont& f) { f.Style = TFontStyle::fsItalic; });
+    QTest::newRow("size box, typed") << QStringList{"Alt+S", "type:14", "Return"}
+                                     << DesignFontWith([](TFont& f) { f.Height = -19; });
+    QTest::newRow("size box, Down") << QStringList{"Alt+S", "Down", "Return"}
+                                    << DesignFontWith([](TFont& f) { f.Height = -15; });
     QTest::newRow("a size typed, Return in the face box")
         << QStringList{"Alt+S", "type:36", "Alt+F", "Return"}
-        << Font([](TFont& f) { f.Height = -48; });
+        << DesignFontWith([](TFont& f) { f.Height = -48; });
     QTest::newRow("a size typed, Tab, Return in strikeout")
         << QStringList{"Alt+S", "type:20", "Tab", "Return"}
-        << Font([](TFont& f) { f.Height = -27; });
-    QTest::newRow("strikeout") << QStringList{"Alt+K", "Return"}
-                               << Font([](TFont& f) { f.Style.Include(TFontStyle::fsStrikeOut); });
-    QTest::newRow("underline") << QStringList{"Alt+U", "Return"}
-                               << Font([](TFont& f) { f.Style.Include(TFontStyle::fsUnderline); });
+        << DesignFontWith([](TFont& f) { f.Height = -27; });
+    QTest::newRow("strikeout") << QStringList{"Alt+K", "Return"} << DesignFontWith([](TFont& f) {
+        f.Style.Include(TFontStyle::fsStrikeOut);
+    });
+    QTest::newRow("underline") << QStringList{"Alt+U", "Return"} << DesignFontWith([](TFont& f) {
+        f.Style.Include(TFontStyle::fsUnderline);
+    });
     QTest::newRow("colour") << QStringList{"Alt+C", "Down", "Return"}
-                            << Font([](TFont& f) { f.Color = clMaroon; });
+                            << DesignFontWith([](TFont& f) { f.Color = clMaroon; });
     QTest::newRow("script") << QStringList{"Alt+R", "Down", "Return"}
-                            << Font([](TFont& f) { f.Charset = ANSI_CHARSET; });
+                            << DesignFontWith([](TFont& f) { f.Charset = ANSI_CHARSET; });
     QTest::newRow("nothing changed") << QStringList{"Return"} << DesignFont();
 }
 
@@ -252,7 +258,7 @@ void FontDialogTest::sampleInTheScriptsLetters() {
     QFETCH(TFontCharset, charset);
     QFETCH(QString, script);
     QFETCH(QString, letters);
-    TFont font = Font([charset](TFont& f) {
+    TFont font = DesignFontWith([charset](TFont& f) {
         f.Name = "DejaVu Sans";
         f.SetSize(20);
         f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline;
@@ -275,7 +281,7 @@ void FontDialogTest::sampleInTheScriptsLetters() {
 // A symbol face shows the sample's bytes as its symbols, as it draws any text: the fixture
 // "Gdf Symbol" has a square for "A" and a bar for "B", and no letter of its own.
 void FontDialogTest::symbolSampleIsItsBytesInTheFace() {
-    TFont font = Font([](TFont& f) {
+    TFont font = DesignFontWith([](TFont& f) {
         f.Name = "Gdf Symbol";
         f.SetSize(20);
         f.Charset = SYMBOL_CHARSET;
@@ -347,7 +353,7 @@ void FontDialogTest::scriptFollowsTheFace() {
     QFETCH(QString, script);
     QFETCH(QString, notListed);
     QFETCH(TFontCharset, written);
-    TFont font = Font([&](TFont& f) {
+    TFont font = DesignFontWith([&](TFont& f) {
         f.Name = face;
         f.Charset = charset;
     });

@@ -10,12 +10,14 @@
 
 #include <ctime>
 
+using namespace gdf::platform;
+
 // The list runs on a font folder of its own, so that the test can install and remove fonts.
 class FontComboBoxTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit FontComboBoxTest(const QString& fontFolder) : fonts_(fontFolder) {}
+    explicit FontComboBoxTest(const QString& fontFolder) : FFonts(fontFolder) {}
 
 private slots:
     void listsEveryFamilyOnceSorted();
@@ -24,7 +26,7 @@ private slots:
     void refillsWhenTheInstalledFontsChange();
 
 private:
-    QDir fonts_;
+    QDir FFonts;
 };
 
 namespace {
@@ -130,7 +132,7 @@ void FontComboBoxTest::refillsWhenTheInstalledFontsChange() {
 
     WaitForNextSecond(start);
     QVERIFY(QFile::link(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf",
-                        fonts_.filePath("GdfSpare.ttf")));
+                        FFonts.filePath("GdfSpare.ttf")));
     box.showPopup();
     QTRY_VERIFY(box.view()->isVisible());
     QVERIFY(Items(box).contains("Gdf Spare"));
@@ -138,7 +140,7 @@ void FontComboBoxTest::refillsWhenTheInstalledFontsChange() {
     box.hidePopup();
 
     WaitForNextSecond(std::time(nullptr));
-    QVERIFY(QFile::remove(fonts_.filePath("LiberationSerif-Regular.ttf")));
+    QVERIFY(QFile::remove(FFonts.filePath("LiberationSerif-Regular.ttf")));
     box.showPopup();
     QTRY_VERIFY(box.view()->isVisible());
     QVERIFY(!Items(box).contains("Liberation Serif"));

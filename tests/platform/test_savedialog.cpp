@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::platform;
+
 class TSaveDialogTest : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace gdf::platform;
+
 class StrToIntTest : public QObject {
     Q_OBJECT
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+using namespace gdf::platform;
+
 // This test's own executable carries the block of full.table (see CMakeLists.txt).
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 

@@ -10,14 +10,15 @@
 
 // A view of an 8-bit grey or 32-bit RGB image's pixels, for as long as the image lives
 // unchanged.
-inline TPixels PixelsOf(const QImage& image) {
+inline gdf::text::TPixels PixelsOf(const QImage& image) {
     if (image.isNull()) {
-        return TPixels{};
+        return gdf::text::TPixels{};
     }
-    return TPixels{const_cast<uint8_t*>(image.constBits()), image.width(), image.height(),
-                   ptrdiff_t(image.bytesPerLine()),
-                   image.format() == QImage::Format_Grayscale8 ? TPixelFormat::pf8bit
-                                                               : TPixelFormat::pf32bit};
+    return gdf::text::TPixels{const_cast<uint8_t*>(image.constBits()), image.width(),
+                              image.height(), ptrdiff_t(image.bytesPerLine()),
+                              image.format() == QImage::Format_Grayscale8
+                                  ? gdf::text::TPixelFormat::pf8bit
+                                  : gdf::text::TPixelFormat::pf32bit};
 }
 
 // The number of pixels of an 8-bit grey or 32-bit RGB image that are not white.

@@ -8,7 +8,7 @@
 
 #include <string>
 
-inline char* toString(const TFont& font) {
+inline char* toString(const gdf::text::TFont& font) {
     std::string text = '"' + font.Name.toStdString() + "\" height " + std::to_string(font.Height) +
                        " style " + std::to_string(int(font.Style.Bits())) + " color " +
                        std::to_string(font.Color) + " charset " + std::to_string(int(font.Charset));

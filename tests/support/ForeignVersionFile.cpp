@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace gdf::files;
+using namespace gdf::platform;
+
 namespace {
 
 std::uint16_t Le16(const std::uint8_t* p) {
@@ -18,8 +21,8 @@ std::uint32_t Le32(const std::uint8_t* p) {
 
 // ---- PE ----
 
-constexpr std::uint32_t kRtVersion = 16;
-constexpr std::uint32_t kHighBit = 0x80000000;
+constexpr std::uint32_t RtVersion = 16;
+constexpr std::uint32_t HighBit = 0x80000000;
 
 struct PeSection {
     std::uint32_t virtualAddress = 0;
@@ -32,10 +35,10 @@ struct PeSection {
 class PeImage {
 public:
     PeImage(const ByteSource& file, std::vector<PeSection> sections)
-        : file_(file), sections_(std::move(sections)) {}
+        : FFile(file), FSections(std::move(sections)) {}
 
     std::optional<std::uint64_t> FileOffset(std::uint64_t rva, std::uint64_t count) const {
-        for (const PeSection& s : sections_) {
+        for (const PeSection& s : FSections) {
             if (rva < s.virtualAddress)
                 continue;
             const std::uint64_t into = rva - s.virtualAddress;
@@ -47,12 +50,12 @@ public:
 
     bool Read(std::uint64_t rva, void* out, std::size_t count) const {
         const auto offset = FileOffset(rva, count);
-        return offset && file_.Read(*offset, out, count);
+        return offset && FFile.Read(*offset, out, count);
     }
 
 private:
-    const ByteSource& file_;
-    std::vector<PeSection> sections_;
+    const ByteSource& FFile;
+    std::vector<PeSection> FSections;
 };
 
 // The entry of the resource directory at `directory` that `wanted` accepts (the first when
@@ -83,48 +86,48 @@ struct ElfSection {
     std::uint64_t size = 0;
 };
 
-constexpr std::uint32_t kShtNobits = 8;
-constexpr std::uint8_t kElfMagic[] = {0x7F, 'E', 'L', 'F'};
+constexpr std::uint32_t ShtNobits = 8;
+constexpr std::uint8_t ElfMagic[] = {0x7F, 'E', 'L', 'F'};
 
 class ElfReader {
 public:
     ElfReader(const ByteSource& file, bool is64, bool bigEndian)
-        : file_(file), is64_(is64), big_(bigEndian) {}
+        : FFile(file), FIs64(is64), FBig(bigEndian) {}
 
     std::uint64_t Get(const std::uint8_t* p, int bytes) const {
         std::uint64_t v = 0;
         for (int i = 0; i < bytes; ++i)
-            v |= std::uint64_t{p[big_ ? bytes - 1 - i : i]} << (8 * i);
+            v |= std::uint64_t{p[FBig ? bytes - 1 - i : i]} << (8 * i);
         return v;
     }
 
     std::optional<ElfSection> Section(std::uint64_t tableOffset, std::uint64_t entrySize,
                                       std::uint64_t index) const {
         std::uint8_t h[64];
-        const std::size_t size = is64_ ? 64 : 40;
-        if (!file_.Read(tableOffset + index * entrySize, h, size))
+        const std::size_t size = FIs64 ? 64 : 40;
+        if (!FFile.Read(tableOffset + index * entrySize, h, size))
             return std::nullopt;
         ElfSection s;
         s.name = static_cast<std::uint32_t>(Get(h, 4));
         s.type = static_cast<std::uint32_t>(Get(h + 4, 4));
-        s.offset = is64_ ? Get(h + 24, 8) : Get(h + 16, 4);
-        s.size = is64_ ? Get(h + 32, 8) : Get(h + 20, 4);
+        s.offset = FIs64 ? Get(h + 24, 8) : Get(h + 16, 4);
+        s.size = FIs64 ? Get(h + 32, 8) : Get(h + 20, 4);
         return s;
     }
 
 private:
-    const ByteSource& file_;
-    bool is64_;
-    bool big_;
+    const ByteSource& FFile;
+    bool FIs64;
+    bool FBig;
 };
 
 } // namespace
 
 bool MemorySource::Read(std::uint64_t offset, void* out, std::size_t count) const {
-    if (offset > bytes_.size() || count > bytes_.size() - offset)
+    if (offset > FBytes.size() || count > FBytes.size() - offset)
         return false;
     if (count != 0)
-        std::memcpy(out, bytes_.data() + offset, count);
+        std::memcpy(out, FBytes.data() + offset, count);
     return true;
 }
 
@@ -174,15 +177,15 @@ std::optional<ByteRange> FindPeVersionResource(const ByteSource& file) {
     // Three levels: type, then name, then language. Of the names and languages under
     // RT_VERSION the first is taken.
     const auto type =
-        FindResourceEntry(image, resources, [](std::uint32_t id) { return id == kRtVersion; });
-    if (!type || !(*type & kHighBit))
+        FindResourceEntry(image, resources, [](std::uint32_t id) { return id == RtVersion; });
+    if (!type || !(*type & HighBit))
         return std::nullopt;
     const auto any = [](std::uint32_t) { return true; };
-    const auto name = FindResourceEntry(image, resources + (*type & ~kHighBit), any);
-    if (!name || !(*name & kHighBit))
+    const auto name = FindResourceEntry(image, resources + (*type & ~HighBit), any);
+    if (!name || !(*name & HighBit))
         return std::nullopt;
-    const auto language = FindResourceEntry(image, resources + (*name & ~kHighBit), any);
-    if (!language || (*language & kHighBit))
+    const auto language = FindResourceEntry(image, resources + (*name & ~HighBit), any);
+    if (!language || (*language & HighBit))
         return std::nullopt;
 
     std::uint8_t data[16];
@@ -197,7 +200,7 @@ std::optional<ByteRange> FindPeVersionResource(const ByteSource& file) {
 
 std::optional<ByteRange> FindElfVersionSectionOfAnyKind(const ByteSource& file) {
     std::uint8_t h[64];
-    if (!file.Read(0, h, 16) || std::memcmp(h, kElfMagic, sizeof kElfMagic) != 0)
+    if (!file.Read(0, h, 16) || std::memcmp(h, ElfMagic, sizeof ElfMagic) != 0)
         return std::nullopt;
     const bool is64 = h[4] == 2;
     if ((h[4] != 1 && h[4] != 2) || (h[5] != 1 && h[5] != 2))
@@ -213,18 +216,18 @@ std::optional<ByteRange> FindElfVersionSectionOfAnyKind(const ByteSource& file) 
         return std::nullopt;
 
     const auto names = elf.Section(tableOffset, entrySize, namesIndex);
-    if (!names || names->type == kShtNobits || names->offset > file.Size() ||
+    if (!names || names->type == ShtNobits || names->offset > file.Size() ||
         names->size > file.Size() - names->offset)
         return std::nullopt;
     for (std::uint64_t i = 0; i < count; ++i) {
         const auto section = elf.Section(tableOffset, entrySize, i);
         if (!section)
             return std::nullopt;
-        char name[sizeof kVersionSectionName];
-        if (section->type == kShtNobits || section->name > names->size ||
+        char name[sizeof VersionSectionName];
+        if (section->type == ShtNobits || section->name > names->size ||
             names->size - section->name < sizeof name ||
             !file.Read(names->offset + section->name, name, sizeof name) ||
-            std::memcmp(name, kVersionSectionName, sizeof name) != 0)
+            std::memcmp(name, VersionSectionName, sizeof name) != 0)
             continue;
         return ByteRange{section->offset, section->size};
     }
@@ -237,7 +240,7 @@ std::optional<ByteRange> FindVersionResource(const ByteSource& file) {
         return std::nullopt;
     if (magic[0] == 'M' && magic[1] == 'Z')
         return FindPeVersionResource(file);
-    if (std::memcmp(magic, kElfMagic, sizeof kElfMagic) == 0)
+    if (std::memcmp(magic, ElfMagic, sizeof ElfMagic) == 0)
         return FindElfVersionSectionOfAnyKind(file);
     return std::nullopt;
 }
@@ -246,7 +249,7 @@ std::vector<std::uint8_t> ReadVersionBlock(const ByteSource& file) {
     const auto range = FindVersionResource(file);
     if (!range)
         return {};
-    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(range->size, kMaxVersionBlockSize));
+    std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(range->size, MaxVersionBlockSize));
     if (!file.Read(range->offset, bytes.data(), bytes.size()))
         return {};
     bytes.resize(VersionBlockLength(bytes));

@@ -10,7 +10,7 @@
 
 // Finding the version block in kinds of file the programs themselves never read: the
 // RT_VERSION resource of a Windows PE file (32- or 64-bit), and the section
-// kVersionSectionName of an ELF file of either class and byte order. The fixtures of
+// VersionSectionName of an ELF file of either class and byte order. The fixtures of
 // tests/versioninfo are such files; windres made the PE ones.
 
 // Random access to the bytes of a file, or of a buffer in tests and fuzzing.
@@ -24,12 +24,12 @@ public:
 
 class MemorySource : public ByteSource {
 public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint64_t Size() const override { return bytes_.size(); }
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
+    std::uint64_t Size() const override { return FBytes.size(); }
     bool Read(std::uint64_t offset, void* out, std::size_t count) const override;
 
 private:
-    std::span<const std::uint8_t> bytes_;
+    std::span<const std::uint8_t> FBytes;
 };
 
 struct ByteRange {

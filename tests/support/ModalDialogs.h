@@ -49,11 +49,11 @@ public:
     ModalDriver() { Schedule(); }
 
     template <typename T> ModalDriver& Then(std::function<void(T*)> act) {
-        steps_.push_back({&T::staticMetaObject, [act](QWidget* w) { act(static_cast<T*>(w)); }});
+        FSteps.push_back({&T::staticMetaObject, [act](QWidget* w) { act(static_cast<T*>(w)); }});
         return *this;
     }
 
-    bool Done() const { return steps_.empty(); }
+    bool Done() const { return FSteps.empty(); }
     QStringList Unexpected;
 
 private:
@@ -65,7 +65,7 @@ private:
     void Schedule() { QTimer::singleShot(5, this, &ModalDriver::Poll); }
 
     bool Answered(QWidget* widget) const {
-        for (const QPointer<QWidget>& done : answered_)
+        for (const QPointer<QWidget>& done : FAnswered)
             if (done == widget)
                 return true;
         return false;
@@ -76,10 +76,10 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || Answered(modal))
             return;
-        answered_.push_back(modal);
-        if (!steps_.empty() && modal->metaObject()->inherits(steps_.front().type)) {
-            const Step step = steps_.front();
-            steps_.pop_front();
+        FAnswered.push_back(modal);
+        if (!FSteps.empty() && modal->metaObject()->inherits(FSteps.front().type)) {
+            const Step step = FSteps.front();
+            FSteps.pop_front();
             step.act(modal);
             return;
         }
@@ -92,8 +92,8 @@ private:
             modal->close();
     }
 
-    std::deque<Step> steps_;
-    std::vector<QPointer<QWidget>> answered_;
+    std::deque<Step> FSteps;
+    std::vector<QPointer<QWidget>> FAnswered;
 };
 
 // What a message box showed before the driver pressed OK on it.

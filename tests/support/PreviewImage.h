@@ -8,8 +8,9 @@
 
 #include <QImage>
 
-inline QImage PreviewImage(const TFont& font, std::string_view chars, int width, int height) {
-    TBitmap picture(TPixelFormat::pf32bit);
-    RenderPreviewPicture(picture, font, chars, width, height);
-    return ImageOf(picture);
+inline QImage PreviewImage(const gdf::text::TFont& font, std::string_view chars, int width,
+                           int height) {
+    gdf::text::TBitmap picture(gdf::text::TPixelFormat::pf32bit);
+    gdf::generator::RenderPreviewPicture(picture, font, chars, width, height);
+    return gdf::platform::ImageOf(picture);
 }

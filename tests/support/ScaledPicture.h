@@ -22,7 +22,7 @@ inline int WholePixels() {
 
 // Empty when the control shows its picture with every picture pixel as a square of exactly
 // WholePixels() screen pixels from its top-left corner; otherwise where it does not.
-inline QString WholePixelMismatch(TImage& image) {
+inline QString WholePixelMismatch(gdf::platform::TImage& image) {
     const int s = WholePixels();
     const QImage picture = image.Picture().convertToFormat(QImage::Format_RGB32);
     const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);

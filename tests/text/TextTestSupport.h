@@ -10,15 +10,15 @@
 #include <string>
 
 // A white RGB32 picture with one string drawn at (x, y) in black.
-inline QImage Drawn(const TFont& font, const std::string& text, int width = 200, int height = 100,
-                    int x = 0, int y = 0) {
-    TBitmap bitmap(TPixelFormat::pf32bit);
+inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int width = 200,
+                    int height = 100, int x = 0, int y = 0) {
+    gdf::text::TBitmap bitmap(gdf::text::TPixelFormat::pf32bit);
     bitmap.SetSize(width, height);
-    TCanvas& canvas = bitmap.Canvas();
+    gdf::text::TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
-    canvas.Font.Color = clBlack;
+    canvas.Font.Color = gdf::text::clBlack;
     canvas.TextOut(x, y, text);
-    return ImageOf(bitmap);
+    return gdf::platform::ImageOf(bitmap);
 }
 
 inline QSet<QRgb> PixelValues(const QImage& image) {

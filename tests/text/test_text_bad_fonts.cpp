@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+
 class TextBadFontsTest : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+
 // Bitmap faces: which strike a height draws with, colour strikes, and broken bitmap fonts.
 class TextBitmapsTest : public QObject {
     Q_OBJECT
@@ -41,8 +44,8 @@ void TextBitmapsTest::rasterStrikeFollowsThePlatformsRule() {
     QFETCH(int, wanted);
     QFETCH(int, index);
     QFETCH(int, factor);
-    const text_engine::StrikeChoice choice =
-        text_engine::ChooseRasterStrike({strikes.begin(), strikes.end()}, wanted);
+    const gdf::text::engine::StrikeChoice choice =
+        gdf::text::engine::ChooseRasterStrike({strikes.begin(), strikes.end()}, wanted);
     QCOMPARE(choice.index, index);
     QCOMPARE(choice.factor, factor);
 }

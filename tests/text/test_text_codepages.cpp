@@ -10,6 +10,10 @@
 
 #include <cstdlib>
 
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::platform;
+
 class TextCodePagesTest : public QObject {
     Q_OBJECT
 

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+
 class TextDrawingTest : public QObject {
     Q_OBJECT
 
@@ -244,7 +248,7 @@ void TextDrawingTest::stretchDrawSamples() {
         source.scanLine(0)[x] = uchar(10 + 20 * x);
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(int(sourceColumns.size()), 1);
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 1), PixelsOf(source));
+    bitmap.Canvas().StretchDraw(MakeRect(left, 0, right, 1), PixelsOf(source));
     for (int x = 0; x < sourceColumns.size(); ++x) {
         const int expected = sourceColumns[x] < 0 ? 255 : 10 + 20 * sourceColumns[x];
         QCOMPARE(int(bitmap.ScanLine(0)[x]), expected);
@@ -259,7 +263,7 @@ void TextDrawingTest::stretchDrawSamplesRowsAndClips() {
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(3, 4);
     // Five destination rows sample source rows 0, 0, 1, 1, 2; the last falls outside.
-    bitmap.Canvas().StretchDraw(Rect(1, -1, 5, 4), PixelsOf(source));
+    bitmap.Canvas().StretchDraw(MakeRect(1, -1, 5, 4), PixelsOf(source));
     const int expectedRows[4] = {0, 1, 1, 2};
     for (int y = 0; y < 4; ++y) {
         QCOMPARE(int(bitmap.ScanLine(y)[0]), 255);
@@ -295,7 +299,7 @@ void TextDrawingTest::stretchDrawSamplesLongRuns() {
     bitmap.SetSize(150, 2);
     bitmap.Canvas().Brush.Color = RGBColor(99, 99, 99);
     bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 2), PixelsOf(source));
+    bitmap.Canvas().StretchDraw(MakeRect(left, 0, right, 2), PixelsOf(source));
     const int width = right - left;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {

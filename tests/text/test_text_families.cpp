@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace gdf::text;
+
 // The face list names every face by its legacy family, and a listed name draws that face,
 // with bold and italic applied to it.
 class TextFamiliesTest : public QObject {

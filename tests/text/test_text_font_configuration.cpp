@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+using namespace gdf::text;
+
 // LoadFontConfiguration against fontconfig's own first loading, in one process: the
 // first calls load it fontconfig's way, and then LoadFontConfiguration replaces it.
 class TextFontConfigurationTest : public QObject {

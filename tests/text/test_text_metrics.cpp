@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace gdf::text;
+
 class TextMetricsTest : public QObject {
     Q_OBJECT
 
@@ -119,7 +121,7 @@ void TextMetricsTest::sizeInPointsAtTheScreenDpi() {
     QCOMPARE(font.Size(), points);
 }
 
-// Sizes read from outside: MulDiv answers an overflow with -1, as on Windows, and the
+// Sizes read from outside: RoundedMulDiv answers an overflow with -1, as on Windows, and the
 // negation wraps; the heights that result are refused when drawing.
 void TextMetricsTest::absurdSizesGiveDefinedHeights_data() {
     QTest::addColumn<int>("points");

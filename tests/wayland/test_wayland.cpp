@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace gdf::text;
+using namespace gdf::platform;
+
 namespace {
 
 // Counts the paint events a control gets.
