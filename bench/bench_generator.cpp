@@ -52,8 +52,9 @@ void BM_GeneratorGenerate(benchmark::State& state) {
     font.Height = -24;
     font.Color = clBlack;
     const std::string chars = AllCodes();
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GenerateFontFile(name, font, chars));
+    }
     unlink(name.c_str());
     rmdir(folder);
 }

@@ -30,12 +30,14 @@ void BM_RawFreeType(benchmark::State& state) {
     const CodePage& page = CodePage::Get(1252);
     const std::string codes = AllCodes();
     FT_Library library;
-    if (FT_Init_FreeType(&library))
+    if (FT_Init_FreeType(&library)) {
         throw std::runtime_error("FreeType");
+    }
     for (auto _ : state) {
         FT_Face face;
-        if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face))
+        if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face)) {
             throw std::runtime_error("DejaVu Sans is not installed");
+        }
         FT_Set_Char_Size(face, 0, std::lround(cellHeight * 2048 / DejaVuCellUnits * 64), 72, 72);
         for (const char code : codes) {
             FT_Load_Glyph(face, FT_Get_Char_Index(face, page.ToUnicode(uint8_t(code))),
@@ -80,17 +82,20 @@ void BM_TextCellsCold(benchmark::State& state) {
 void BM_TextCellsWarm(benchmark::State& state) {
     TBitmap& cell = CellCanvas(int(state.range(0)));
     DrawCells(cell);
-    for (auto _ : state)
+    for (auto _ : state) {
         DrawCells(cell);
+    }
 }
 
 // The face list as a window fills it: fontconfig's faces of the tests' wider set read afresh,
 // each under its legacy family name, each name once and sorted.
 void BM_FamilyList(benchmark::State& state) {
-    if (FontFamilies().size() < 17)
+    if (FontFamilies().size() < 17) {
         throw std::runtime_error("the tests' font set is not installed");
-    for (auto _ : state)
+    }
+    for (auto _ : state) {
         benchmark::DoNotOptimize(FontFamilies());
+    }
 }
 
 } // namespace

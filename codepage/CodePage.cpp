@@ -26,15 +26,18 @@ LocaleName ParseLocale(const std::string& text) {
         const auto territoryEnd = text.find_first_of(".@", languageEnd);
         locale.territory = text.substr(languageEnd + 1, territoryEnd - languageEnd - 1);
     }
-    if (const auto at = text.find('@'); at != std::string::npos)
+    if (const auto at = text.find('@'); at != std::string::npos) {
         locale.modifier = text.substr(at + 1);
+    }
     return locale;
 }
 
 bool IsOneOf(const std::string& value, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (value == name)
+    for (const char* name : names) {
+        if (value == name) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -49,22 +52,25 @@ std::string IconvName(int codePage) {
     case 1361:
         return "JOHAB";
     default:
-        if (codePage >= 28591 && codePage <= 28605)
+        if (codePage >= 28591 && codePage <= 28605) {
             return "ISO-8859-" + std::to_string(codePage - 28590);
+        }
         return "CP" + std::to_string(codePage);
     }
 }
 
-} // namespace
-
 // LC_ALL, then LC_CTYPE, then LANG: the variables that decide the character type
 // category, in the precedence the C library gives them.
 std::string UserLocaleName() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (const char* value = std::getenv(name); value && *value)
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        if (const char* value = std::getenv(name); value && *value) {
             return value;
+        }
+    }
     return "C";
 }
+
+} // namespace
 
 int SystemAnsiCodePage() {
     // Like the Windows setting it stands for, it is fixed for the run.
@@ -77,35 +83,49 @@ int AnsiCodePageOfLocale(const std::string& localeName) {
     const std::string& lang = locale.language;
     const bool latinScript = locale.modifier == "latin";
     const bool cyrillicScript = locale.modifier == "cyrillic";
-    if (lang == "sr")
+    if (lang == "sr") {
         return latinScript ? 1250 : 1251;
-    if (lang == "az" || lang == "uz")
+    }
+    if (lang == "az" || lang == "uz") {
         return cyrillicScript ? 1251 : 1254;
+    }
     if (IsOneOf(lang, {"ru", "uk", "be", "bg", "mk", "kk", "ky", "tt", "ba", "mn", "tg", "cv",
-                       "sah", "os"}))
+                       "sah", "os"})) {
         return 1251;
-    if (IsOneOf(lang, {"pl", "cs", "sk", "hu", "hr", "sl", "ro", "sq", "bs", "tk", "hsb", "dsb"}))
+    }
+    if (IsOneOf(lang, {"pl", "cs", "sk", "hu", "hr", "sl", "ro", "sq", "bs", "tk", "hsb", "dsb"})) {
         return 1250;
-    if (lang == "el")
+    }
+    if (lang == "el") {
         return 1253;
-    if (lang == "tr")
+    }
+    if (lang == "tr") {
         return 1254;
-    if (IsOneOf(lang, {"he", "yi", "iw"}))
+    }
+    if (IsOneOf(lang, {"he", "yi", "iw"})) {
         return 1255;
-    if (IsOneOf(lang, {"ar", "fa", "ur", "ps", "sd", "ug", "ckb"}))
+    }
+    if (IsOneOf(lang, {"ar", "fa", "ur", "ps", "sd", "ug", "ckb"})) {
         return 1256;
-    if (IsOneOf(lang, {"et", "lv", "lt"}))
+    }
+    if (IsOneOf(lang, {"et", "lv", "lt"})) {
         return 1257;
-    if (lang == "vi")
+    }
+    if (lang == "vi") {
         return 1258;
-    if (lang == "th")
+    }
+    if (lang == "th") {
         return 874;
-    if (lang == "ja")
+    }
+    if (lang == "ja") {
         return 932;
-    if (lang == "ko")
+    }
+    if (lang == "ko") {
         return 949;
-    if (lang == "zh")
+    }
+    if (lang == "zh") {
         return IsOneOf(locale.territory, {"TW", "HK", "MO"}) ? 950 : 936;
+    }
     return 1252;
 }
 
@@ -142,8 +162,9 @@ const CodePage& CodePage::Get(int codePage) {
     static std::map<int, std::unique_ptr<CodePage>> pages;
     std::lock_guard lock(mutex);
     auto& page = pages[codePage];
-    if (!page)
+    if (!page) {
         page.reset(new CodePage(codePage));
+    }
     return *page;
 }
 
@@ -152,16 +173,20 @@ bool CodePage::Known(int codePage) {
 }
 
 CodePage::CodePage(int number) : FNumber(number) {
-    for (unsigned byte = 0; byte < 256; ++byte)
+    for (unsigned byte = 0; byte < 256; ++byte) {
         FToUnicode[byte] = number == CP_SYMBOL && byte >= 32 ? SymbolCharacterBase + byte : byte;
+    }
     FKnown = ReadTable();
-    if (!FKnown)
+    if (!FKnown) {
         FDefined.fill(true); // read as Latin-1
+    }
     // Where several bytes stand for one character, the lowest is the one written. An
     // undefined byte stands for its control character only, never for a letter.
-    for (int byte = 255; byte >= 0; --byte)
-        if (FDefined[size_t(byte)] || byte < 0xA0)
+    for (int byte = 255; byte >= 0; --byte) {
+        if (FDefined[size_t(byte)] || byte < 0xA0) {
             FFromUnicode[FToUnicode[size_t(byte)]] = char(byte);
+        }
+    }
 }
 
 bool CodePage::ReadTable() {
@@ -170,8 +195,9 @@ bool CodePage::ReadTable() {
         return true;
     }
     iconv_t converter = iconv_open("UTF-32LE", IconvName(FNumber).c_str());
-    if (converter == iconv_t(-1))
+    if (converter == iconv_t(-1)) {
         return false; // an unknown code page reads as Latin-1
+    }
     for (unsigned byte = 0; byte < 256; ++byte) {
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
         char in = char(byte);
@@ -179,12 +205,14 @@ bool CodePage::ReadTable() {
         char* inPtr = &in;
         char* outPtr = reinterpret_cast<char*>(out);
         size_t inLeft = 1, outLeft = sizeof out;
-        if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1))
+        if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1)) {
             continue;
+        }
         // Stateful converters (Vietnamese combining marks) hold a character back.
         iconv(converter, nullptr, nullptr, &outPtr, &outLeft);
-        if (sizeof out - outLeft != 4)
+        if (sizeof out - outLeft != 4) {
             continue; // a byte that decodes to several characters stays a control code
+        }
         FToUnicode[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
         FDefined[byte] = true;
     }
@@ -194,8 +222,9 @@ bool CodePage::ReadTable() {
 
 std::u32string CodePage::Decode(std::string_view bytes) const {
     std::u32string text(bytes.size(), U'\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
+    for (size_t i = 0; i < bytes.size(); ++i) {
         text[i] = FToUnicode[static_cast<unsigned char>(bytes[i])];
+    }
     return text;
 }
 

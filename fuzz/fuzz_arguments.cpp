@@ -4,6 +4,8 @@
 // with usage errors and reads back what it parsed when given it again in its plainest form;
 // a face adds no folder, no control character and no option to a file name.
 
+#include "FuzzTarget.h"
+
 #include "cli/core/BatchOptions.h"
 #include "cli/core/EUsageError.h"
 #include "cli/core/TArguments.h"

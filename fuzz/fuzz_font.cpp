@@ -7,6 +7,8 @@
 //
 // Input: one byte choosing the style and the sizes, then the file.
 
+#include "FuzzTarget.h"
+
 #include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
 #include "gdfont/GdFontCodes.h"

@@ -3,6 +3,8 @@
 // code of a font that loads, and its C source. The reader must load exactly what the checker
 // says PHP loads, and the file readers must agree with the ones on memory.
 
+#include "FuzzTarget.h"
+
 #include "cli/core/CSource.h"
 #include "gdfont/GdFont.h"
 

@@ -5,6 +5,8 @@
 // Input: one byte choosing the key, one giving the length of the value, the value (ASCII),
 // then the file.
 
+#include "FuzzTarget.h"
+
 #include "platform/core/TIniFile.h"
 
 #include <QDir>

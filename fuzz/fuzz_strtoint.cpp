@@ -2,6 +2,8 @@
 // apart from them here: leading spaces, a sign, then decimal digits that fit 32 signed bits,
 // or hexadecimal digits after "$", "x", "X", "0x" or "0X" taken as a 32-bit pattern.
 
+#include "FuzzTarget.h"
+
 #include "platform/core/StrToInt.h"
 
 #include <QString>

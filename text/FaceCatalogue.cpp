@@ -22,8 +22,9 @@ namespace {
 
 QString StringOf(FcPattern* pattern, const char* object, int n = 0) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) {
         return {};
+    }
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
@@ -35,31 +36,36 @@ bool BoolOf(FcPattern* pattern, const char* object) {
 int ValueCount(FcPattern* pattern, const char* object) {
     int count = 0;
     FcValue value;
-    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch)
+    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch) {
         ++count;
+    }
     return count;
 }
 
 // The four styles Windows keeps inside a family; any other named instance of a variable font
 // is a family of its own, named with its style.
 bool IsBasicStyle(const QString& style) {
-    for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"})
-        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0)
+    for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"}) {
+        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0) {
             return true;
+        }
+    }
     return false;
 }
 
 QString Utf16BigEndian(const FT_SfntName& name) {
     QString text;
-    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
         text += QChar(char16_t(name.string[i] << 8 | name.string[i + 1]));
+    }
     return text;
 }
 
 std::string FileOf(FcPattern* pattern) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file)
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) {
         return {};
+    }
     return reinterpret_cast<const char*>(file);
 }
 
@@ -77,20 +83,23 @@ FaceCatalogue& FaceCatalogue::Instance() {
 }
 
 FaceCatalogue::FaceCatalogue() {
-    if (FT_Init_FreeType(&FLibrary) != 0)
+    if (FT_Init_FreeType(&FLibrary) != 0) {
         FLibrary = nullptr;
+    }
 }
 
 FaceCatalogue::~FaceCatalogue() {
     Clear(FInstalled);
     Clear(FUserFaces);
-    if (FLibrary)
+    if (FLibrary) {
         FT_Done_FreeType(FLibrary);
+    }
 }
 
 void FaceCatalogue::Clear(std::vector<Entry>& entries) {
-    for (Entry& entry : entries)
+    for (Entry& entry : entries) {
         FcPatternDestroy(entry.pattern);
+    }
     entries.clear();
 }
 
@@ -98,8 +107,9 @@ void FaceCatalogue::Clear(std::vector<Entry>& entries) {
 // one where the file has no Windows names.
 QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     const std::string key = file + '\0' + std::to_string(index);
-    if (auto found = FSfntNames.find(key); found != FSfntNames.end())
+    if (auto found = FSfntNames.find(key); found != FSfntNames.end()) {
         return found->second;
+    }
     QString name;
     FT_Face face = nullptr;
     if (FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
@@ -107,15 +117,17 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
             FT_SfntName entry;
-            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY)
+            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY) {
                 continue;
+            }
             if (entry.platform_id == TT_PLATFORM_MICROSOFT &&
-                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES))
+                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)) {
                 windows = Utf16BigEndian(entry);
-            else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
-                     entry.encoding_id == TT_MAC_ID_ROMAN)
+            } else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
+                       entry.encoding_id == TT_MAC_ID_ROMAN) {
                 mac = QString::fromLatin1(reinterpret_cast<const char*>(entry.string),
                                           qsizetype(entry.string_len));
+            }
         }
         name = !windows.isEmpty() ? windows : mac;
         FT_Done_Face(face);
@@ -127,11 +139,13 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
 std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
-    if (BoolOf(pattern, FC_VARIABLE))
+    if (BoolOf(pattern, FC_VARIABLE)) {
         return std::nullopt;
+    }
     const QString first = StringOf(pattern, FC_FAMILY);
-    if (first.isEmpty())
+    if (first.isEmpty()) {
         return std::nullopt;
+    }
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
     // A named instance of a variable font has its number in the index's upper 16 bits.
@@ -146,8 +160,9 @@ std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
     if (ValueCount(pattern, FC_FAMILY) > 1 &&
         (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))) {
         const QString legacy = SfntFamilyName(FileOf(pattern), index);
-        if (!legacy.isEmpty())
+        if (!legacy.isEmpty()) {
             return legacy;
+        }
     }
     return first;
 }
@@ -165,8 +180,9 @@ void FaceCatalogue::Refresh() {
     const int systemCount = system ? system->nfont : 0;
     const int applicationCount = application ? application->nfont : 0;
     if (config == FConfig && last(system) == FSystemLast && systemCount == FSystemCount &&
-        last(application) == FApplicationLast && applicationCount == FApplicationCount)
+        last(application) == FApplicationLast && applicationCount == FApplicationCount) {
         return;
+    }
     FConfig = config;
     FSystemLast = last(system);
     FSystemCount = systemCount;
@@ -179,8 +195,9 @@ void FaceCatalogue::Refresh() {
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* pattern = set->fonts[i];
             const std::optional<QString> family = LegacyFamily(pattern);
-            if (!family)
+            if (!family) {
                 continue;
+            }
             FcPatternReference(pattern);
             FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
             FInstalled.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
@@ -222,10 +239,12 @@ const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector
 QString FaceCatalogue::ListedName(const QString& name) {
     std::lock_guard lock(FMutex);
     Refresh();
-    if (const auto* user = Named(FUserByName, name))
+    if (const auto* user = Named(FUserByName, name)) {
         return FUserFaces[user->front()].family;
-    if (const auto* installed = Named(FInstalledByName, name))
+    }
+    if (const auto* installed = Named(FInstalledByName, name)) {
         return FInstalled[installed->front()].family;
+    }
     return {};
 }
 
@@ -239,8 +258,9 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
         entries = &FInstalled;
         named = Named(FInstalledByName, family);
     }
-    if (!named)
+    if (!named) {
         return std::nullopt;
+    }
 
     FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
@@ -262,8 +282,9 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
             double size = 0;
             for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
                             FcResultMatch;
-                 ++n)
+                 ++n) {
                 strikes.push_back(int(std::lround(size)));
+            }
         }
         if (!strikes.empty()) {
             const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
@@ -274,30 +295,36 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
     FcResult result = FcResultNoMatch;
     FcFontSet* sets[] = {candidates.get()};
     const FcPatternPtr font(FcFontSetMatch(nullptr, sets, 1, pattern.get(), &result));
-    if (!font)
+    if (!font) {
         return std::nullopt;
+    }
     return MatchOfFont(font.get());
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<QString> names;
-    for (const Entry& entry : FUserFaces)
-        if (FileOf(entry.pattern) == path)
+    for (const Entry& entry : FUserFaces) {
+        if (FileOf(entry.pattern) == path) {
             names.push_back(entry.family);
-    if (!names.empty())
+        }
+    }
+    if (!names.empty()) {
         return names; // added before: its faces are listed already
+    }
 
     // A pipe or a device would have fontconfig wait for data or read without end.
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it is not a regular file.");
+    }
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
-    if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1)
+    if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
+    }
     FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
     int count = 0;
@@ -306,25 +333,29 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<QString> family = LegacyFamily(pattern);
-        if (!family)
+        if (!family) {
             continue;
+        }
         FcPatternReference(pattern);
         FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
         FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         names.push_back(*family);
     }
-    if (names.empty())
+    if (names.empty()) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it holds no face that can be drawn.");
+    }
     return names;
 }
 
 void FaceCatalogue::ForgetFiles() {
     std::lock_guard lock(FMutex);
-    for (const Entry& entry : FUserFaces)
-        for (auto name = FSfntNames.begin(); name != FSfntNames.end();)
+    for (const Entry& entry : FUserFaces) {
+        for (auto name = FSfntNames.begin(); name != FSfntNames.end();) {
             name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? FSfntNames.erase(name)
                                                                          : std::next(name);
+        }
+    }
     Clear(FUserFaces);
     FUserByName.clear();
 }

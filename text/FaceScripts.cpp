@@ -38,15 +38,17 @@ const char* LanguageOf(TFontCharset charset) {
 }
 
 bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFontCharset charset) {
-    if (const char* language = LanguageOf(charset))
+    if (const char* language = LanguageOf(charset)) {
         return languages &&
                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) !=
                    FcLangDifferentLang;
+    }
     const CodePage& page = CodePage::Get(CharsetToCodePage(charset));
     for (unsigned byte = 128; byte < 256; ++byte) {
         const char32_t ch = page.ToUnicode((unsigned char)byte);
-        if (QChar::isLetter(ch) && !(characters && FcCharSetHasChar(characters, ch)))
+        if (QChar::isLetter(ch) && !(characters && FcCharSetHasChar(characters, ch))) {
             return false;
+        }
     }
     return true;
 }
@@ -84,11 +86,13 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
         substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
-        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)
+        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn) {
             coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
+        }
     }
-    if (!font)
+    if (!font) {
         return coverage;
+    }
 
     FcBool symbol = FcFalse;
     FcPatternGetBool(font, FC_SYMBOL, 0, &symbol);
@@ -100,8 +104,9 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
         const bool covered = symbol ? info.charset == SYMBOL_CHARSET
                                     : info.charset != SYMBOL_CHARSET &&
                                           CoversCodePage(characters, languages, info.charset);
-        if (covered)
+        if (covered) {
             coverage.charsets.push_back(info.charset);
+        }
     }
     return coverage;
 }

@@ -63,12 +63,14 @@ void PackBitmap(const FT_Bitmap& bitmap, uint8_t* out, unsigned pitch) {
         }
         for (unsigned x = 0; x < bitmap.width; ++x) {
             bool ink = false;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 ink = row[x] >= 128;
-            else if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA)
+            } else if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
                 ink = row[x * 4 + 3] >= 128;
-            if (ink)
+            }
+            if (ink) {
                 out[x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
         }
     }
 }
@@ -96,10 +98,11 @@ void MonochromeBoxAxis(FT_Pos low, FT_Pos high, int64_t& from, int64_t& to) {
     from = (int64_t(low) + 31) >> 6;
     to = (int64_t(high) + 32) >> 6;
     if (from == to) {
-        if (((low + 31) & 63) - 31 + ((high + 32) & 63) - 32 < 0)
+        if (((low + 31) & 63) - 31 + ((high + 32) & 63) - 32 < 0) {
             --from;
-        else
+        } else {
             ++to;
+        }
     }
 }
 
@@ -110,17 +113,21 @@ int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
     while (x < end) {
         if ((x & 63) == 0 && x + 64 <= end) {
             uint64_t word = 0;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 8; ++i) {
                 word = word << 8 | row[(x >> 3) + i]; // the row's first pixel is the top bit
-            if (ink)
+            }
+            if (ink) {
                 word = ~word;
-            if (word != 0)
+            }
+            if (word != 0) {
                 return x + std::countl_zero(word);
+            }
             x += 64;
             continue;
         }
-        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink)
+        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink) {
             return x;
+        }
         ++x;
     }
     return end;
@@ -139,8 +146,9 @@ void AppendRuns(const uint8_t* row, int64_t first, int64_t from, int64_t to,
 }
 
 size_t SourceBytes(FT_Glyph source) {
-    if (!source)
+    if (!source) {
         return 0;
+    }
     if (source->format == FT_GLYPH_FORMAT_OUTLINE) {
         const FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(source)->outline;
         return sizeof(FT_OutlineGlyphRec) + size_t(outline.n_points) * (sizeof(FT_Vector) + 1) +
@@ -152,8 +160,9 @@ size_t SourceBytes(FT_Glyph source) {
 
 uint32_t BigEndian(const unsigned char* bytes, int count) {
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         value = value << 8 | bytes[i];
+    }
     return value;
 }
 
@@ -162,8 +171,9 @@ uint32_t BigEndian(const unsigned char* bytes, int count) {
 // draws the glyphs it held as empty ones, so a truncated font would draw white.
 std::string TableCutShort(const std::string& file, int faceIndex) {
     std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream)
+    if (!stream) {
         return {};
+    }
     std::string cut;
     unsigned char header[12];
     long directory = 0;
@@ -187,8 +197,9 @@ std::string TableCutShort(const std::string& file, int faceIndex) {
                 cut = "directory";
                 break;
             }
-            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size))
+            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size)) {
                 cut.assign(reinterpret_cast<const char*>(entry), 4);
+            }
         }
     }
     std::fclose(stream);
@@ -233,8 +244,9 @@ Face::Face(FT_Library library, const MatchResult& match, const QString& family)
         }
     }
     if (FT_Select_Charmap(FFace, FT_ENCODING_UNICODE) != 0 &&
-        FT_Select_Charmap(FFace, FT_ENCODING_MS_SYMBOL) == 0)
+        FT_Select_Charmap(FFace, FT_ENCODING_MS_SYMBOL) == 0) {
         FSymbol = true;
+    }
 
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
@@ -258,24 +270,29 @@ Face::Face(FT_Library library, const MatchResult& match, const QString& family)
 }
 
 Face::~Face() {
-    if (FFace)
+    if (FFace) {
         FT_Done_Face(FFace);
+    }
 }
 
 SizedFont::SizedFont(Face& face, int height) : FFace(face) {
-    if (height == 0)
+    if (height == 0) {
         height = DefaultFontHeight;
-    if (height < -MaxFontHeight || height > MaxFontHeight)
+    }
+    if (height < -MaxFontHeight || height > MaxFontHeight) {
         throw std::runtime_error("A font height of " + std::to_string(height) +
                                  " pixels is out of range (at most " +
                                  std::to_string(MaxFontHeight) + ").");
-    if (FT_Error error = FT_New_Size(FFace.Handle(), &FSize))
+    }
+    if (FT_Error error = FT_New_Size(FFace.Handle(), &FSize)) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
+    }
     FT_Activate_Size(FSize);
-    if (FFace.Scalable())
+    if (FFace.Scalable()) {
         ScaleOutline(height);
-    else
+    } else {
         ChooseStrike(height);
+    }
     FSlotOfGlyph.assign(size_t(std::max<FT_Long>(FFace.Handle()->num_glyphs, 1)), -1);
     FGlyphs.reserve(256);
     FSources.reserve(256);
@@ -283,11 +300,14 @@ SizedFont::SizedFont(Face& face, int height) : FFace(face) {
 }
 
 SizedFont::~SizedFont() {
-    for (FT_Glyph source : FSources)
-        if (source)
+    for (FT_Glyph source : FSources) {
+        if (source) {
             FT_Done_Glyph(source);
-    if (FSize)
+        }
+    }
+    if (FSize) {
         FT_Done_Size(FSize);
+    }
 }
 
 bool SizedFont::IsSymbol() const {
@@ -333,28 +353,34 @@ StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
     StrikeChoice choice{0, 1};
     int reached = 0;
     for (size_t i = 0; i < strikes.size(); ++i) {
-        if (strikes[i] == wanted)
+        if (strikes[i] == wanted) {
             return {int(i), 1};
-        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor)
+        }
+        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor) {
             if (strikes[i] * factor > reached ||
                 (strikes[i] * factor == reached && factor < choice.factor)) {
                 reached = strikes[i] * factor;
                 choice = {int(i), factor};
             }
+        }
     }
-    if (reached > 0)
+    if (reached > 0) {
         return choice;
+    }
     // Smaller than every strike: the smallest, as it is, since a raster font does not shrink.
-    for (size_t i = 1; i < strikes.size(); ++i)
-        if (strikes[i] < strikes[size_t(choice.index)])
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        if (strikes[i] < strikes[size_t(choice.index)]) {
             choice.index = int(i);
+        }
+    }
     return choice;
 }
 
 void SizedFont::ChooseStrike(int height) {
     FT_Face face = FFace.Handle();
-    if (face->num_fixed_sizes <= 0)
+    if (face->num_fixed_sizes <= 0) {
         throw std::runtime_error("The font has neither outlines nor bitmaps.");
+    }
     // A cell height is matched against the strikes' heights, a character height against
     // their pixels per em.
     std::vector<int> strikes;
@@ -371,8 +397,9 @@ void SizedFont::ChooseStrike(int height) {
             const bool large = strikes[size_t(i)] >= wanted;
             const bool bestLarge = strikes[size_t(best)] >= wanted;
             if (large ? !bestLarge || strikes[size_t(i)] < strikes[size_t(best)]
-                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)])
+                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)]) {
                 best = i;
+            }
         }
         FScaleNumerator = std::max(wanted, 1);
         FScaleDenominator = std::max(strikes[size_t(best)], 1);
@@ -382,13 +409,15 @@ void SizedFont::ChooseStrike(int height) {
         FScaleNumerator = choice.factor;
         FScaleDenominator = 1;
     }
-    if (FT_Error error = FT_Select_Size(face, best))
+    if (FT_Error error = FT_Select_Size(face, best)) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
+    }
     const FT_Size_Metrics& metrics = face->size->metrics;
     FAscent = int((metrics.ascender + 32) >> 6);
     FDescent = int((-metrics.descender + 32) >> 6);
-    if (FAscent + FDescent <= 0)
+    if (FAscent + FDescent <= 0) {
         FAscent = face->available_sizes[best].height;
+    }
     FAscent = Scaled(FAscent);
     FDescent = Scaled(FDescent);
     FUnderlineThickness = Scaled(1);
@@ -403,14 +432,16 @@ int SizedFont::Scaled(int pixels) const {
 }
 
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
-    if (ch == NoCharacter)
+    if (ch == NoCharacter) {
         return 0;
+    }
     return FT_Get_Char_Index(FFace.Handle(), ch);
 }
 
 int32_t SizedFont::SlotOf(uint32_t glyphIndex) {
-    if (glyphIndex >= FSlotOfGlyph.size())
+    if (glyphIndex >= FSlotOfGlyph.size()) {
         glyphIndex = 0;
+    }
     int32_t& slot = FSlotOfGlyph[glyphIndex];
     if (slot < 0) {
         FT_Glyph source = nullptr;
@@ -442,24 +473,28 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
     const FT_Error error = FontFileCutShort(face)
                                ? FT_Err_Invalid_Stream_Operation
                                : FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO);
-    if (error)
+    if (error) {
         throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
+    }
     FT_GlyphSlot slot = face->glyph;
     const int advance = int((slot->advance.x + 32) >> 6);
-    if (advance < 0)
+    if (advance < 0) {
         throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
                                             "\" gives glyph " + std::to_string(glyphIndex) +
                                             " an advance width of " + std::to_string(advance) +
                                             " pixels; text cannot be set with a negative advance.");
+    }
     Glyph glyph;
     glyph.advance = Scaled(advance + FEmboldenPixels);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        if (slot->outline.n_points == 0)
+        if (slot->outline.n_points == 0) {
             return glyph;
-        if (FFace.Match().oblique)
+        }
+        if (FFace.Match().oblique) {
             FT_Outline_Transform(&slot->outline, &FFace.Match().matrix);
+        }
         FT_BBox control;
         FT_Outline_Get_CBox(&slot->outline, &control);
         int64_t left, right, bottom, top;
@@ -475,8 +510,9 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
         glyph.boxBottom = clamp(-bottom);
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
         const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
+        if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr) {
             return glyph;
+        }
         glyph.boxLeft = Scaled(slot->bitmap_left);
         glyph.boxTop = -Scaled(slot->bitmap_top);
         glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + FEmboldenPixels));
@@ -528,8 +564,9 @@ void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<
                         std::max<int64_t>(part.top, glyph.boxTop),
                         std::min<int64_t>(part.right, glyph.boxRight),
                         std::min<int64_t>(part.bottom, glyph.boxBottom)};
-    if (FSources[slot] && inside.left < inside.right && inside.top < inside.bottom)
+    if (FSources[slot] && inside.left < inside.right && inside.top < inside.bottom) {
         Render(glyph, FSources[slot], inside, runs);
+    }
 }
 
 // The runs of the part of the glyph's box given; part lies within the box.
@@ -544,8 +581,9 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
         // A strike's bitmap is small: it is packed whole, and only the part is sampled.
         FScratch.assign(size_t(pitch) * rows, 0);
         PackBitmap(bitmap, FScratch.data(), pitch);
-        if (embolden)
+        if (embolden) {
             Overstrike(FScratch.data(), int(rows), int(pitch), int(embolden));
+        }
         const uint64_t numerator = unsigned(FScaleNumerator);
         const uint64_t denominator = unsigned(FScaleDenominator);
         std::vector<uint8_t> sampled;
@@ -583,8 +621,9 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
                                         std::max(part.top - DropoutMargin, own.top),
                                         std::min(part.right + DropoutMargin, own.right),
                                         std::min(part.bottom + DropoutMargin, own.bottom)};
-    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom)
+    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) {
         return;
+    }
     const unsigned width = unsigned(drawn.right - drawn.left);
     const unsigned rows = unsigned(drawn.bottom - drawn.top);
     const unsigned pitch = (width + 7) / 8;
@@ -604,8 +643,9 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
     const FT_Error error = FT_Outline_Get_Bitmap(FFace.Library(), &outline, &target);
     FT_Outline_Translate(&outline, -dx, -dy);
     // A glyph that fails to render (a raster overflow, an outline out of range) draws nothing.
-    if (error)
+    if (error) {
         return;
+    }
     const int64_t top = std::max(part.top, drawn.top);
     const int64_t bottom = std::min(part.bottom, drawn.bottom);
     std::vector<Span> row;
@@ -623,12 +663,14 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
         for (size_t i = 0; i < row.size();) {
             int64_t right = row[i].right + embolden;
             size_t next = i + 1;
-            while (next < row.size() && row[next].left <= right)
+            while (next < row.size() && row[next].left <= right) {
                 right = std::max<int64_t>(right, row[next++].right + embolden);
+            }
             const int64_t left = std::max<int64_t>(row[i].left, part.left);
             right = std::min(right, part.right);
-            if (left < right)
+            if (left < right) {
                 runs.push_back(Span{int32_t(y), int32_t(left), int32_t(right)});
+            }
             i = next;
         }
     }
@@ -642,8 +684,9 @@ Engine& Engine::Instance() {
 }
 
 Engine::Engine() {
-    if (FT_Init_FreeType(&FLibrary) != 0)
+    if (FT_Init_FreeType(&FLibrary) != 0) {
         throw std::runtime_error("The font renderer cannot start.");
+    }
 }
 
 Engine::~Engine() {
@@ -664,12 +707,14 @@ void Engine::ClearCaches() {
 MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
         match.file = reinterpret_cast<const char*>(file);
+    }
     FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
     FcBool embolden = FcFalse;
-    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
         match.embolden = embolden;
+    }
     FcMatrix* matrix = nullptr;
     if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
         (matrix->xy != 0 || matrix->yx != 0)) {
@@ -684,33 +729,39 @@ MatchResult MatchOfFont(FcPattern* font) {
 
 MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
-    if (auto found = FMatches.find(key); found != FMatches.end())
+    if (auto found = FMatches.find(key); found != FMatches.end()) {
         return found->second;
+    }
 
     // A listed name is drawn with a face listed under it; any other goes to fontconfig's
     // substitute, as the font mapper does with a name it does not know.
     if (std::optional<MatchResult> listed =
             FaceCatalogue::Instance().Match(family, bold, italic, height)) {
-        if (listed->file.empty())
+        if (listed->file.empty()) {
             throw FontError(family, "No font file was found for it.");
+        }
         FMatches.emplace(key, *listed);
         return *listed;
     }
 
     const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
-    if (!font)
+    if (!font) {
         throw FontError(family, "No font is installed.");
+    }
     const MatchResult match = MatchOfFont(font.get());
-    if (match.file.empty())
+    if (match.file.empty()) {
         throw FontError(family, "No font file was found for it.");
+    }
     FMatches.emplace(key, match);
     return match;
 }
 
 Face& Engine::FaceFor(const MatchResult& match, const QString& family) {
-    for (auto& face : FFaces)
-        if (face->Match() == match)
+    for (auto& face : FFaces) {
+        if (face->Match() == match) {
             return *face;
+        }
+    }
     FFaces.push_back(std::make_unique<Face>(FLibrary, match, family));
     return *FFaces.back();
 }
@@ -732,11 +783,13 @@ SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int he
 
 void Engine::TrimCaches(const SizedFont* keep) {
     size_t used = 0;
-    for (const SizedEntry& entry : FSized)
+    for (const SizedEntry& entry : FSized) {
         used += entry.font->MemoryUse();
+    }
     const bool tooManyFaces = FFaces.size() > MaxOpenFaces;
-    if (used <= CacheHighWater && !tooManyFaces)
+    if (used <= CacheHighWater && !tooManyFaces) {
         return;
+    }
     ++FGeneration;
     const size_t target = tooManyFaces ? 0 : CacheLowWater;
     while (used > target && FSized.back().font.get() != keep) {

@@ -29,8 +29,9 @@ void ForgetFontFiles() {
 }
 
 bool InstalledFontsChanged() {
-    if (FcConfigUptoDate(nullptr))
+    if (FcConfigUptoDate(nullptr)) {
         return false;
+    }
     FcInitReinitialize();
     engine::Engine::Instance().ClearCaches();
     return true;
@@ -49,29 +50,34 @@ using engine::MatchInstalledFont;
 
 QString ResolvedFamily(const QString& name) {
     if (const QString listed = engine::FaceCatalogue::Instance().ListedName(name);
-        !listed.isEmpty())
+        !listed.isEmpty()) {
         return listed;
+    }
     const FcPatternPtr font = MatchInstalledFont(name, false, false);
     FcChar8* value = nullptr;
-    if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &value) != FcResultMatch || !value)
+    if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &value) != FcResultMatch || !value) {
         return {};
+    }
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
 void LoadFontConfiguration() {
     FcConfig* config = FcConfigCreate();
-    if (!config)
+    if (!config) {
         return;
+    }
     bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue);
     // Without a cache folder fontconfig adds its default ones, with a warning; leave that to it.
     if (loaded) {
         FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
         loaded = cacheDirs && FcStrListNext(cacheDirs);
-        if (cacheDirs)
+        if (cacheDirs) {
             FcStrListDone(cacheDirs);
+        }
     }
-    if (loaded && FcConfigBuildFonts(config))
+    if (loaded && FcConfigBuildFonts(config)) {
         FcConfigSetCurrent(config); // takes a reference of its own
+    }
     FcConfigDestroy(config);
 }
 

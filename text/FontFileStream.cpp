@@ -94,8 +94,9 @@ void CloseStream(FT_Stream stream) {
 FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face) {
     *face = nullptr;
     const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0)
+    if (handle < 0) {
         return FT_Err_Cannot_Open_Resource;
+    }
     struct stat info;
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(handle);
@@ -115,8 +116,9 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
     // Given a path, FreeType looks for a Macintosh resource fork after these and then calls
     // the file of an unknown format; a stream has no path to look beside, so it would stop at
     // the read error of a file too short for any format.
-    if (error == FT_Err_Cannot_Open_Stream || error == FT_Err_Invalid_Stream_Operation)
+    if (error == FT_Err_Cannot_Open_Stream || error == FT_Err_Invalid_Stream_Operation) {
         return FT_Err_Unknown_File_Format;
+    }
     return error;
 }
 

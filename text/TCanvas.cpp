@@ -43,10 +43,11 @@ uint32_t ConvertPixel(const uint8_t* source, bool fromGray, bool toGray) {
 }
 
 void StorePixel(uint8_t* line, int x, uint32_t value, int bytesPerPixel) {
-    if (bytesPerPixel == 1)
+    if (bytesPerPixel == 1) {
         line[x] = uint8_t(value);
-    else
+    } else {
         reinterpret_cast<uint32_t*>(line)[x] = value;
+    }
 }
 
 // The end of the run of bytes equal to row[from]: 16 bytes at a time where SSE2 is there
@@ -62,13 +63,15 @@ int RunEnd(const uint8_t* row, int from, int length) {
     // Long runs (blank rows and gaps) are passed 64 bytes at a time.
     while (end + 64 <= length && _mm_movemask_epi8(_mm_and_si128(
                                      _mm_and_si128(same(end), same(end + 16)),
-                                     _mm_and_si128(same(end + 32), same(end + 48)))) == 0xFFFF)
+                                     _mm_and_si128(same(end + 32), same(end + 48)))) == 0xFFFF) {
         end += 64;
+    }
     for (; end + 16 <= length; end += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
         if (const unsigned other =
-                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))) ^ 0xFFFFu)
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))) ^ 0xFFFFu) {
             return end + std::countr_zero(other);
+        }
     }
 #else
     const uint64_t pattern = 0x0101010101010101ull * value;
@@ -81,8 +84,9 @@ int RunEnd(const uint8_t* row, int from, int length) {
                              8;
     }
 #endif
-    while (end < length && row[end] == value)
+    while (end < length && row[end] == value) {
         ++end;
+    }
     return end;
 }
 
@@ -99,8 +103,9 @@ void SampleRow8(uint8_t* line, int left, int right, const uint8_t* source, const
     // Squeezed hard (a glyph thousands of pixels wide into a cell), the row's runs are many
     // more than its samples: sample each column instead.
     if (length - first > 16 * count) {
-        for (int x = 0; x < count; ++x)
+        for (int x = 0; x < count; ++x) {
             line[left + x] = source[sourceColumn[x]];
+        }
         return;
     }
     const uint8_t base = source[first];
@@ -109,8 +114,9 @@ void SampleRow8(uint8_t* line, int left, int right, const uint8_t* source, const
         const int end = RunEnd(source, run, length);
         const int from = firstSampling[run - first];
         const int stop = firstSampling[end - first];
-        if (stop > from)
+        if (stop > from) {
             std::memset(line + left + from, source[run], size_t(stop - from));
+        }
         run = end < length && source[end] == base ? RunEnd(source, end, length) : end;
     }
 }
@@ -125,8 +131,9 @@ TRect TCanvas::ClipRect() const {
 
 uint32_t TCanvas::PixelValue(TColor color) const {
     const TColor rgb = ColorToRGB(color);
-    if (FImage.Gray())
+    if (FImage.Gray()) {
         return GrayOfColor(rgb);
+    }
     return 0xFF000000u | uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 |
            GetBValue(rgb);
 }
@@ -145,20 +152,23 @@ public:
         const long long top = std::max(y, 0LL);
         const long long right = std::min(x + width, (long long)FWidth);
         const long long bottom = std::min(y + height, (long long)FHeight);
-        if (left >= right || top >= bottom)
+        if (left >= right || top >= bottom) {
             return;
+        }
         uint8_t* first = FBits + top * FStride;
         if (FGray) {
-            for (long long row = top; row < bottom; ++row)
+            for (long long row = top; row < bottom; ++row) {
                 std::memset(FBits + row * FStride + left, int(value), size_t(right - left));
+            }
             return;
         }
         std::fill(reinterpret_cast<uint32_t*>(first) + left,
                   reinterpret_cast<uint32_t*>(first) + right, value);
         // Further rows copy the first, which is quicker than filling 32-bit pixels again.
         const size_t bytes = size_t(right - left) * 4;
-        for (long long row = top + 1; row < bottom; ++row)
+        for (long long row = top + 1; row < bottom; ++row) {
             std::memcpy(FBits + row * FStride + left * 4, first + left * 4, bytes);
+        }
     }
 
 private:
@@ -172,13 +182,15 @@ private:
 } // namespace
 
 void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
-    if (!FImage.Empty())
+    if (!FImage.Empty()) {
         Raster(FImage).Fill(x, y, width, height, value);
+    }
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style == TBrushStyle::bsClear || FImage.Empty())
+    if (Brush.Style == TBrushStyle::bsClear || FImage.Empty()) {
         return;
+    }
     FillSpan(rect.Left, rect.Top, rect.Width(), rect.Height(), PixelValue(Brush.Color));
 }
 
@@ -187,8 +199,9 @@ SizedFont& TCanvas::CurrentFont() {
     const bool italic = Font.Style.Contains(TFontStyle::fsItalic);
     Engine& engine = Engine::Instance();
     if (FFont && FFontGeneration == engine.Generation() && FFontHeight == Font.Height &&
-        FFontBold == bold && FFontItalic == italic && FFontName == Font.Name)
+        FFontBold == bold && FFontItalic == italic && FFontName == Font.Name) {
         return *FFont;
+    }
     FFont = nullptr;
     SizedFont& font = engine.Resolve(Font.Name, bold, italic, Font.Height);
     FFont = &font;
@@ -206,10 +219,11 @@ std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font)
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // A symbol face is addressed by byte in its private range whatever the code page.
-        if (font.IsSymbol())
+        if (font.IsSymbol()) {
             characters[i] = SymbolCharacterBase + byte;
-        else
+        } else {
             characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : engine::NoCharacter;
+        }
     }
     return characters;
 }
@@ -217,8 +231,9 @@ std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font)
 int TCanvas::TextWidthW(std::u32string_view text) {
     SizedFont& font = CurrentFont();
     long long width = 0;
-    for (char32_t ch : text)
+    for (char32_t ch : text) {
         width += font.GlyphFor(font.GlyphIndex(ch)).advance;
+    }
     return int(std::min<long long>(width, INT32_MAX));
 }
 
@@ -252,13 +267,15 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         advance += font.GlyphFor(indices.back()).advance;
     }
     LastTextRect = TRect{};
-    if (FImage.Empty())
+    if (FImage.Empty()) {
         return;
+    }
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
     Raster raster(FImage);
-    if (Brush.Style == TBrushStyle::bsSolid)
+    if (Brush.Style == TBrushStyle::bsSolid) {
         raster.Fill(x, y, width, cellHeight, PixelValue(Brush.Color));
+    }
 
     const uint32_t ink = PixelValue(Font.Color);
     const long long baseline = (long long)y + font.Ascent();
@@ -300,17 +317,19 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
                 left = std::min<long long>(left, span.left);
                 right = std::max<long long>(right, span.right);
             }
-            if (!part.empty())
+            if (!part.empty()) {
                 include(penX + left, baseline + part.front().row, penX + right,
                         baseline + part.back().row + 1);
+            }
             penX += glyph.advance;
             continue;
         }
         const Glyph& inked = font.InkedGlyph(index);
         const Span* spans = font.Spans(inked);
-        if (inked.spanCount > 0)
+        if (inked.spanCount > 0) {
             include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
                     baseline + inked.inkBottom);
+        }
         const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= FImage.Width &&
                             baseline + inked.inkTop >= 0 &&
                             baseline + inked.inkBottom <= FImage.Height;
@@ -322,9 +341,10 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
                 std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
             }
         } else {
-            for (uint32_t i = 0; i < inked.spanCount; ++i)
+            for (uint32_t i = 0; i < inked.spanCount; ++i) {
                 raster.Fill(penX + spans[i].left, baseline + spans[i].row,
                             spans[i].right - spans[i].left, 1, ink);
+            }
         }
         penX += glyph.advance;
     }
@@ -337,16 +357,19 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         raster.Fill(x, top, width, thickness, ink);
         include(x, top, (long long)x + width, top + thickness);
     };
-    if (Font.Style.Contains(TFontStyle::fsUnderline))
+    if (Font.Style.Contains(TFontStyle::fsUnderline)) {
         drawLine(font.UnderlineTop(), font.UnderlineThickness());
-    if (Font.Style.Contains(TFontStyle::fsStrikeOut))
+    }
+    if (Font.Style.Contains(TFontStyle::fsStrikeOut)) {
         drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
+    }
     const TRect clip = ClipRect();
     LastTextRect =
         MakeRect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
                  std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
-    if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0)
+    if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0) {
         LastTextRect = TRect{};
+    }
 }
 
 void TCanvas::Draw(int x, int y, const TPixels& source) {
@@ -404,8 +427,9 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const int right = std::min(rect.Right, FImage.Width);
     const int top = std::max(rect.Top, 0);
     const int bottom = std::min(rect.Bottom, FImage.Height);
-    if (left >= right || top >= bottom)
+    if (left >= right || top >= bottom) {
         return;
+    }
     // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
     // column without a division each.
     std::vector<int> sourceColumn(size_t(right - left));
@@ -425,11 +449,13 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     }
     // The inverse of that table, for sampling 8-bit rows run by run.
     std::vector<int> firstSampling(size_t(sourceColumn.back() - sourceColumn.front() + 2));
-    for (int x = int(sourceColumn.size()); x-- > 0;)
+    for (int x = int(sourceColumn.size()); x-- > 0;) {
         for (int column = sourceColumn[size_t(x)];
              column >= sourceColumn.front() && (x == 0 || column > sourceColumn[size_t(x - 1)]);
-             --column)
+             --column) {
             firstSampling[size_t(column - sourceColumn.front())] = x;
+        }
+    }
     firstSampling.back() = int(sourceColumn.size());
     const bool sameColumns = sameFormat && width == source.Width;
     const ptrdiff_t sourceStride = source.Stride;

@@ -38,11 +38,13 @@ constexpr TColor SystemColorTable[] = {
 } // namespace
 
 TColor ColorToRGB(TColor color) {
-    if (!IsSystemColor(color))
+    if (!IsSystemColor(color)) {
         return TColor(uint32_t(color) & 0x00FFFFFF);
+    }
     const unsigned index = uint32_t(color) & 0xFF;
-    if (index < std::size(SystemColorTable))
+    if (index < std::size(SystemColorTable)) {
         return SystemColorTable[index];
+    }
     return clBlack;
 }
 

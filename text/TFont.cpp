@@ -25,15 +25,18 @@ int ScreenPixelsPerInch() {
 }
 
 int RoundedMulDiv(int a, int b, int c) {
-    if (c == 0)
+    if (c == 0) {
         return -1;
+    }
     const long long product = (long long)a * b;
     long long quotient = product / c;
     const long long remainder = product % c;
-    if (std::llabs(remainder) * 2 >= std::llabs((long long)c))
+    if (std::llabs(remainder) * 2 >= std::llabs((long long)c)) {
         quotient += ((product < 0) != (c < 0)) ? -1 : 1;
-    if (quotient < INT_MIN || quotient > INT_MAX)
+    }
+    if (quotient < INT_MIN || quotient > INT_MAX) {
         return -1;
+    }
     return int(quotient);
 }
 

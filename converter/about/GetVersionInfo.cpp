@@ -25,16 +25,19 @@ void ReadVersionStrings(const QString& FileName, QStringList& List,
     const QByteArray name = QFile::encodeName(FileName);
     std::uint32_t handle = 0;
     const std::uint32_t size = Functions.GetSize(name.constData(), &handle);
-    if (size == 0)
+    if (size == 0) {
         return;
+    }
     std::vector<unsigned char> buffer(size);
-    if (!Functions.GetInfo(name.constData(), handle, size, buffer.data()))
+    if (!Functions.GetInfo(name.constData(), handle, size, buffer.data())) {
         return;
+    }
 
     const void* value = nullptr;
     std::uint32_t length = 0;
-    if (!Query(buffer.data(), "\\VarFileInfo\\Translation", &value, &length) || length < 4)
+    if (!Query(buffer.data(), "\\VarFileInfo\\Translation", &value, &length) || length < 4) {
         return;
+    }
     // The first entry only: language, then code page, each 16 bits little-endian.
     const auto* entry = static_cast<const unsigned char*>(value);
     const unsigned language = entry[0] | entry[1] << 8;
@@ -48,11 +51,13 @@ void ReadVersionStrings(const QString& FileName, QStringList& List,
         const QByteArray path =
             (QStringLiteral("StringFileInfo\\") + translation + '\\' + QLatin1String(key))
                 .toLatin1();
-        if (!Query(buffer.data(), path.constData(), &value, &length))
+        if (!Query(buffer.data(), path.constData(), &value, &length)) {
             continue;
+        }
         const QString text = QString::fromUtf8(static_cast<const char*>(value));
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             List.append(QLatin1String(key) + '=' + text);
+        }
     }
 }
 
@@ -62,8 +67,9 @@ QString ListName(const QString& Line) {
 
 QString ListValue(const QStringList& List, const QString& Name) {
     for (const QString& line : List) {
-        if (ListName(line).compare(Name, Qt::CaseInsensitive) == 0)
+        if (ListName(line).compare(Name, Qt::CaseInsensitive) == 0) {
             return line.mid(line.indexOf('=') + 1);
+        }
     }
     return {};
 }

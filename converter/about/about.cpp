@@ -99,13 +99,15 @@ void TAboutForm::SpeedButton1Click() {
 // frame has no minimise box, so the box refuses it and brings both back.
 void TAboutForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) {
         return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
                 owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            }
             setWindowState(windowState() & ~Qt::WindowMinimized);
         },
         Qt::QueuedConnection);
@@ -116,8 +118,9 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
-            Label1->rect().contains(mouse->position().toPoint()))
+            Label1->rect().contains(mouse->position().toPoint())) {
             Label1Click();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

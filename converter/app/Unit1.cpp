@@ -71,8 +71,9 @@ void TForm1::TestStrComboBoxChange(QObject*) {
 }
 
 void TForm1::SpeedButton1Click(QObject*) {
-    if (!SaveDialog1.Execute(this))
+    if (!SaveDialog1.Execute(this)) {
         return;
+    }
     WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
 }
 
@@ -85,8 +86,9 @@ void TForm1::SpeedButton2Click(QObject*) {
 
 void TForm1::WMRebuild() {
     // A request that outlived the window's close finds no cells and asks for nothing.
-    if (!FCells)
+    if (!FCells) {
         return;
+    }
     DrawPreview();
 }
 
@@ -154,8 +156,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (HoldsDroppedFile(event->mimeData()))
+    if (HoldsDroppedFile(event->mimeData())) {
         event->acceptProposedAction();
+    }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {

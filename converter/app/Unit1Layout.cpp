@@ -109,8 +109,9 @@ void TForm1::LoadLayout() {
 
     const auto changed = std::bind_front(&TForm1::FontPropertiesChangeClick, this);
     frxFontComboBox1->OnClick = changed;
-    for (TSpeedButton* toggle : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton})
+    for (TSpeedButton* toggle : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton}) {
         toggle->OnClick = changed;
+    }
     for (TfrxComboBox* size : {HeightComboBox, SpacingComboBox}) {
         size->OnClick = changed;
         size->OnChange = changed;
@@ -136,12 +137,14 @@ void TForm1::LoadLayout() {
                                                       {TestStrComboBox, "TestStrComboBox"},
                                                       {Label4, "Label4"},
                                                       {SpeedButton2, "SpeedButton2"}};
-    for (const auto& [control, name] : names)
+    for (const auto& [control, name] : names) {
         control->setObjectName(QLatin1StringView(name));
+    }
 
     AlignControls();
-    if (const QScreen* desktop = screen())
+    if (const QScreen* desktop = screen()) {
         move(desktop->availableGeometry().center() - rect().center());
+    }
 }
 
 // Panel1 along the top edge, Image1 filling the rest.

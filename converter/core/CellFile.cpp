@@ -13,8 +13,9 @@ void CellToBytes(const TBitmap& cell, std::vector<uint8_t>& bytes) {
     for (int y = 0; y < cell.Height(); ++y) {
         const uint8_t* row = cell.ScanLine(y);
         uint8_t* out = bytes.data() + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x)
+        for (size_t x = 0; x < width; ++x) {
             out[x] = row[x] == 255 ? 0 : 1;
+        }
     }
 }
 

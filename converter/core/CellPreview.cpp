@@ -46,17 +46,20 @@ void PaintPreview(TBitmap& preview, const TCellList& cells, std::string_view tex
     canvas.FillRect(MakeRect(0, 0, width, height));
 
     Pen pen(canvas, width, PreviewMargin);
-    for (const auto& cell : cells)
+    for (const auto& cell : cells) {
         pen.Set(*cell);
-    if (text.empty() || cells.empty())
+    }
+    if (text.empty() || cells.empty()) {
         return;
+    }
 
     const TBitmap& space = *cells.front();
     pen.SetY(pen.Y() + 2 * (space.Height() + PreviewRowGap));
     pen.NewRow();
     for (const char byte : text) {
-        if (pen.Below(height))
+        if (pen.Below(height)) {
             break;
+        }
         const int index = static_cast<unsigned char>(byte) - FirstCode;
         pen.Set(index >= 0 && size_t(index) < cells.size() ? *cells[size_t(index)] : space);
     }

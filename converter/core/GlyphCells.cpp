@@ -93,8 +93,9 @@ private:
 TCellList CreateCells() {
     TCellList cells;
     cells.reserve(CellCount);
-    for (int i = 0; i < CellCount; ++i)
+    for (int i = 0; i < CellCount; ++i) {
         cells.push_back(std::make_unique<TBitmap>(TPixelFormat::pf8bit));
+    }
     return cells;
 }
 
@@ -117,8 +118,9 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         canvas.Font.CodePage = settings.CodePage;
         const int height = canvas.TextHeight(character);
         int width = canvas.TextWidth(character);
-        if (canvas.Font.Style.Contains(TFontStyle::fsItalic))
+        if (canvas.Font.Style.Contains(TFontStyle::fsItalic)) {
             width *= 2;
+        }
         scratch.SetSize(width, height);
         // On white, the text's own white background would change nothing.
         canvas.Brush.Style = TBrushStyle::bsClear;

@@ -134,9 +134,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     resize(DesignClientSize);
     AnchorControls();
     // Centred on the screen on its design size, whatever place it was designed at.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() -
              QPoint(DesignOuterSize.width() / 2, DesignOuterSize.height() / 2));
+    }
 
     FormCreate();
 }
@@ -161,8 +162,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormActivate() {
-    if (FActivated)
+    if (FActivated) {
         return;
+    }
     // Before any reading, so that an activation while the settings are applied returns at once.
     FActivated = true;
     {
@@ -180,8 +182,9 @@ void TForm1::FormActivate() {
         }
         SetFormWidth(*this, window.Width);
         SetFormHeight(*this, window.Height);
-        if (WindowsCanPlaceThemselves())
+        if (WindowsCanPlaceThemselves()) {
             KeepFormOnScreen(*this);
+        }
         // After the place and size, so that restoring a maximised window gives them back.
         SetFormState(*this, window.State);
     }
@@ -194,8 +197,9 @@ void TForm1::FormActivate() {
 void TForm1::FormDestroy() {
     // Before the first activation the file was never read, and writing would put the design
     // defaults over the saved settings.
-    if (!FSaveSettings || !FActivated)
+    if (!FSaveSettings || !FActivated) {
         return;
+    }
     CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
     WindowPlacement window = FormPlacement(*this);
@@ -208,8 +212,9 @@ void TForm1::FormDestroy() {
 
 void TForm1::FormResize() {
     // A pending tick is not postponed, so a long drag still repaints every 100 ms.
-    if (!TimerResize->isActive())
+    if (!TimerResize->isActive()) {
         TimerResize->start();
+    }
 }
 
 void TForm1::TimerResizeTimer() {
@@ -218,16 +223,18 @@ void TForm1::TimerResizeTimer() {
 }
 
 void TForm1::Button2Click() {
-    if (FontDialog1.Execute(this))
+    if (FontDialog1.Execute(this)) {
         RenderPreview();
+    }
 }
 
 void TForm1::Button1Click() {
     // As gdfont's {face}: no folder, line break or other control character from the name.
     SaveDialog1.FileName =
         QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name.toStdString())) + ".gdf";
-    if (!SaveDialog1.Execute(this))
+    if (!SaveDialog1.Execute(this)) {
         return;
+    }
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     FGenerating = true;
@@ -237,17 +244,19 @@ void TForm1::Button1Click() {
         FGenerating = false;
         Button1->setEnabled(true);
         Button2->setEnabled(true);
-        if (FCloseRequested)
+        if (FCloseRequested) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
     });
     const QString fileName = ForceGdfExtension(SaveDialog1.FileName);
     const TGeneratedFont generated =
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
-    if (generated.Inked)
+    if (generated.Inked) {
         ShowMessage("Fontfile generated!");
-    else
+    } else {
         ShowWarning(NoInkWarning(FontDialog1.Font, generated));
+    }
 }
 
 void TForm1::Button3Click() {
@@ -274,8 +283,9 @@ void TForm1::FontFileDrop(const QMimeData* Data) {
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // Not while a file is written: the font must not change under it.
-    if (!FGenerating && HoldsDroppedFile(event->mimeData()))
+    if (!FGenerating && HoldsDroppedFile(event->mimeData())) {
         event->acceptProposedAction();
+    }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
@@ -287,14 +297,17 @@ bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The window manager's frame is known once the window is shown, and may change later.
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
-        event->type() == QEvent::WindowActivate)
+        event->type() == QEvent::WindowActivate) {
         KeepOuterMinimumSize();
-    if (event->type() == QEvent::WindowActivate)
+    }
+    if (event->type() == QEvent::WindowActivate) {
         FormActivate();
+    }
     // Where a new window may never be activated, its first showing stands for the first
     // activation, once the showing is done.
-    if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated())
+    if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated()) {
         QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+    }
     return handled;
 }
 
@@ -322,8 +335,9 @@ void TForm1::KeepOuterMinimumSize() {
         QGuiApplication::platformName() == QStringLiteral("xcb") && frame != QSize(0, 0);
     const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
     const QSize minimum = outerMinimum - (managerFrame ? frame : FrameSize);
-    if (minimumSize() != minimum)
+    if (minimumSize() != minimum) {
         setMinimumSize(minimum);
+    }
 }
 
 // Places the controls as their anchors keep them: "Choose font" at the top,

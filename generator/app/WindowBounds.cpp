@@ -43,10 +43,11 @@ WindowPlacement FormPlacement(const QWidget& form) {
     const QRect outer = form.frameGeometry();
     const Qt::WindowStates states = form.windowState();
     TWindowState state = TWindowState::wsNormal;
-    if (states & Qt::WindowMinimized)
+    if (states & Qt::WindowMinimized) {
         state = TWindowState::wsMinimized;
-    else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    } else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         state = TWindowState::wsMaximized;
+    }
     return {outer.x(), outer.y(), outer.width(), outer.height(), state};
 }
 
@@ -61,8 +62,9 @@ void SetFormTop(QWidget& form, int top) {
 // A value equal to the current size changes nothing, so a missing key (whose default is the
 // current size) leaves a window on a thinner frame than Windows' at its design size.
 void SetFormWidth(QWidget& form, int width) {
-    if (width == form.frameGeometry().width())
+    if (width == form.frameGeometry().width()) {
         return;
+    }
     const int frame = FrameSize(form).width();
     const int outer = ClampedOuter(width, MinimumWindowWidth, form.minimumWidth(),
                                    ScreensSize(form).width(), frame);
@@ -70,8 +72,9 @@ void SetFormWidth(QWidget& form, int width) {
 }
 
 void SetFormHeight(QWidget& form, int height) {
-    if (height == form.frameGeometry().height())
+    if (height == form.frameGeometry().height()) {
         return;
+    }
     const int frame = FrameSize(form).height();
     const int outer = ClampedOuter(height, MinimumWindowHeight, form.minimumHeight(),
                                    ScreensSize(form).height(), frame);
@@ -109,9 +112,11 @@ bool NewWindowsAreActivated() {
 }
 
 QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary) {
-    for (const QRect& screen : screens)
-        if (screen.intersects(outer))
+    for (const QRect& screen : screens) {
+        if (screen.intersects(outer)) {
             return outer;
+        }
+    }
     QRect placed(QPoint(), outer.size());
     placed.moveCenter(primary.center());
     placed.moveTopLeft(
@@ -121,15 +126,18 @@ QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRec
 
 void KeepFormOnScreen(QWidget& form) {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
+    if (!primary) {
         return;
+    }
     QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
+    for (const QScreen* screen : QGuiApplication::screens()) {
         screens << screen->geometry();
+    }
     const QRect outer = form.frameGeometry();
     const QRect placed = PlaceOnScreens(outer, screens, primary->availableGeometry());
-    if (placed != outer)
+    if (placed != outer) {
         form.move(placed.topLeft());
+    }
 }
 
 } // namespace Ondrix

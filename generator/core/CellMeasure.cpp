@@ -12,8 +12,9 @@ using namespace gdf::text;
 namespace gdf::generator {
 
 void CheckFontSize(const TFont& font) {
-    if (std::abs((long long)font.Height) <= MaxFontHeight)
+    if (std::abs((long long)font.Height) <= MaxFontHeight) {
         return;
+    }
     throw std::runtime_error("A font of " + std::to_string(font.Size()) +
                              " points cannot be drawn: the largest size that can be drawn is " +
                              std::to_string(LargestFontSize()) + " points.");

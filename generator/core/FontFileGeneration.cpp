@@ -36,8 +36,9 @@ bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
 // 2147483647 as 2,147,483,647.
 std::string Grouped(int64_t number) {
     std::string digits = std::to_string(number);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) {
         digits.insert(size_t(i), ",");
+    }
     return digits;
 }
 
@@ -47,10 +48,11 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
                          const std::function<void(const TCellSize&)>& begin,
                          const std::function<void(std::span<const uint8_t>)>& store) {
     // The header's count is fixed; any other number of cells would make a file no reader loads.
-    if (chars.size() != size_t(CellCount))
+    if (chars.size() != size_t(CellCount)) {
         throw std::invalid_argument("GenerateFontFile needs the " + std::to_string(CellCount) +
                                     " characters of codes " + std::to_string(FirstCode) + " to " +
                                     std::to_string(FirstCode + CellCount - 1));
+    }
     TBitmap bitmap(TPixelFormat::pf32bit);
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
@@ -76,8 +78,9 @@ void CheckCellSize(const TCellSize& cell) {
     int64_t bytes = 0;
     const bool overflow =
         __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CellCount), &bytes);
-    if (!overflow && bytes <= MaxCellDataSize)
+    if (!overflow && bytes <= MaxCellDataSize) {
         return;
+    }
     throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
                              std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) +
                              " of them make " +
@@ -99,8 +102,9 @@ TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
         },
         [&](std::span<const uint8_t> cell) {
             writer->AppendCell(cell);
-            if (afterEachCell)
+            if (afterEachCell) {
                 afterEachCell();
+            }
         });
     writer->Close();
     return generated;

@@ -10,8 +10,9 @@ namespace {
 
 // Only A to Z: ".GDF" matches, but no other script's case pairs do.
 QString LowerAsciiLetters(QString text) {
-    for (QChar& c : text)
+    for (QChar& c : text) {
         c = QChar(LowerAscii(c.unicode()));
+    }
     return text;
 }
 
@@ -21,8 +22,9 @@ QString ForceGdfExtension(const QString& fileName) {
     const qsizetype slash = fileName.lastIndexOf(u'/');
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot > slash ? fileName.mid(dot) : QString();
-    if (LowerAsciiLetters(extension) == QStringLiteral(".gdf"))
+    if (LowerAsciiLetters(extension) == QStringLiteral(".gdf")) {
         return fileName;
+    }
     return fileName + QStringLiteral(".gdf");
 }
 

@@ -15,8 +15,9 @@ TColor PreviewBackground(TColor fontColor) {
 }
 
 int PreviewColumns(int pictureWidth, int cellWidth) {
-    if (cellWidth <= 0)
+    if (cellWidth <= 0) {
         return 1;
+    }
     return std::max(pictureWidth / cellWidth, 1);
 }
 

@@ -26,17 +26,20 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
         } else {
             return false;
         }
-        if (text.size() - i <= extra)
+        if (text.size() - i <= extra) {
             return false;
+        }
         for (std::size_t k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
+            if ((next & 0xC0) != 0x80) {
                 return false;
+            }
             c = c << 6 | (next & 0x3F);
         }
         constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
             return false;
+        }
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -63,8 +66,9 @@ public:
         Put16(0);
         Put16(static_cast<std::uint16_t>(valueLength));
         Put16(type);
-        for (char16_t c : key)
+        for (char16_t c : key) {
             Put16(c);
+        }
         Put16(0);
         Pad();
         return start;
@@ -72,8 +76,9 @@ public:
 
     void End(std::size_t start) {
         const std::size_t length = FOut.size() - start;
-        if (length > MaxVersionBlockSize)
+        if (length > MaxVersionBlockSize) {
             throw std::length_error("version block larger than 64 KiB");
+        }
         FOut[start] = static_cast<std::uint8_t>(length & 0xFF);
         FOut[start + 1] = static_cast<std::uint8_t>(length >> 8);
     }
@@ -92,8 +97,9 @@ public:
 
 private:
     void Pad() {
-        while (FOut.size() % 4 != 0)
+        while (FOut.size() % 4 != 0) {
             FOut.push_back(0);
+        }
     }
 
     std::vector<std::uint8_t> FOut;
@@ -101,8 +107,9 @@ private:
 
 std::u16string Utf16(std::string_view text) {
     std::u16string out;
-    if (!Utf8ToUtf16(text, out))
+    if (!Utf8ToUtf16(text, out)) {
         throw std::invalid_argument("text is not UTF-8");
+    }
     return out;
 }
 
@@ -134,8 +141,9 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
             for (const auto& [name, value] : stringTable.strings) {
                 const std::u16string text = Utf16(value);
                 const std::size_t string = w.Begin(Utf16(name), text.size() + 1, Text);
-                for (char16_t c : text)
+                for (char16_t c : text) {
                     w.Put16(c);
+                }
                 w.Put16(0);
                 w.End(string);
             }

@@ -46,8 +46,9 @@ std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
     const std::size_t units = bytes.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {
         const char32_t u = Get16(&bytes[2 * i]);
-        if (u == 0)
+        if (u == 0) {
             break;
+        }
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
             const char32_t low = Get16(&bytes[2 * i + 2]);
             if (low >= 0xDC00 && low < 0xE000) {
@@ -86,11 +87,13 @@ struct Node {
 // The node at `at`, which must end by `limit`. A node whose length is too short for its
 // header or runs past its parent, or whose key is not terminated inside it, is not read.
 bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t limit, Node& node) {
-    if (limit > block.size() || at > limit || limit - at < HeaderSize)
+    if (limit > block.size() || at > limit || limit - at < HeaderSize) {
         return false;
+    }
     const std::size_t length = Get16(&block[at]);
-    if (length < HeaderSize || length > limit - at)
+    if (length < HeaderSize || length > limit - at) {
         return false;
+    }
     node.begin = at;
     node.end = at + length;
     const std::size_t valueLength = Get16(&block[at + 2]);
@@ -99,10 +102,12 @@ bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t l
     std::size_t p = at + HeaderSize;
     node.keyBegin = p;
     for (;; p += 2) {
-        if (node.end - p < 2)
+        if (node.end - p < 2) {
             return false;
-        if (Get16(&block[p]) == 0)
+        }
+        if (Get16(&block[p]) == 0) {
             break;
+        }
     }
     node.keyEnd = p;
     // Offsets are aligned from the start of the block, which starts on a 32-bit boundary.
@@ -119,8 +124,9 @@ template <typename Visit>
 void ForEachChild(std::span<const std::uint8_t> block, const Node& parent, Visit visit) {
     for (std::size_t at = parent.childrenBegin; at < parent.end;) {
         Node child;
-        if (!ReadNode(block, at, parent.end, child) || !visit(child))
+        if (!ReadNode(block, at, parent.end, child) || !visit(child)) {
             return;
+        }
         at = Align4(child.end);
     }
 }
@@ -147,8 +153,9 @@ std::size_t BufferSizeFor(std::size_t blockLength) {
 std::size_t VersionBlockLength(std::span<const std::uint8_t> bytes) {
     bytes = bytes.first(std::min(bytes.size(), MaxVersionBlockSize));
     Node root;
-    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != RootKey)
+    if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != RootKey) {
         return 0;
+    }
     return root.end;
 }
 
@@ -159,8 +166,9 @@ std::size_t VersionBufferSize(std::span<const std::uint8_t> block) {
 
 bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8_t> buffer) {
     const std::size_t length = VersionBlockLength(block);
-    if (length == 0 || buffer.size() < BufferSizeFor(length))
+    if (length == 0 || buffer.size() < BufferSizeFor(length)) {
         return false;
+    }
     block = block.first(length);
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     std::copy(block.begin(), block.end(), buffer.begin());
@@ -186,30 +194,35 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
 
 bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** value,
                         std::uint32_t* length) {
-    if (buffer == nullptr || value == nullptr || length == nullptr)
+    if (buffer == nullptr || value == nullptr || length == nullptr) {
         return false;
+    }
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     // The buffer is one FillVersionBuffer made: its first node's length is the block's.
     const std::span<const std::uint8_t> block(bytes, Get16(bytes));
     Node node;
-    if (!ReadNode(block, 0, block.size(), node))
+    if (!ReadNode(block, 0, block.size(), node)) {
         return false;
+    }
 
     while (!path.empty()) {
         const auto slash = path.find('\\');
         const std::string_view key = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (key.empty())
+        if (key.empty()) {
             continue;
+        }
         bool found = false;
         ForEachChild(block, node, [&](const Node& child) {
             found = EqualIgnoringAsciiCase(KeyOf(block, child), key);
-            if (found)
+            if (found) {
                 node = child;
+            }
             return !found;
         });
-        if (!found)
+        if (!found) {
             return false;
+        }
     }
 
     if (node.type == Text) {

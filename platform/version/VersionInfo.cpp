@@ -35,15 +35,17 @@ std::vector<std::uint8_t> ReadFileVersionBlock(const char* fileName) {
 } // namespace
 
 std::uint32_t GetFileVersionInfoSizeA(const char* fileName, std::uint32_t* handle) {
-    if (handle != nullptr)
+    if (handle != nullptr) {
         *handle = 0;
+    }
     return static_cast<std::uint32_t>(VersionBufferSize(ReadFileVersionBlock(fileName)));
 }
 
 bool GetFileVersionInfoA(const char* fileName, std::uint32_t /*handle*/, std::uint32_t size,
                          void* data) {
-    if (data == nullptr)
+    if (data == nullptr) {
         return false;
+    }
     const std::vector<std::uint8_t> block = ReadFileVersionBlock(fileName);
     return FillVersionBuffer(block, {static_cast<std::uint8_t*>(data), size});
 }

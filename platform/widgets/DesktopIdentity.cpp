@@ -8,8 +8,9 @@ namespace gdf::platform {
 void SetDesktopIdentity(const QString& desktopId, const QStringList& iconFiles) {
     QGuiApplication::setDesktopFileName(desktopId);
     QIcon icon;
-    for (const QString& file : iconFiles)
+    for (const QString& file : iconFiles) {
         icon.addFile(file);
+    }
     QGuiApplication::setWindowIcon(icon);
 }
 

@@ -14,11 +14,14 @@ namespace gdf::platform {
 namespace {
 
 QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls())
+    if (!data || !data->hasUrls()) {
         return {};
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
             return url.toLocalFile();
+        }
+    }
     return {};
 }
 
@@ -30,8 +33,9 @@ bool HoldsDroppedFile(const QMimeData* data) {
 
 QString AddDroppedFontFile(const QMimeData* data) {
     const QString file = DroppedFile(data);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
         throw std::runtime_error("The drop holds no local file.");
+    }
     return AddFontFile(file).front();
 }
 

@@ -36,10 +36,12 @@ void TApplication::ProcessMessages() {
 }
 
 QWidget* TApplication::BoxOwner(QObject* owner) {
-    if (auto* widget = qobject_cast<QWidget*>(owner))
+    if (auto* widget = qobject_cast<QWidget*>(owner)) {
         return widget->window();
-    if (QWidget* modal = QApplication::activeModalWidget())
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
+    }
     return QApplication::activeWindow();
 }
 

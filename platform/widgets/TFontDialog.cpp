@@ -77,9 +77,11 @@ QString SampleText(int codePage) {
 }
 
 QString CharsetName(TFontCharset charset) {
-    for (const CharsetInfo& info : Charsets())
-        if (info.charset == charset)
+    for (const CharsetInfo& info : Charsets()) {
+        if (info.charset == charset) {
             return QDialog::tr(info.name);
+        }
+    }
     return QDialog::tr("Character set %1").arg(charset);
 }
 
@@ -97,8 +99,9 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != QEvent::Shortcut)
+        if (event->type() != QEvent::Shortcut) {
             return QCheckBox::event(event);
+        }
         setFocus(Qt::ShortcutFocusReason);
         click();
         return true;
@@ -194,14 +197,16 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     FOkButton->setDefault(true);
 
     FillFaces(font.Name);
-    for (const char* style : StyleNames)
+    for (const char* style : StyleNames) {
         FStyleList->addItem(tr(style));
+    }
     const bool bold = font.Style.Contains(TFontStyle::fsBold);
     const bool italic = font.Style.Contains(TFontStyle::fsItalic);
     FStyleList->setCurrentRow(bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular));
     FStyleEdit->setText(FStyleList->currentItem()->text());
-    for (int size : SizeChoices)
+    for (int size : SizeChoices) {
         FSizeList->addItem(QString::number(size));
+    }
     // Digits only, four of them at most: the size is in whole points, 1 to 1638.
     FSizeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
@@ -296,8 +301,9 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
             [this] { ListChosen(FStyleEdit, FStyleList); });
     connect(FSizeList, &QListWidget::currentRowChanged, this,
             [this] { ListChosen(FSizeEdit, FSizeList); });
-    for (QCheckBox* box : {FStrikeoutBox, FUnderlineBox})
+    for (QCheckBox* box : {FStrikeoutBox, FUnderlineBox}) {
         connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
+    }
     connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
     connect(FScriptBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
     connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
@@ -328,18 +334,21 @@ QListWidget* FontDialogWindow::AddList(const char* name, QLineEdit* edit) {
 // A face that is not installed stays the current choice, so that OK without a
 // new choice keeps the font's own name.
 void FontDialogWindow::FillFaces(const QString& current) {
-    for (const FontFamily& family : FontFamilies())
+    for (const FontFamily& family : FontFamilies()) {
         FFaceList->addItem(family.name);
+    }
     const QList<QListWidgetItem*> found = FFaceList->findItems(current, Qt::MatchFixedString);
-    if (!found.isEmpty())
+    if (!found.isEmpty()) {
         FFaceList->setCurrentItem(found.first());
+    }
     FFaceEdit->setText(found.isEmpty() ? current : found.first()->text());
 }
 
 void FontDialogWindow::FillColors(TColor current) {
-    for (size_t i = 0; i < std::size(StandardColors); ++i)
+    for (size_t i = 0; i < std::size(StandardColors); ++i) {
         FColorBox->addItem(Swatch(StandardColors[i]), tr(StandardColorNames[i]),
                            QVariant::fromValue(StandardColors[i]));
+    }
     SelectColor(current);
 }
 
@@ -349,10 +358,12 @@ void FontDialogWindow::FillScripts(TFontCharset wanted) {
     const QSignalBlocker blocker(FScriptBox);
     FScriptBox->clear();
     std::vector<TFontCharset> listed = FCoverage.charsets;
-    if (listed.empty())
+    if (listed.empty()) {
         listed.push_back(wanted);
-    for (TFontCharset charset : listed)
+    }
+    for (TFontCharset charset : listed) {
         FScriptBox->addItem(CharsetName(charset), QVariant::fromValue(int(charset)));
+    }
     FScriptBox->setCurrentIndex(std::max(0, FScriptBox->findData(int(wanted))));
 }
 
@@ -380,21 +391,24 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
             edit->setSelection(whole.size(), typed.size() - whole.size());
         }
     }
-    if (edit == FFaceEdit)
+    if (edit == FFaceEdit) {
         FaceChanged(ChosenCharset());
-    else
+    } else {
         UpdateSample();
+    }
 }
 
 void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
-    if (FTyping || !list->currentItem())
+    if (FTyping || !list->currentItem()) {
         return;
+    }
     edit->setText(list->currentItem()->text());
     edit->selectAll();
-    if (edit == FFaceEdit)
+    if (edit == FFaceEdit) {
         FaceChanged(ChosenCharset());
-    else
+    } else {
         UpdateSample();
+    }
 }
 
 void FontDialogWindow::SizeTyped(const QString& typed) {
@@ -403,8 +417,9 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
         const QScopedValueRollback typing(FTyping, true);
         FSizeList->setCurrentItem(found.isEmpty() ? nullptr : found.first());
     }
-    if (!found.isEmpty())
+    if (!found.isEmpty()) {
         FSizeList->scrollToItem(found.first());
+    }
     UpdateSample();
 }
 
@@ -432,8 +447,9 @@ void FontDialogWindow::FaceChanged(TFontCharset wanted) {
 void FontDialogWindow::UpdateSample() {
     const TFont font = ChosenFont();
     const int size = FSizeEdit->text().toInt();
-    if (size < MinSize || size > MaxSize)
+    if (size < MinSize || size > MaxSize) {
         return;
+    }
     const int codePage = CharsetToCodePage(font.Charset);
     const QString text = SampleText(codePage);
     FSample->setAccessibleDescription(text);
@@ -463,8 +479,9 @@ void FontDialogWindow::SelectColor(TColor rgb) {
         return;
     }
     const int custom = int(std::size(StandardColors));
-    if (FColorBox->count() == custom)
+    if (FColorBox->count() == custom) {
         FColorBox->addItem(QString(), QVariant());
+    }
     FColorBox->setItemText(custom, tr("Custom"));
     FColorBox->setItemIcon(custom, Swatch(rgb));
     FColorBox->setItemData(custom, QVariant::fromValue(rgb));
@@ -479,8 +496,9 @@ void FontDialogWindow::ChooseCustomColor() {
     const TColor rgb = SelectedColor();
     QColorDialog dialog(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return;
+    }
     const QColor chosen = dialog.selectedColor();
     SelectColor(RGBColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())));
 }
@@ -498,10 +516,11 @@ bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
         const int k = key->key();
         if (list && (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp ||
                      k == Qt::Key_PageDown)) {
-            if (list->currentRow() < 0 && list->count() > 0)
+            if (list->currentRow() < 0 && list->count() > 0) {
                 list->setCurrentRow(0);
-            else
+            } else {
                 QCoreApplication::sendEvent(list, event);
+            }
             return true;
         }
     }
@@ -515,10 +534,12 @@ QString FontDialogWindow::ChosenFace() const {
 }
 
 int FontDialogWindow::ChosenStyle() const {
-    for (int i = 0; i < FStyleList->count(); ++i)
+    for (int i = 0; i < FStyleList->count(); ++i) {
         if (QString::compare(FStyleList->item(i)->text(), FStyleEdit->text(),
-                             Qt::CaseInsensitive) == 0)
+                             Qt::CaseInsensitive) == 0) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -533,10 +554,12 @@ TFont FontDialogWindow::ChosenFont() const {
     font.Style.Set(TFontStyle::fsStrikeOut, FStrikeoutBox->isChecked());
     // An unchanged choice keeps a system colour such as clWindowText, which the
     // list can only show by its present value.
-    if (SelectedColor() != FInitialColor)
+    if (SelectedColor() != FInitialColor) {
         font.Color = SelectedColor();
-    if (ChosenCharset() != FInitial.Charset)
+    }
+    if (ChosenCharset() != FInitial.Charset) {
         font.Charset = ChosenCharset();
+    }
     return font;
 }
 
@@ -555,19 +578,23 @@ void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
 // OK, and Return from any field, takes what every field shows; a field that names nothing
 // keeps the dialog open with the Windows dialog's message.
 void FontDialogWindow::accept() {
-    if (ChosenFace().trimmed().isEmpty())
+    if (ChosenFace().trimmed().isEmpty()) {
         return Refuse(FFaceEdit, tr("There is no font with that name.\nChoose a font from the "
                                     "list of fonts."));
-    if (ChosenStyle() < 0)
+    }
+    if (ChosenStyle() < 0) {
         return Refuse(FStyleEdit, tr("There is no style of that name.\nChoose a style from the "
                                      "list of styles."));
+    }
     bool number = false;
     const int size = FSizeEdit->text().toInt(&number);
-    if (!number)
+    if (!number) {
         return Refuse(FSizeEdit, tr("Size must be a number."));
-    if (size < MinSize || size > MaxSize)
+    }
+    if (size < MinSize || size > MaxSize) {
         return Refuse(FSizeEdit,
                       tr("Size must be between %1 and %2 points.").arg(MinSize).arg(MaxSize));
+    }
     QDialog::accept();
 }
 
@@ -579,8 +606,9 @@ void FontDialogWindow::WriteInto(TFont& font) const {
 
 bool TFontDialog::Execute(QWidget* parent) {
     FontDialogWindow window(Font, parent);
-    if (window.exec() != QDialog::Accepted)
+    if (window.exec() != QDialog::Accepted) {
         return false;
+    }
     window.WriteInto(Font);
     return true;
 }

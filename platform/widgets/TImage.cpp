@@ -63,11 +63,13 @@ qreal TImage::PictureRatio() const {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (FPicture.isNull())
+    if (FPicture.isNull()) {
         return;
+    }
     // The screen's scale may have changed since the picture came (another screen).
-    if (FPicture.devicePixelRatio() != PictureRatio())
+    if (FPicture.devicePixelRatio() != PictureRatio()) {
         FPicture.setDevicePixelRatio(PictureRatio());
+    }
     // Clipped to what needs painting; a scale of whole screen pixels samples without blending.
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), FPicture);

@@ -37,19 +37,23 @@ bool TSaveDialog::Execute(QWidget* parent) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(DefaultExt);
-    if (const QStringList filters = NameFilters(); !filters.isEmpty())
+    if (const QStringList filters = NameFilters(); !filters.isEmpty()) {
         dialog.setNameFilters(filters);
+    }
     const QFileInfo proposed(FileName);
     // A name with a folder of its own opens there; a bare name in the last save's folder,
     // and the first time in the working folder.
-    if (!FileName.isEmpty() && proposed.isAbsolute())
+    if (!FileName.isEmpty() && proposed.isAbsolute()) {
         dialog.setDirectory(proposed.absolutePath());
-    else if (!LastSaveFolder().isEmpty())
+    } else if (!LastSaveFolder().isEmpty()) {
         dialog.setDirectory(LastSaveFolder());
-    if (!FileName.isEmpty())
+    }
+    if (!FileName.isEmpty()) {
         dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
+    }
     FileName = dialog.selectedFiles().constFirst();
     LastSaveFolder() = QFileInfo(FileName).absolutePath();
     return true;

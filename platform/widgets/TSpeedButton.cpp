@@ -9,8 +9,9 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (OnClick)
+        if (OnClick) {
             OnClick(this);
+        }
     });
 }
 

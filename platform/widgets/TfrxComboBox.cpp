@@ -50,8 +50,9 @@ private:
     void UpdateCaret() { LightCaret(hasFocus() && text().size() > LongText); }
 
     void LightCaret(bool lit) {
-        if (lit == FLit)
+        if (lit == FLit) {
             return;
+        }
         QStyleHints* hints = QGuiApplication::styleHints();
         if (lit) {
             FFlashTime = hints->cursorFlashTime();
@@ -75,8 +76,9 @@ TfrxComboBox::TfrxComboBox(QWidget* parent) : QComboBox(parent), FField(new Fiel
     setInsertPolicy(QComboBox::NoInsert);
     FField->setMaxLength(std::numeric_limits<int>::max());
     connect(FField, &QLineEdit::textEdited, this, [this] {
-        if (OnChange)
+        if (OnChange) {
             OnChange(this);
+        }
     });
     connect(this, &QComboBox::activated, this, &TfrxComboBox::Picked);
 }
@@ -90,12 +92,15 @@ void TfrxComboBox::SetItemIndex(int index) {
 }
 
 void TfrxComboBox::Picked() {
-    if (FField->Finishing())
+    if (FField->Finishing()) {
         return;
-    if (OnClick)
+    }
+    if (OnClick) {
         OnClick(this);
-    if (OnChange)
+    }
+    if (OnChange) {
         OnChange(this);
+    }
 }
 
 } // namespace gdf::platform

@@ -53,8 +53,9 @@ TfrxFontComboBox::TfrxFontComboBox(QWidget* parent)
     FSample->hide();
     Refill();
     connect(this, &QComboBox::activated, this, [this] {
-        if (OnClick)
+        if (OnClick) {
             OnClick(this);
+        }
     });
     connect(this, &QComboBox::highlighted, this, &TfrxFontComboBox::ShowSample);
 }
@@ -64,15 +65,17 @@ void TfrxFontComboBox::Refill() {
     const QSignalBlocker blocker(this);
     const QString selected = currentText();
     clear();
-    for (const FontFamily& family : FontFamilies())
+    for (const FontFamily& family : FontFamilies()) {
         addItem(family.scalable ? mark : QIcon(), family.name);
+    }
     const int kept = selected.isEmpty() ? -1 : findText(selected, Qt::MatchExactly);
     setCurrentIndex(kept >= 0 ? kept : 0);
 }
 
 void TfrxFontComboBox::showPopup() {
-    if (InstalledFontsChanged())
+    if (InstalledFontsChanged()) {
         Refill();
+    }
     QComboBox::showPopup();
     ShowSample(currentIndex());
 }
@@ -111,8 +114,9 @@ void TfrxFontComboBox::ShowSample(int index) {
     const QRect around = list->frameGeometry();
     const QRect screen = list->screen() ? list->screen()->availableGeometry() : QRect();
     QPoint at(around.right() + 1, around.top());
-    if (!screen.isNull() && at.x() + FSample->width() > screen.right())
+    if (!screen.isNull() && at.x() + FSample->width() > screen.right()) {
         at.setX(around.left() - FSample->width());
+    }
     FSample->move(at);
     FSample->show();
 }

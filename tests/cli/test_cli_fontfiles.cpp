@@ -435,8 +435,9 @@ void CliFontFilesTest::fontFileIsDrawnAsInstalled() {
         QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
     }
     QStringList withFile = arguments + QStringList{"--font-file", loose};
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         withFile << "--face" << face;
+    }
     QByteArray warning;
     const QByteArray fromFile = WrittenBy(withFile, &warning);
     QCOMPARE(warning, QByteArray());
@@ -452,8 +453,9 @@ void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
     QVERIFY(WriteFile(file, "these are no glyphs\n"));
     for (const QString command : {"convert", "generate", "faces"}) {
         QStringList arguments{command, "--font-file", file};
-        if (command != "faces")
+        if (command != "faces") {
             arguments << "-o" << dir.filePath("font.gdf");
+        }
         const GdfontRun run = RunGdfont(arguments);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(QString::fromUtf8(run.err), "gdfont " + command + ": Cannot use the font file \"" +
@@ -480,12 +482,14 @@ void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
     qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
     // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
     // where no function of ours or a name of its own is on the stack to suppress it by.
-    if (!sanitizer.isEmpty())
+    if (!sanitizer.isEmpty()) {
         qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
+    }
     const auto restore = qScopeGuard([&] {
         qputenv("FONTCONFIG_FILE", testConfiguration);
-        if (!sanitizer.isEmpty())
+        if (!sanitizer.isEmpty()) {
             qputenv("ASAN_OPTIONS", sanitizer);
+        }
     });
 
     const GdfontRun installed = RunGdfont({"faces"});
@@ -502,8 +506,9 @@ void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
     QCOMPARE(faces.exitCode, 0);
     const QList<QByteArray> names = faces.out.trimmed().split('\n');
     QVERIFY(names.size() >= 17);
-    for (const QByteArray& name : names)
+    for (const QByteArray& name : names) {
         QTest::newRow(name.constData()) << QString::fromUtf8(name);
+    }
 }
 
 // Every face gdfont lists is written by convert, plain and bold italic, and by generate, and
@@ -559,8 +564,9 @@ void CliFontFilesTest::tinySizesAreWritten() {
         const QByteArray bytes = ReadFile(dir.filePath(file));
         const GdFontHeader header = Parsed(bytes).Header();
         QVERIFY(header.h >= 1);
-        if (convert)
+        if (convert) {
             QCOMPARE(file, QString("%1.gdf").arg(header.h));
+        }
         QCOMPARE(bytes.size(), 16 + 224 * header.w * header.h);
     }
 }

@@ -198,8 +198,9 @@ void CliWindowsTest::sameFileAsTheWindow() {
     QCOMPARE(fromCli.size(), fromWindow.size());
     qsizetype firstDifference = 0;
     while (firstDifference < fromCli.size() &&
-           fromCli[firstDifference] == fromWindow[firstDifference])
+           fromCli[firstDifference] == fromWindow[firstDifference]) {
         ++firstDifference;
+    }
     QVERIFY2(firstDifference == fromCli.size(),
              qPrintable(QString("the files differ from byte %1 on").arg(firstDifference)));
 }

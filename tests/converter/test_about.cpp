@@ -97,8 +97,9 @@ void AboutTest::layout() {
     QCOMPARE(about.Memo1->geometry(), QRect(0, 73, 332, 112));
     QVERIFY(about.Memo1->isReadOnly());
     for (QWidget* child : about.findChildren<QWidget*>()) {
-        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child))
+        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child)) {
             QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
+        }
     }
 }
 

@@ -83,8 +83,9 @@ void ConverterBadInputTest::badInput() {
     RebuildCounter rebuilds(&form);
     ShownBox shown;
     ModalDriver driver;
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    }
     {
         EventLoopWatch watch(1000);
         // Each change is rebuilt before the next, as at a person's pace; the window rebuilds
@@ -117,8 +118,9 @@ void ConverterBadInputTest::badInput() {
     QCOMPARE(driver.Unexpected, QStringList());
     QCOMPARE(shown.text, QString(error).replace("SPARE/", Spare));
     QCOMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
-    if (saveEnabled)
+    if (saveEnabled) {
         QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());
+    }
 }
 
 int main(int argc, char** argv) {

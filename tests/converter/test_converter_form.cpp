@@ -70,8 +70,9 @@ CellSettings StartSettings(const TForm1& form) {
 void CompareWithOneRebuild(const TForm1& form, const CellSettings& settings) {
     TCellList fresh = CreateCells();
     RenderCells(settings, fresh);
-    for (size_t k = 0; k < fresh.size(); ++k)
+    for (size_t k = 0; k < fresh.size(); ++k) {
         QCOMPARE(ImageOf(*form.Cells()->at(k)), ImageOf(*fresh[k]));
+    }
 }
 
 // Every cell stands in the preview's grid where a 742-wide preview puts 12 x 24 cells.
@@ -87,17 +88,21 @@ void CompareGridWithCells(const TForm1& form) {
 bool ShowActive(TForm1& form) {
     form.show();
     QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!QTest::qWaitForWindowActive(&form)) {
         return false;
+    }
     QCoreApplication::processEvents();
     return true;
 }
 
 bool AllWhite(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
                 return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -121,8 +126,9 @@ void ConverterFormTest::startUpState() {
     QCOMPARE(form.SpacingComboBox->Text(), "12");
     QCOMPARE(form.SpacingComboBox->ItemIndex(), -1);
     for (const TSpeedButton* toggle :
-         {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton})
+         {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton}) {
         QVERIFY(!toggle->Down());
+    }
     QVERIFY(form.SpeedButton1->isEnabled());
 
     QCOMPARE(form.Cells()->size(), size_t(CellCount));
@@ -249,14 +255,18 @@ CellSettings SettingsAfter(const TForm1& form, Change change) {
     settings.Italic = change == ItalicClick;
     settings.Underline = change == UnderlineClick;
     settings.Strikeout = change == StrikeoutClick;
-    if (change == FacePicked)
+    if (change == FacePicked) {
         settings.Face = PickedFace;
-    if (change == HeightTyped)
+    }
+    if (change == HeightTyped) {
         settings.Height = TypedHeight.toInt();
-    if (change == HeightPicked)
+    }
+    if (change == HeightPicked) {
         settings.Height = PickedHeight.toInt();
-    if (change == WidthPicked)
+    }
+    if (change == WidthPicked) {
         settings.Width = PickedWidth.toInt();
+    }
     return settings;
 }
 
@@ -350,8 +360,9 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         PickFromOpenList(form.frxFontComboBox1, face);
+    }
     QCoreApplication::processEvents();
     MessageBoxWatch boxes;
     RebuildCounter counter(&form);
@@ -373,8 +384,9 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     QCOMPARE(form.HeightComboBox->Text(), "12");
     QVERIFY(form.SpeedButton1->isEnabled());
     CellSettings typed = StartSettings(form);
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         typed.Face = face;
+    }
     typed.Height = 12;
     CompareWithOneRebuild(form, typed);
 }

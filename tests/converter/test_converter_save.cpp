@@ -40,10 +40,11 @@ namespace {
 void SaveAs(TForm1& form, const QString& name) {
     WhenModal<QFileDialog>([name](QFileDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), "Save Font To");
-        if (name.isEmpty())
+        if (name.isEmpty()) {
             dialog->reject();
-        else
+        } else {
             TypeAndAccept(dialog, name);
+        }
     });
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
 }
@@ -92,9 +93,11 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QCOMPARE(font.Header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
     for (int i = 0; i < CellCount; ++i) {
         const TBitmap& cell = *FForm->Cells()->at(size_t(i));
-        for (int y = 0; y < cell.Height(); ++y)
-            for (int x = 0; x < cell.Width(); ++x)
+        for (int y = 0; y < cell.Height(); ++y) {
+            for (int x = 0; x < cell.Width(); ++x) {
                 QCOMPARE(font.Pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
+            }
+        }
     }
     QCOMPARE(boxes.Texts(), QStringList());
 

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     // A font folder with nothing in it, so that the face added above is the first and only.
     QTemporaryDir folder;
     QFile config(folder.filePath("fonts.conf"));
-    if (!config.open(QIODevice::WriteOnly))
+    if (!config.open(QIODevice::WriteOnly)) {
         return 1;
+    }
     config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
                                 "<cachedir>%1/cache</cachedir></fontconfig>\n")
                      .arg(folder.path())

@@ -33,8 +33,9 @@ const QStringList Keys = {
 // The paths ReadVersionStrings should ask for under a translation text.
 QStringList PathsUnder(const QString& translation) {
     QStringList paths = {"\\VarFileInfo\\Translation"};
-    for (const QString& key : Keys)
+    for (const QString& key : Keys) {
         paths << "StringFileInfo\\" + translation + "\\" + key;
+    }
     return paths;
 }
 

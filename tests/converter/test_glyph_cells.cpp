@@ -60,15 +60,17 @@ QImage Reference(const QString& face, int height, int styles, int code) {
 QImage Expected(const QImage& reference, int W, int H, Fit fit, int left, int width) {
     QImage cell(W, H, QImage::Format_Grayscale8);
     cell.fill(255);
-    if (fit == Fit::Blank || reference.isNull())
+    if (fit == Fit::Blank || reference.isNull()) {
         return cell;
+    }
     const int rows = std::min(reference.height(), H);
-    for (int y = 0; y < rows; ++y)
+    for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x) {
             const int sourceX = fit == Fit::Copied ? x : x * reference.width() / width;
             const int sourceY = fit == Fit::Copied ? y : y * reference.height() / rows;
             cell.scanLine(y)[left + x] = reference.constScanLine(sourceY)[sourceX];
         }
+    }
     return cell;
 }
 
@@ -151,20 +153,23 @@ void GlyphCellsTest::cellsFollowTheControls() {
         QCOMPARE(cell->Width(), W);
         QCOMPARE(cell->Height(), H);
     }
-    if (code == 0)
+    if (code == 0) {
         return;
+    }
 
     const QImage reference = Reference(face, H, styles, code);
     const int measured = (styles & Italic) ? reference.width() / 2 : reference.width();
-    if (advance >= 0)
+    if (advance >= 0) {
         QCOMPARE(measured, advance);
+    }
     const int scratchWidth = reference.width();
     int width = std::min(scratchWidth, W);
     if (Fit(fit) == Fit::Copied) {
         QVERIFY2(scratchWidth <= W && reference.height() <= H, "the glyph should fit its cell");
         QVERIFY(InkPixels(reference) > 0);
-        if (left == Centred)
+        if (left == Centred) {
             left = (W - scratchWidth) / 2;
+        }
     } else if (Fit(fit) == Fit::Squeezed) {
         QVERIFY2(scratchWidth > W, "the glyph should be wider than its cell");
         QVERIFY(InkPixels(reference) > 0);
@@ -174,14 +179,17 @@ void GlyphCellsTest::cellsFollowTheControls() {
 
     const QImage& cell = ImageOf(*cells[size_t(code - FirstCode)]);
     const QImage expected = Expected(reference, W, H, Fit(fit), left, width);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (cell.constScanLine(y)[x] != expected.constScanLine(y)[x])
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (cell.constScanLine(y)[x] != expected.constScanLine(y)[x]) {
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                      .arg(x)
                                      .arg(y)
                                      .arg(cell.constScanLine(y)[x])
                                      .arg(expected.constScanLine(y)[x])));
+            }
+        }
+    }
 }
 
 namespace {
@@ -208,8 +216,9 @@ bool DejaVuSansHas(char32_t character) {
         fonts && fonts->nfont == 1 &&
         FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch &&
         FcCharSetHasChar(charset, character);
-    if (fonts)
+    if (fonts) {
         FcFontSetDestroy(fonts);
+    }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return has;
@@ -249,8 +258,9 @@ void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
     for (int byte : undefined) {
         const QImage& cell = ImageOf(*cells[size_t(byte - FirstCode)]);
         QVERIFY2(cell == missing, qPrintable(QString::number(byte, 16)));
-        if (byte >= 0xA0)
+        if (byte >= 0xA0) {
             QVERIFY(cell != ImageOf(*latin1[size_t(byte - FirstCode)]));
+        }
     }
 }
 
@@ -296,17 +306,22 @@ void GlyphCellsTest::strikesGiveTheirOwnPixels() {
     for (int i = 0; i < CellCount; ++i) {
         const QImage& cell = ImageOf(*cells[size_t(i)]);
         QByteArray got;
-        for (int y = 0; y < cell.height(); ++y)
-            for (int x = 0; x < cell.width(); ++x)
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
                 got += cell.constScanLine(y)[x] != 255 ? '1' : '0';
+            }
+        }
         QByteArray want;
-        for (int y = 0; y < strike * factor; ++y)
-            for (int x = 0; x < W; ++x)
+        for (int y = 0; y < strike * factor; ++y) {
+            for (int x = 0; x < W; ++x) {
                 want += expected[i][y / factor * (W / factor) + x / factor];
+            }
+        }
         // Pillow's layout leaves out the soft hyphen, a character drawn only at a line break;
         // the strikes have a glyph for it, which the platform's text output draws.
-        if (FirstCode + i == 0xAD)
+        if (FirstCode + i == 0xAD) {
             continue;
+        }
         QVERIFY2(got == want, qPrintable(QString("code %1").arg(FirstCode + i)));
         inkCells += want.contains('1');
     }
@@ -321,9 +336,11 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize_data() {
     QTest::addColumn<bool>("italic");
     const QStringList faces = ProportionalFamilies();
     QVERIFY(faces.contains("Cantarell Light"));
-    for (const QString& face : faces)
-        for (int H = 1; H <= 6; ++H)
+    for (const QString& face : faces) {
+        for (int H = 1; H <= 6; ++H) {
             QTest::addRow("%s, %d", qPrintable(face), H) << face << H << (H == 3);
+        }
+    }
     QTest::newRow("zero advances, height 1") << "Gdf Advances" << 1 << false;
 }
 
@@ -346,8 +363,9 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
         QCOMPARE(cell.Width(), 5);
         QCOMPARE(cell.Height(), H);
         const QImage reference = Reference(face, H, italic ? Italic : Plain, code);
-        if (reference.isNull())
+        if (reference.isNull()) {
             QCOMPARE(InkPixels(ImageOf(cell)), 0); // nothing to draw: a white cell
+        }
     }
 }
 

@@ -27,8 +27,9 @@ inline std::unique_ptr<TForm1> ShownForm(const QString& appDir) {
     auto form = std::make_unique<TForm1>(appDir);
     form->show();
     form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()) || !Settled(*form))
+    if (!QTest::qWaitForWindowActive(form.get()) || !Settled(*form)) {
         return nullptr;
+    }
     return form;
 }
 
@@ -47,7 +48,8 @@ private:
 inline std::unique_ptr<TForm1> ShownForm() {
     auto folder = std::make_unique<FormFolder>();
     auto form = ShownForm(folder->Path());
-    if (form)
+    if (form) {
         folder.release()->setParent(form.get());
+    }
     return form;
 }

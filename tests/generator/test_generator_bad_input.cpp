@@ -45,8 +45,9 @@ void GeneratorBadInputTest::initTestCase() {
     Application->SetTitle("Ondrix");
     QCOMPARE(ScreenPixelsPerInch(), 96);
     // The hostile faces stand for their names as a dropped file's faces do.
-    for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
+    for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
         QVERIFY(!AddFontFile(Spare + file).empty());
+    }
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
@@ -110,31 +111,36 @@ void GeneratorBadInputTest::badInput() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (!settings.isEmpty())
+    if (!settings.isEmpty()) {
         QVERIFY(WriteFile(dir.filePath("settings.ini"), settings));
+    }
     const QString output = dir.filePath("font.gdf");
     TForm1 form(dir.path() + '/');
     ModalDriver driver;
     QString shownName;
-    if (generate)
+    if (generate) {
         driver.Then<QFileDialog>([&](QFileDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             shownName = edit->text();
             edit->setText(output);
             QTest::keyClick(edit, Qt::Key_Return);
         });
+    }
     ShownBox shown;
-    if (!box.isEmpty())
+    if (!box.isEmpty()) {
         driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    }
     {
         EventLoopWatch watch(1000);
         form.show();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
-        if (!drop.isEmpty())
+        if (!drop.isEmpty()) {
             QVERIFY(DropFile(&form, Spare + drop));
-        if (generate)
+        }
+        if (generate) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
+        }
         QTRY_VERIFY(driver.Done());
         QTest::qWait(20); // a box that comes late still counts
     }
@@ -144,10 +150,12 @@ void GeneratorBadInputTest::badInput() {
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);
     QCOMPARE(QFile::exists(output), written != Nothing);
-    if (written == HeaderOnly)
+    if (written == HeaderOnly) {
         QCOMPARE(ReadFile(output).toHex(), "e0000000200000000800000000000000");
-    if (written == LoadableFont)
+    }
+    if (written == LoadableFont) {
         QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
+    }
 }
 
 int main(int argc, char** argv) {

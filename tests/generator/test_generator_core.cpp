@@ -111,10 +111,12 @@ void GeneratorCoreTest::cellFitsTheWidestCharacter() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     const int ppem = -font.Height;
     const int widest = metrics.Pixels(metrics.advances[size_t(widestCode)], ppem);
-    for (int code = 0; code <= 255; ++code)
-        if ((code == 0 || code >= 32) && code != widestCode)
+    for (int code = 0; code <= 255; ++code) {
+        if ((code == 0 || code >= 32) && code != widestCode) {
             QVERIFY2(metrics.Pixels(metrics.advances[size_t(code)], ppem) < widest,
                      qPrintable(QString::number(code)));
+        }
+    }
 
     TBitmap bitmap;
     bitmap.Canvas().Font = font;
@@ -231,8 +233,9 @@ void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
     QVERIFY(WriteFile(name, old));
     int cellsDone = 0;
     const auto afterEachCell = [&] {
-        if (++cellsDone == failingCell)
+        if (++cellsDone == failingCell) {
             throw std::runtime_error("stopped");
+        }
     };
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              GenerateFontFile(name.toStdString(), FontOf("DejaVu Sans", -16),
@@ -247,10 +250,12 @@ void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell_data() {
     const QStringList faces = ProportionalFamilies();
     QVERIFY(faces.contains("DejaVu Sans Condensed"));
     // Pixels per em (negative heights, as the font dialog's sizes give them) and cell heights.
-    for (const QString& face : faces)
-        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6})
+    for (const QString& face : faces) {
+        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6}) {
             QTest::addRow("%s, %d", qPrintable(face), height)
                 << FontOf(face, height, height == -2 ? TFontStyle::fsItalic : TFontStyles());
+        }
+    }
 }
 
 void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
@@ -322,9 +327,11 @@ void GeneratorCoreTest::previewHasExactlyTwoColours() {
     const QImage picture = PreviewImage(font, AllCodes(), 471, 180);
     QCOMPARE(picture.size(), QSize(471, 180));
     QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             colours.insert(picture.pixel(x, y));
+        }
+    }
     QCOMPARE(colours, (QSet<QRgb>{background, ink}));
 }
 
@@ -350,9 +357,10 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     QCOMPARE(ExpectedCellSize(metrics, 16), (TCellSize{cw, ch}));
     const FreeTypeFace face(source.Path(), 16);
-    for (int code = 32; code <= 255; ++code)
+    for (int code = 32; code <= 255; ++code) {
         QVERIFY2(face.InkInsideTextCell(metrics.characters[size_t(code)]),
                  qPrintable("premise: no overhang at " + QString::number(code)));
+    }
 
     const QImage picture = PreviewImage(font, AllCodes(), width, height);
     QCOMPARE(picture.size(), QSize(width, height));
@@ -361,18 +369,24 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
     for (int k = 0; k < 224; ++k) {
         const std::vector<uint8_t> ink = face.Cell(metrics.characters[size_t(32 + k)], cw, ch);
         const int left = k % columns * cw, top = k / columns * ch;
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                if (ink[size_t(y * cw + x)] && left + x < width && top + y < height)
+        for (int y = 0; y < ch; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                if (ink[size_t(y * cw + x)] && left + x < width && top + y < height) {
                     expected.setPixel(left + x, top + y, qRgb(0, 0, 0));
+                }
+            }
+        }
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (picture.pixel(x, y) != expected.pixel(x, y))
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (picture.pixel(x, y) != expected.pixel(x, y)) {
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2 (cell of code %3)")
                                      .arg(x)
                                      .arg(y)
                                      .arg(32 + y / ch * columns + x / cw)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(GeneratorCoreTest)

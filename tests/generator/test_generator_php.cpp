@@ -47,14 +47,17 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
     const GdFont gdf = GdFont::Load(file.toStdString());
     for (int y = 0; y < cell.Height; ++y) {
         QByteArray expected;
-        for (char c : text)
-            for (int x = 0; x < cell.Width; ++x)
+        for (char c : text) {
+            for (int x = 0; x < cell.Width; ++x) {
                 expected += gdf.Pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
+            }
+        }
         QCOMPARE(rows.value(y), expected);
     }
     int ink = 0;
-    for (const QByteArray& row : rows)
+    for (const QByteArray& row : rows) {
         ink += int(row.count('1'));
+    }
     QVERIFY(ink > 0);
 }
 

@@ -78,8 +78,9 @@ Run Generate(TForm1& form, const QString& path) {
             NoteAndPressOk(run.box)(box);
         });
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    if (!driver.Done())
+    if (!driver.Done()) {
         run.unexpected << "not every dialog was shown";
+    }
     QTest::qWait(20); // a box that comes late still counts
     run.unexpected << driver.Unexpected;
     return run;
@@ -106,9 +107,11 @@ void VerifySuccess(const Run& run, const TForm1& form) {
 // The bytes of ink in all the cells of a file.
 int InkBytes(const GdFont& font) {
     int ink = 0;
-    for (int i = 0; i < 224; ++i)
-        for (uint8_t byte : font.Cell(i))
+    for (int i = 0; i < 224; ++i) {
+        for (uint8_t byte : font.Cell(i)) {
             ink += byte != 0;
+        }
+    }
     return ink;
 }
 
@@ -271,8 +274,9 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
     QList<int> lineRows;
     for (int y = 0; y < h; ++y) {
         QCOMPARE(plain.Pixel(0, 0, y), uint8_t(0));
-        if (underlined.Pixel(0, 0, y))
+        if (underlined.Pixel(0, 0, y)) {
             lineRows << y;
+        }
     }
     QVERIFY(!lineRows.isEmpty());
     QVERIFY(lineRows.last() < h);
@@ -281,13 +285,16 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
     bitmap.Canvas().Font = form->FontDialog1.Font;
     for (int i = 0; i < 224; ++i) {
         const int advance = std::min(w, bitmap.Canvas().TextWidth(std::string(1, char(32 + i))));
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if (plain.Pixel(i, x, y))
+                if (plain.Pixel(i, x, y)) {
                     QVERIFY(underlined.Pixel(i, x, y));
-                if (lineRows.contains(y) && x < advance)
+                }
+                if (lineRows.contains(y) && x < advance) {
                     QVERIFY2(underlined.Pixel(i, x, y), qPrintable(QString::number(32 + i)));
+                }
             }
+        }
     }
 }
 
@@ -351,8 +358,9 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
         QWidget* form;
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::EnabledChange &&
-                !static_cast<QWidget*>(watched)->isEnabled())
+                !static_cast<QWidget*>(watched)->isEnabled()) {
                 QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+            }
             return false;
         }
     } closer;

@@ -153,8 +153,9 @@ void SettingsFormTest::firstActivationApplies() {
     QFETCH(int, state);
 
     QTemporaryDir dir;
-    if (!content.isNull())
+    if (!content.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), content));
+    }
     const auto form = InactiveForm(Folder(dir));
     const QRect start = form->frameGeometry();
     QSignalSpy renders(form->Image1, &TImage::PictureChanged);
@@ -258,8 +259,9 @@ void SettingsFormTest::destroyWrites() {
     QFETCH(QString, after);
 
     QTemporaryDir dir;
-    if (!before.isNull())
+    if (!before.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), before));
+    }
     QRect outer;
     {
         const auto form = ShownForm(Folder(dir));
@@ -382,8 +384,9 @@ void SettingsFormTest::firstActivationPaintsOnce_data() {
 void SettingsFormTest::firstActivationPaintsOnce() {
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    if (!content.isNull())
+    if (!content.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), content));
+    }
     TForm1 form(Folder(dir));
     QSignalSpy renders(form.Image1, &TImage::PictureChanged);
     form.show();
@@ -408,8 +411,9 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QFETCH(bool, started);
 
     QTemporaryDir dir;
-    if (fileExists)
+    if (fileExists) {
         QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Serif\n"));
+    }
     auto form = ShownForm(Folder(dir));
     QVERIFY(form);
     struct Start {
@@ -453,12 +457,14 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
                     [dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); })) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
                 // Default (system), Western, Central European, Cyrillic.
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 3; ++i) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                }
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             }
-            if (dialog->isVisible())
+            if (dialog->isVisible()) {
                 dialog->reject();
+            }
         });
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QVERIFY(driver.Done());

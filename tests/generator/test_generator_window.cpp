@@ -59,12 +59,14 @@ namespace {
 // same but clicks "Reset all settings to default" instead of closing, starting nothing.
 int RunAsOndrix(const QString& mode) {
     TForm1 form;
-    if (mode == "unactivated")
+    if (mode == "unactivated") {
         return 0;
+    }
     form.show();
     form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!QTest::qWaitForWindowActive(&form)) {
         return 1;
+    }
     if (mode == "reset") {
         form.StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
         form.Button3->click();
@@ -106,10 +108,11 @@ void TForm1Test::charsAndAppDir() {
     const GdFont file = GdFont::Load(name.toStdString());
     QCOMPARE(file.Header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     const FreeTypeFace face(source.Path(), 13);
-    for (int code = 32; code <= 255; ++code)
+    for (int code = 32; code <= 255; ++code) {
         QVERIFY2(CellOf(file, code) ==
                      face.Cell(metrics.characters[size_t(code)], cell.Width, cell.Height),
                  qPrintable(QString::number(code)));
+    }
 
     // The settings file beside the executable, whatever the working folder: not written by a
     // window never activated, written when an activated one closes, and neither kept nor
@@ -225,10 +228,12 @@ void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
     QStringList shown;
     ModalDriver driver;
     driver.Then<QDialog>([&shown](QDialog* dialog) {
-        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"})
+        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"}) {
             shown << dialog->findChild<QLineEdit*>(name)->text();
-        for (const char* name : {"colorBox", "scriptBox"})
+        }
+        for (const char* name : {"colorBox", "scriptBox"}) {
             shown << dialog->findChild<QComboBox*>(name)->currentText();
+        }
         shown << QString::number(dialog->findChild<QCheckBox*>("underlineBox")->isChecked());
         TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
         dialog->findChild<QComboBox*>("colorBox")->setCurrentIndex(9);
@@ -304,19 +309,23 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
         TypeInto(dialog->findChild<QLineEdit*>("sizeEdit"), choice.size);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(choice.underline);
         dialog->findChild<QCheckBox*>("strikeoutBox")->setChecked(choice.strikeout);
-        if (!choice.color.isEmpty())
+        if (!choice.color.isEmpty()) {
             dialog->findChild<QComboBox*>("colorBox")->setCurrentText(choice.color);
-        if (choice.customColor.isValid())
+        }
+        if (choice.customColor.isValid()) {
             dialog->findChild<QPushButton*>("customColorButton")->click();
-        if (!choice.script.isEmpty())
+        }
+        if (!choice.script.isEmpty()) {
             dialog->findChild<QComboBox*>("scriptBox")->setCurrentText(choice.script);
+        }
         dialog->findChild<QPushButton*>("okButton")->click();
     });
-    if (choice.customColor.isValid())
+    if (choice.customColor.isValid()) {
         driver.Then<QColorDialog>([choice](QColorDialog* colors) {
             colors->setCurrentColor(choice.customColor);
             colors->accept();
         });
+    }
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QVERIFY(driver.Done());
     QCOMPARE(driver.Unexpected, QStringList());
@@ -436,8 +445,9 @@ void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix")
+    if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix") {
         return RunAsOndrix(QString::fromLocal8Bit(argv[2]));
+    }
     TForm1Test test;
     return QTest::qExec(&test, argc, argv);
 }

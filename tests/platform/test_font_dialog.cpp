@@ -54,8 +54,9 @@ void Note(QDialog* dialog, Shown& shown) {
     shown.note = dialog->findChild<QLabel*>("faceNote")->text();
     shown.script = script->currentText();
     shown.scripts.clear();
-    for (int i = 0; i < script->count(); ++i)
+    for (int i = 0; i < script->count(); ++i) {
         shown.scripts << script->itemText(i);
+    }
     shown.sample = sample->accessibleDescription();
     shown.samplePicture = sample->Picture();
     shown.sampleBackground = dialog->palette().color(QPalette::Window);
@@ -70,15 +71,18 @@ bool RunDialog(TFont& font, const std::function<void(QDialog*)>& act) {
     bool acted = false;
     WhenModal<QDialog>([&](QDialog* modal) {
         // The keys go where the focus is, once it is in the dialog.
-        if (QTest::qWaitFor([modal] { return modal->isAncestorOf(QApplication::focusWidget()); }))
+        if (QTest::qWaitFor([modal] { return modal->isAncestorOf(QApplication::focusWidget()); })) {
             act(modal);
+        }
         acted = true;
-        if (modal->isVisible())
+        if (modal->isVisible()) {
             modal->reject();
+        }
     });
     const bool accepted = dialog.Execute();
-    if (!acted)
+    if (!acted) {
         return false;
+    }
     font = dialog.Font;
     return accepted;
 }
@@ -182,8 +186,9 @@ void FontDialogTest::returnFromEachField() {
     QFETCH(TFont, font);
     TFont chosen = DesignFont();
     const bool accepted = RunDialog(chosen, [&](QDialog*) {
-        for (const QString& step : steps)
+        for (const QString& step : steps) {
             Press(step);
+        }
     });
     QVERIFY(accepted);
     QCOMPARE(chosen, font);
@@ -359,8 +364,9 @@ void FontDialogTest::scriptFollowsTheFace() {
     });
     Shown shown;
     const bool accepted = RunDialog(font, [&](QDialog* dialog) {
-        if (!typed.isEmpty())
+        if (!typed.isEmpty()) {
             TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), typed);
+        }
         Note(dialog, shown);
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });
@@ -378,16 +384,20 @@ void FontDialogTest::accessKeysAreUnique() {
     QStringList reached;
     RunDialog(font, [&](QDialog* dialog) {
         QStringList texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
             texts << label->text();
-        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        }
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
             texts << button->text();
-        for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        }
+        for (const QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
             texts << group->title();
+        }
         for (QString text : texts) {
             text.replace("&&", "");
-            if (const qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size())
+            if (const qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size()) {
                 keys << text.mid(at + 1, 1).toUpper();
+            }
         }
         for (const char* key : {"F", "Y", "S", "C", "R"}) {
             Press(QStringLiteral("Alt+%1").arg(key));
@@ -430,13 +440,15 @@ void FontDialogTest::sizeOutOfRangeKeepsTheDialogOpen() {
         TypeInto(sizeEdit, size);
         auto* ok = dialog->findChild<QPushButton*>("okButton");
         okEnabled = ok->isEnabled();
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             WhenModal<QMessageBox>(NoteAndPressOk(box));
+        }
         ok->click();
         openAfter = dialog->isVisible();
         // The focus comes back once the dialog is active again.
-        if (QTest::qWaitFor([sizeEdit] { return sizeEdit->hasFocus(); }))
+        if (QTest::qWaitFor([sizeEdit] { return sizeEdit->hasFocus(); })) {
             focusAfter = sizeEdit;
+        }
         selectedAfter = sizeEdit->selectedText();
     });
     QVERIFY(okEnabled);
@@ -483,8 +495,9 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
     Shown usual;
     RunDialog(font, [&](QDialog* dialog) { Note(dialog, usual); });
     QString name;
-    while (name.size() < 360)
+    while (name.size() < 360) {
         name += "Very Long Face Name ";
+    }
     name.truncate(360);
     font.Name = name;
     Shown shown;

@@ -43,14 +43,16 @@ Opened ExecuteAndAnswer(TSaveDialog& save, const QString& typed, bool* accepted 
     WhenModal<QFileDialog>([&](QFileDialog* modal) {
         opened = {modal->directory().absolutePath(),
                   modal->findChild<QLineEdit*>("fileNameEdit")->text()};
-        if (typed.isEmpty())
+        if (typed.isEmpty()) {
             modal->reject();
-        else
+        } else {
             TypeAndAccept(modal, typed);
+        }
     });
     const bool result = save.Execute();
-    if (accepted)
+    if (accepted) {
         *accepted = result;
+    }
     return opened;
 }
 
@@ -163,11 +165,12 @@ void TSaveDialogTest::overwriteIsAskedOnlyWhenWanted() {
     save.FileName = dir.filePath("x.gdf");
     bool asked = false;
     WhenModal<QFileDialog>([&](QFileDialog* modal) {
-        if (prompt)
+        if (prompt) {
             WhenModal<QMessageBox>([&](QMessageBox* question) {
                 asked = true;
                 question->button(QMessageBox::Yes)->click();
             });
+        }
         TypeAndAccept(modal, "old.gdf");
     });
     QVERIFY(save.Execute());

@@ -27,19 +27,22 @@ namespace {
 
 Bytes FullTableBlock() {
     QFile file(FIXTURES "full.table");
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     VersionTable table;
     std::string error;
-    if (!ParseVersionTable(file.readAll().toStdString(), table, error))
+    if (!ParseVersionTable(file.readAll().toStdString(), table, error)) {
         qFatal("full.table: %s", error.c_str());
+    }
     return EncodeVersionBlock(table);
 }
 
 Bytes FileBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray bytes = file.readAll();
     return Bytes(bytes.begin(), bytes.end());
 }
@@ -57,8 +60,9 @@ Bytes QueryBuffer(const QString& path, Reader reader) {
     std::uint32_t handle = 1;
     const std::uint32_t size = getSize(name.constData(), &handle);
     Bytes buffer(size);
-    if (size == 0 || handle != 0 || !getInfo(name.constData(), handle, size, buffer.data()))
+    if (size == 0 || handle != 0 || !getInfo(name.constData(), handle, size, buffer.data())) {
         return {};
+    }
     return buffer;
 }
 
@@ -66,10 +70,12 @@ Bytes QueryBuffer(const QString& path, Reader reader) {
 std::size_t NodeOf(const Bytes& block, std::u16string_view key) {
     for (std::size_t at = 6; at + 2 * key.size() <= block.size(); at += 2) {
         bool same = true;
-        for (std::size_t i = 0; same && i < key.size(); ++i)
+        for (std::size_t i = 0; same && i < key.size(); ++i) {
             same = block[at + 2 * i] == (key[i] & 0xFF) && block[at + 2 * i + 1] == key[i] >> 8;
-        if (same)
+        }
+        if (same) {
             return at - 6;
+        }
     }
     qFatal("key not in block");
 }
@@ -175,8 +181,9 @@ void VersionInfoTest::queries() {
     const void* result = nullptr;
     std::uint32_t length = 0;
     QCOMPARE(VerQueryValueA(buffer.data(), path.toLatin1().constData(), &result, &length), found);
-    if (!found)
+    if (!found) {
         return;
+    }
     const auto* begin = static_cast<const std::uint8_t*>(result);
     QVERIFY(begin >= buffer.data() && begin + length <= buffer.data() + buffer.size());
     if (text) {
@@ -272,8 +279,9 @@ void VersionInfoTest::damagedBlocks() {
     const void* result = nullptr;
     std::uint32_t length = 0;
     QCOMPARE(QueryVersionBuffer(buffer.data(), path.toStdString(), &result, &length), found);
-    if (found)
+    if (found) {
         QCOMPARE(QByteArray(static_cast<const char*>(result)), value);
+    }
 }
 
 void VersionInfoTest::tableErrors_data() {

@@ -30,7 +30,9 @@ using namespace gdf::generator;
 Q_DECLARE_METATYPE(TFont)
 Q_DECLARE_METATYPE(WindowPlacement)
 
-char* toString(const WindowPlacement& p) {
+// Found by QCOMPARE through the type's namespace.
+namespace gdf::generator {
+static char* toString(const WindowPlacement& p) {
     return qstrdup(QString("%1,%2 %3x%4 state %5")
                        .arg(p.Left)
                        .arg(p.Top)
@@ -40,6 +42,7 @@ char* toString(const WindowPlacement& p) {
                        .toUtf8()
                        .constData());
 }
+} // namespace gdf::generator
 
 namespace {
 
@@ -463,8 +466,9 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     QFETCH(QString, error);
     const QString spare = GDF_SOURCE_DIR "/tests/fonts/spare/";
     static const bool added = [&] {
-        for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
+        for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
             AddFontFile(spare + file);
+        }
         return true;
     }();
     QVERIFY(added);
@@ -490,8 +494,9 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
 
     TIniFile ini(path);
     SaveSettings(ini, loaded, DesignPlacement);
-    for (const QByteArray& line : font.trimmed().split('\n'))
+    for (const QByteArray& line : font.trimmed().split('\n')) {
         QVERIFY2(ReadFile(path).contains("\n" + line + "\n"), line.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -24,17 +24,19 @@ template <typename T> void WhenModal(std::function<void(T*)> act) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal && ++ticks < 1000)
+        if (!modal && ++ticks < 1000) {
             return;
+        }
         timer->stop();
         timer->deleteLater();
-        if (!modal)
+        if (!modal) {
             QTest::qFail(
                 qPrintable(
                     QStringLiteral("no modal %1 came up").arg(T::staticMetaObject.className())),
                 __FILE__, __LINE__);
-        else
+        } else {
             act(modal);
+        }
     });
     timer->start();
 }
@@ -65,17 +67,20 @@ private:
     void Schedule() { QTimer::singleShot(5, this, &ModalDriver::Poll); }
 
     bool Answered(QWidget* widget) const {
-        for (const QPointer<QWidget>& done : FAnswered)
-            if (done == widget)
+        for (const QPointer<QWidget>& done : FAnswered) {
+            if (done == widget) {
                 return true;
+            }
+        }
         return false;
     }
 
     void Poll() {
         Schedule();
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || Answered(modal))
+        if (!modal || Answered(modal)) {
             return;
+        }
         FAnswered.push_back(modal);
         if (!FSteps.empty() && modal->metaObject()->inherits(FSteps.front().type)) {
             const Step step = FSteps.front();
@@ -86,10 +91,11 @@ private:
         const auto* box = qobject_cast<QMessageBox*>(modal);
         Unexpected << QStringLiteral("%1: %2").arg(modal->metaObject()->className(),
                                                    box ? box->text() : modal->windowTitle());
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
-        else
+        } else {
             modal->close();
+        }
     }
 
     std::deque<Step> FSteps;

@@ -28,20 +28,24 @@ inline QString WholePixelMismatch(gdf::platform::TImage& image) {
     const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int width = std::min(shown.width(), picture.width() * s);
     const int height = std::min(shown.height(), picture.height() * s);
-    if (width < shown.width() - s || height < shown.height() - s)
+    if (width < shown.width() - s || height < shown.height() - s) {
         return QStringLiteral("a picture of %1 x %2 leaves the control's %3 x %4 screen pixels "
                               "unfilled")
             .arg(picture.width())
             .arg(picture.height())
             .arg(shown.width())
             .arg(shown.height());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (shown.pixel(x, y) != picture.pixel(x / s, y / s))
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (shown.pixel(x, y) != picture.pixel(x / s, y / s)) {
                 return QStringLiteral("screen pixel %1,%2 is not picture pixel %3,%4")
                     .arg(x)
                     .arg(y)
                     .arg(x / s)
                     .arg(y / s);
+            }
+        }
+    }
     return {};
 }

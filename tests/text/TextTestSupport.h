@@ -23,8 +23,10 @@ inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int w
 
 inline QSet<QRgb> PixelValues(const QImage& image) {
     QSet<QRgb> values;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             values.insert(image.pixel(x, y));
+        }
+    }
     return values;
 }

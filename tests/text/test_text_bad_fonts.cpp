@@ -58,9 +58,10 @@ QString DrawAll(const QString& family, int& ink) {
 void TextBadFontsTest::familiesAreSortedAndUnique() {
     const std::vector<FontFamily> families = FontFamilies();
     QVERIFY(families.size() >= 8);
-    for (size_t i = 1; i < families.size(); ++i)
+    for (size_t i = 1; i < families.size(); ++i) {
         QVERIFY2(QString::compare(families[i - 1].name, families[i].name, Qt::CaseInsensitive) < 0,
                  qPrintable(families[i].name));
+    }
     auto find = [&](const QString& name) {
         return std::find_if(families.begin(), families.end(),
                             [&](const FontFamily& f) { return f.name == name; });

@@ -101,18 +101,21 @@ void TextCodePagesTest::codePageOverridesTheCharset() {
 }
 
 void TextCodePagesTest::knownCodePages() {
-    for (int codePage : {1252, 1251, 20866, 28592, 437, 850, 10000, CP_SYMBOL})
+    for (int codePage : {1252, 1251, 20866, 28592, 437, 850, 10000, CP_SYMBOL}) {
         QVERIFY2(CodePage::Known(codePage), qPrintable(QString::number(codePage)));
-    for (int codePage : {0, 1, 28602, 65001, 99999})
+    }
+    for (int codePage : {0, 1, 28602, 65001, 99999}) {
         QVERIFY2(!CodePage::Known(codePage), qPrintable(QString::number(codePage)));
+    }
     // Asking does not change what an unknown code page reads as.
     QCOMPARE(uint(CodePage::Get(99999).ToUnicode(0xE9)), 0xE9u);
 }
 
 void TextCodePagesTest::undefinedBytesAreControlCodes() {
     const CodePage& page = CodePage::Get(1252);
-    for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
         QCOMPARE(uint(page.ToUnicode(uchar(byte))), uint(byte));
+    }
     QCOMPARE(uint(page.ToUnicode(0x09)), 9u);
     QCOMPARE(uint(CodePage::Get(1251).ToUnicode(0x98)), 0x98u);
 }

@@ -27,8 +27,9 @@ struct Answers {
 Answers Ask() {
     Answers answers{FontFamilies(), {}};
     for (const char* name : {"sans-serif", "serif", "monospace", "Arial", "Times New Roman",
-                             "Courier New", "No Such Family"})
+                             "Courier New", "No Such Family"}) {
         answers.resolved << ResolvedFamily(name);
+    }
     return answers;
 }
 

@@ -148,20 +148,24 @@ void TextMetricsTest::absurdSizesGiveDefinedHeights() {
 namespace {
 
 int InkLeft(const QImage& image, int row) {
-    for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF)
+    for (int x = 0; x < image.width(); ++x) {
+        if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF) {
             return x;
+        }
+    }
     return -1;
 }
 
 int InkColumns(const QImage& image) {
     int left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
+        }
+    }
     return right - left + 1;
 }
 

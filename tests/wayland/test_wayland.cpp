@@ -109,10 +109,11 @@ void WaylandTest::ondrixSettingsRoundTrip() {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.FontDialog1.Font.Name, "DejaVu Serif");
         QCOMPARE(form.FontDialog1.Font.Charset, TFontCharset(204));
-        if (maximised)
+        if (maximised) {
             QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
-        else
+        } else {
             QTRY_COMPARE(form.frameGeometry().size(), QSize(600, 400));
+        }
         shownSize = form.frameGeometry().size();
         QVERIFY(form.close());
     }
@@ -125,8 +126,9 @@ void WaylandTest::ondrixSettingsRoundTrip() {
                                                .arg(shownSize.height())
                                                .arg(maximised ? "Maximized" : "Normal")
                                                .toLatin1());
-    if (!maximised)
+    if (!maximised) {
         QCOMPARE(shownSize, QSize(600, 400));
+    }
 }
 
 int main(int argc, char** argv) {
