@@ -8,7 +8,9 @@ using namespace gdf::platform;
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    SetDesktopIdentity("org.example.Tavrel", {":/icons/tavrel-64.png", ":/icons/tavrel-256.png"});
+    SetDesktopIdentity(
+        QStringLiteral("org.example.Tavrel"),
+        {QStringLiteral(":/icons/tavrel-64.png"), QStringLiteral(":/icons/tavrel-256.png")});
     using Tavrel::Form1;
     const auto form = std::make_unique<Tavrel::TForm1>();
     Form1 = form.get();

@@ -6,8 +6,10 @@ using namespace gdf::platform;
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    SetDesktopIdentity("org.example.Ondrix", {":/icons/ondrix-64.png", ":/icons/ondrix-256.png"});
-    Application->SetTitle("Ondrix");
+    SetDesktopIdentity(
+        QStringLiteral("org.example.Ondrix"),
+        {QStringLiteral(":/icons/ondrix-64.png"), QStringLiteral(":/icons/ondrix-256.png")});
+    Application->SetTitle(TApplication::tr("Ondrix"));
     using Ondrix::Form1;
     Ondrix::TForm1 form;
     Form1 = &form;

@@ -32,34 +32,34 @@ TAboutForm::TAboutForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
-    setObjectName("AboutForm");
-    setWindowTitle("About");
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(tr("About"));
     setFixedSize(332, 282);
     setFont(FormFont());
 
-    Label1 = new QLabel("Tavrel project, tavrel@example.org, tavrel.example.org", this);
-    Label1->setObjectName("Label1");
+    Label1 = new QLabel(tr("Tavrel project, tavrel@example.org, tavrel.example.org"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 282 - 13, 332, 13);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
-    Label2 = new QLabel("Label2", this);
-    Label2->setObjectName("Label2");
+    Label2 = new QLabel(QStringLiteral("Label2"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(0, 0, 332, 73);
     Label2->setFont(DescriptionFont());
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
 
     SpeedButton1 = new TSpeedButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(117, 224, 97, 22);
-    SpeedButton1->setText("OK");
+    SpeedButton1->setText(tr("OK"));
     SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
 
-    Memo1 = new QPlainTextEdit("Memo1", this);
-    Memo1->setObjectName("Memo1");
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(0, 73, 332, 112);
     Memo1->setReadOnly(true);
     Memo1->setFocus();
@@ -75,10 +75,10 @@ void TAboutForm::FormCreate() {
     Memo1->clear();
     QStringList list;
     ReadVersionStrings(Application->ExeName(), list);
-    Label2->setText(ListValue(list, "FileDescription"));
+    Label2->setText(ListValue(list, QStringLiteral("FileDescription")));
     while (!list.isEmpty()) {
         const QString name = ListName(list.first());
-        Memo1->appendPlainText(name + ": " + ListValue(list, name));
+        Memo1->appendPlainText(name + QStringLiteral(": ") + ListValue(list, name));
         list.removeFirst();
     }
     // Appending leaves the view at the last line; the box opens at the first.

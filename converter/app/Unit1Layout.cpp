@@ -64,31 +64,31 @@ TfrxComboBox* MakeSizeBox(QWidget* parent, const QStringList& items, const QStri
 } // namespace
 
 void TForm1::LoadLayout() {
-    setWindowTitle(QStringLiteral("Tavrel"));
+    setWindowTitle(tr("Tavrel"));
     setFont(FormFont());
 
     Panel1 = new QWidget(this);
-    Label1 = MakeLabel(Panel1, QStringLiteral("Font"), QRect(8, 16, 41, 13));
+    Label1 = MakeLabel(Panel1, tr("Font"), QRect(8, 16, 41, 13));
     frxFontComboBox1 = new TfrxFontComboBox(Panel1);
     frxFontComboBox1->setGeometry(56, 13, 201, 19);
     frxFontComboBox1->setMaxVisibleItems(12);
-    BoldButton = MakeToggle(Panel1, QStringLiteral("B"), QStringLiteral("Bold"), 264);
-    ItalButton = MakeToggle(Panel1, QStringLiteral("I"), QStringLiteral("Italic"), 288);
-    UnderlineButton = MakeToggle(Panel1, QStringLiteral("U"), QStringLiteral("Underline"), 312);
-    StrikeoutButton = MakeToggle(Panel1, QStringLiteral("S"), QStringLiteral("Strikeout"), 336);
-    Label2 = MakeLabel(Panel1, QStringLiteral("Height"), QRect(368, 16, 49, 13));
+    BoldButton = MakeToggle(Panel1, tr("B"), tr("Bold"), 264);
+    ItalButton = MakeToggle(Panel1, tr("I"), tr("Italic"), 288);
+    UnderlineButton = MakeToggle(Panel1, tr("U"), tr("Underline"), 312);
+    StrikeoutButton = MakeToggle(Panel1, tr("S"), tr("Strikeout"), 336);
+    Label2 = MakeLabel(Panel1, tr("Height"), QRect(368, 16, 49, 13));
     HeightComboBox = MakeSizeBox(Panel1,
                                  {"6", "8", "10", "12", "14", "16", "18", "20", "24", "28", "32",
                                   "36", "40", "48", "56", "72"},
                                  QStringLiteral("24"), 424);
-    Label3 = MakeLabel(Panel1, QStringLiteral("Char Width"), QRect(480, 16, 57, 13));
+    Label3 = MakeLabel(Panel1, tr("Char Width"), QRect(480, 16, 57, 13));
     SpacingComboBox = MakeSizeBox(
         Panel1, {"4", "6", "8", "10", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40"},
         QStringLiteral("12"), 544);
     SpeedButton1 = new TSpeedButton(Panel1);
     SpeedButton1->setGeometry(616, 11, 97, 22);
-    SpeedButton1->setText(QStringLiteral("Save to File"));
-    Label4 = MakeLabel(Panel1, QStringLiteral("Preview"), QRect(8, 42, 41, 13));
+    SpeedButton1->setText(tr("Save to File"));
+    Label4 = MakeLabel(Panel1, tr("Preview"), QRect(8, 42, 41, 13));
     TestStrComboBox = new TfrxComboBox(Panel1);
     TestStrComboBox->setGeometry(56, 39, 617, 19);
     SpeedButton2 = new TSpeedButton(Panel1);
@@ -98,9 +98,9 @@ void TForm1::LoadLayout() {
 
     Image1 = new TImage(this);
 
-    SaveDialog1.Title = QStringLiteral("Save Font To");
+    SaveDialog1.Title = tr("Save Font To");
     SaveDialog1.DefaultExt = QStringLiteral("gdf");
-    SaveDialog1.Filter = QStringLiteral("Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*");
+    SaveDialog1.Filter = tr("Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*");
     SaveDialog1.OverwritePrompt = true;
 
     setTabOrder(frxFontComboBox1, HeightComboBox);

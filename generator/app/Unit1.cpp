@@ -57,7 +57,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
                           "no characters, and PHP's imageloadfont() will not load it.")
                    .arg(cell.Width)
                    .arg(cell.Height) +
-               "\n\n" + why.arg(font.Name) + ' ' +
+               QStringLiteral("\n\n") + why.arg(font.Name) + ' ' +
                TForm1::tr("Choose a larger size or another face and generate the file again.");
     }
     QString why;
@@ -74,7 +74,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
                   .arg(codePage);
     }
     return TForm1::tr("The font file was written, but none of its 224 characters has any ink.") +
-           "\n\n" + why;
+           QStringLiteral("\n\n") + why;
 }
 
 } // namespace
@@ -90,7 +90,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
       FAppDirForTests(appDir) {
-    setWindowTitle("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org");
+    setWindowTitle(tr("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org"));
     setFont(FormFont());
     QPalette palette = this->palette();
     const TColor face = ColorToRGB(clBtnFace);
@@ -98,30 +98,30 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Button1->setObjectName("Button1");
-    Button1->setText("Generate fontfile");
-    Button2->setObjectName("Button2");
-    Button2->setText("Choose font");
-    Label1->setObjectName("Label1");
-    Label1->setText("Preview (The font-color is not stored inside the GD-fontfile):");
-    Image1->setObjectName("Image1");
-    Button3->setObjectName("Button3");
-    Button3->setText("Reset all settings to default");
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(tr("Generate fontfile"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setText(tr("Choose font"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(tr("Preview (The font-color is not stored inside the GD-fontfile):"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
     setTabOrder(Button1, Button3);
 
-    FontDialog1.Font.Name = "MS Sans Serif";
+    FontDialog1.Font.Name = QStringLiteral("MS Sans Serif");
     FontDialog1.Font.Height = -13;
     FontDialog1.Font.Style = TFontStyle::fsBold;
     FontDialog1.Font.Color = clWindowText;
     FontDialog1.Font.Charset = DEFAULT_CHARSET;
 
-    SaveDialog1.DefaultExt = "gdf";
-    SaveDialog1.Filter = "GD Font|*.gdf";
-    SaveDialog1.Title = "Save GD-Font";
+    SaveDialog1.DefaultExt = QStringLiteral("gdf");
+    SaveDialog1.Filter = tr("GD Font|*.gdf");
+    SaveDialog1.Title = tr("Save GD-Font");
     SaveDialog1.OverwritePrompt = false;
 
-    TimerResize->setObjectName("TimerResize");
+    TimerResize->setObjectName(QStringLiteral("TimerResize"));
     TimerResize->setInterval(100);
 
     setAcceptDrops(true);
@@ -231,7 +231,8 @@ void TForm1::Button2Click() {
 void TForm1::Button1Click() {
     // As gdfont's {face}: no folder, line break or other control character from the name.
     SaveDialog1.FileName =
-        QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name.toStdString())) + ".gdf";
+        QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name.toStdString())) +
+        QStringLiteral(".gdf");
     if (!SaveDialog1.Execute(this)) {
         return;
     }
@@ -253,7 +254,7 @@ void TForm1::Button1Click() {
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
     if (generated.Inked) {
-        ShowMessage("Fontfile generated!");
+        ShowMessage(tr("Fontfile generated!"));
     } else {
         ShowWarning(NoInkWarning(FontDialog1.Font, generated));
     }

@@ -2,6 +2,7 @@
 
 #include "text/FontFamilies.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -34,7 +35,9 @@ bool HoldsDroppedFile(const QMimeData* data) {
 QString AddDroppedFontFile(const QMimeData* data) {
     const QString file = DroppedFile(data);
     if (file.isEmpty()) {
-        throw std::runtime_error("The drop holds no local file.");
+        throw std::runtime_error(
+            QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
+                .toStdString());
     }
     return AddFontFile(file).front();
 }

@@ -58,7 +58,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowException(error, receiver);
     } catch (...) {
-        ShowException(std::runtime_error("Unknown error"), receiver);
+        ShowException(std::runtime_error(tr("Unknown error").toStdString()), receiver);
     }
     return false;
 }

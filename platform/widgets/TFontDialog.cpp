@@ -38,8 +38,14 @@ namespace gdf::platform {
 namespace {
 
 constexpr const char* StandardColorNames[] = {
-    "Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
-    "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
+    QT_TRANSLATE_NOOP("TFontDialog", "Black"),  QT_TRANSLATE_NOOP("TFontDialog", "Maroon"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Green"),  QT_TRANSLATE_NOOP("TFontDialog", "Olive"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Navy"),   QT_TRANSLATE_NOOP("TFontDialog", "Purple"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Teal"),   QT_TRANSLATE_NOOP("TFontDialog", "Gray"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Silver"), QT_TRANSLATE_NOOP("TFontDialog", "Red"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Lime"),   QT_TRANSLATE_NOOP("TFontDialog", "Yellow"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Blue"),   QT_TRANSLATE_NOOP("TFontDialog", "Fuchsia"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Aqua"),   QT_TRANSLATE_NOOP("TFontDialog", "White")};
 static_assert(std::size(StandardColorNames) == std::size(StandardColors));
 
 constexpr int SizeChoices[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
@@ -48,7 +54,9 @@ constexpr int MinSize = 1;
 constexpr int MaxSize = 1638;
 
 enum StyleChoice { Regular, Italic, Bold, BoldItalic };
-constexpr const char* StyleNames[] = {"Regular", "Italic", "Bold", "Bold Italic"};
+constexpr const char* StyleNames[] = {
+    QT_TRANSLATE_NOOP("TFontDialog", "Regular"), QT_TRANSLATE_NOOP("TFontDialog", "Italic"),
+    QT_TRANSLATE_NOOP("TFontDialog", "Bold"), QT_TRANSLATE_NOOP("TFontDialog", "Bold Italic")};
 
 // The sample in the script's own letters, as the Windows font dialog shows it.
 QString SampleText(int codePage) {
@@ -79,10 +87,10 @@ QString SampleText(int codePage) {
 QString CharsetName(TFontCharset charset) {
     for (const CharsetInfo& info : Charsets()) {
         if (info.charset == charset) {
-            return QDialog::tr(info.name);
+            return QCoreApplication::translate("TFontDialog", info.name);
         }
     }
-    return QDialog::tr("Character set %1").arg(charset);
+    return QCoreApplication::translate("TFontDialog", "Character set %1").arg(charset);
 }
 
 QIcon Swatch(TColor rgb) {
@@ -112,6 +120,8 @@ protected:
 // each an edit box above a list, as in the Windows dialog: the edit box keeps the focus, the
 // arrow keys move through the list, and what the edit box shows is the choice.
 class FontDialogWindow : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TFontDialog)
+
 public:
     FontDialogWindow(const TFont& font, QWidget* parent);
     void WriteInto(TFont& font) const;

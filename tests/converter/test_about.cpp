@@ -1,3 +1,4 @@
+#include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "converter/about/about.h"
 #include "platform/widgets/FormFont.h"
@@ -52,6 +53,7 @@ private slots:
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
     void label1OpensTheMakersPage();
+    void textsTheUserReadsGoThroughTranslation();
 
 private:
     UrlRecorder FUrls;
@@ -189,6 +191,17 @@ void AboutTest::label1OpensTheMakersPage() {
     QTest::mouseClick(about.Label1, Qt::LeftButton);
     QCOMPARE(FUrls.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
     QVERIFY(about.isVisible());
+}
+
+// The version strings are the program's own data, shown as they are.
+void AboutTest::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    const TAboutForm about(nullptr);
+    QCOMPARE(about.windowTitle(), "[About]");
+    QCOMPARE(about.Label1->text(), "[Tavrel project, tavrel@example.org, tavrel.example.org]");
+    QCOMPARE(about.SpeedButton1->text(), "[OK]");
+    QCOMPARE(about.Label2->text(), "Tavrel Converter");
+    QCOMPARE(about.Memo1->toPlainText().split('\n'), OwnLines);
 }
 
 int main(int argc, char** argv) {

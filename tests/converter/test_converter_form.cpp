@@ -3,6 +3,7 @@
 
 #include "DamagedFont.h"
 #include "DropFiles.h"
+#include "MarkedTexts.h"
 
 #include "TestFiles.h"
 #include "codepage/CodePage.h"
@@ -53,6 +54,7 @@ private slots:
     void droppedFontFileIsListedAndChosen();
     void droppedFileThatIsNoFontChangesNothing();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
+    void textsTheUserReadsGoThroughTranslation();
 };
 
 namespace {
@@ -541,6 +543,37 @@ void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {
     QCOMPARE(counter.Count, 1);
     QCOMPARE(form.Cells(), nullptr);
     QCOMPARE(form.Image1->Picture(), shown);
+}
+
+void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    const TForm1 form;
+    const std::pair<QString, QString> shown[] = {
+        {form.windowTitle(), "[Tavrel]"},
+        {Application->Title(), "[Tavrel]"},
+        {form.Label1->text(), "[Font]"},
+        {form.BoldButton->text(), "[B]"},
+        {form.BoldButton->Hint, "[Bold]"},
+        {form.ItalButton->text(), "[I]"},
+        {form.ItalButton->Hint, "[Italic]"},
+        {form.UnderlineButton->text(), "[U]"},
+        {form.UnderlineButton->Hint, "[Underline]"},
+        {form.StrikeoutButton->text(), "[S]"},
+        {form.StrikeoutButton->Hint, "[Strikeout]"},
+        {form.Label2->text(), "[Height]"},
+        {form.Label3->text(), "[Char Width]"},
+        {form.SpeedButton1->text(), "[Save to File]"},
+        {form.Label4->text(), "[Preview]"},
+        {form.SaveDialog1.Title, "[Save Font To]"},
+        {form.SaveDialog1.Filter, "[Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*]"},
+        // Values and names, not texts: as they are.
+        {form.HeightComboBox->Text(), "24"},
+        {form.SaveDialog1.DefaultExt, "gdf"},
+        {form.Label1->objectName(), "Label1"},
+    };
+    for (const auto& [actual, expected] : shown) {
+        QCOMPARE(actual, expected);
+    }
 }
 
 int main(int argc, char** argv) {

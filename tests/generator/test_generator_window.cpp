@@ -2,6 +2,7 @@
 #include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
+#include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
 
@@ -49,6 +50,7 @@ private slots:
     void dragRendersAboutEveryTick();
     void droppedFontFileBecomesTheFont();
     void droppedFileThatIsNoFontChangesNothing();
+    void textsTheUserReadsGoThroughTranslation();
 };
 
 namespace {
@@ -441,6 +443,29 @@ void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
     QVERIFY2(shown.text.contains('"' + file + '"'), qPrintable(shown.text));
     QCOMPARE(form->FontDialog1.Font, font);
     QCOMPARE(form->Image1->Picture(), before);
+}
+
+void TForm1Test::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    QTemporaryDir dir;
+    const TForm1 form(dir.path() + '/');
+    const std::pair<QString, QString> shown[] = {
+        {form.windowTitle(),
+         "[Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org]"},
+        {form.Button1->text(), "[Generate fontfile]"},
+        {form.Button2->text(), "[Choose font]"},
+        {form.Button3->text(), "[Reset all settings to default]"},
+        {form.Label1->text(), "[Preview (The font-color is not stored inside the GD-fontfile):]"},
+        {form.SaveDialog1.Title, "[Save GD-Font]"},
+        {form.SaveDialog1.Filter, "[GD Font|*.gdf]"},
+        // Values and names, not texts: as they are.
+        {form.FontDialog1.Font.Name, "MS Sans Serif"},
+        {form.SaveDialog1.DefaultExt, "gdf"},
+        {form.Button1->objectName(), "Button1"},
+    };
+    for (const auto& [actual, expected] : shown) {
+        QCOMPARE(actual, expected);
+    }
 }
 
 int main(int argc, char** argv) {

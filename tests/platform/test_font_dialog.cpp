@@ -1,6 +1,7 @@
 #include "BitmapImages.h"
 #include "DesignFont.h"
 #include "FontPrinter.h"
+#include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
 
@@ -139,6 +140,7 @@ private slots:
     void sizeOutOfRangeKeepsTheDialogOpen();
     void sizeFieldShowsFourDigits();
     void longFaceNameDoesNotWidenTheDialog();
+    void textsTheUserReadsGoThroughTranslation();
 };
 
 void FontDialogTest::initTestCase() {
@@ -512,6 +514,36 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
     QVERIFY(shown.dialogSize.width() <= QGuiApplication::primaryScreen()->availableSize().width());
     QVERIFY(shown.note.contains(QChar(0x2026)));
     QVERIFY(shown.note.size() < 200);
+}
+
+// Face names and the sample in the script's letters are shown as they are.
+void FontDialogTest::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    TFont font = DesignFontWith([](TFont& f) {
+        f.Name = "DejaVu Sans";
+        f.Charset = ANSI_CHARSET;
+    });
+    Shown shown;
+    QString title, ok;
+    QStringList styles, colors;
+    RunDialog(font, [&](QDialog* dialog) {
+        Note(dialog, shown);
+        title = dialog->windowTitle();
+        ok = dialog->findChild<QPushButton*>("okButton")->text();
+        const auto* styleList = dialog->findChild<QListWidget*>("styleList");
+        for (int i = 0; i < styleList->count(); ++i) {
+            styles << styleList->item(i)->text();
+        }
+        const auto* colorBox = dialog->findChild<QComboBox*>("colorBox");
+        colors << colorBox->itemText(0) << colorBox->itemText(15);
+    });
+    QCOMPARE(title, "[Font]");
+    QCOMPARE(ok, "[OK]");
+    QCOMPARE(styles, (QStringList{"[Regular]", "[Italic]", "[Bold]", "[Bold Italic]"}));
+    QCOMPARE(colors, (QStringList{"[Black]", "[White]"}));
+    QCOMPARE(shown.script, "[Western]");
+    QCOMPARE(shown.face, "DejaVu Sans");
+    QCOMPARE(shown.sample, "AaBbYyZz");
 }
 
 int main(int argc, char** argv) {
