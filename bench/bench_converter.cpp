@@ -1,20 +1,25 @@
-#include "CellPreview.h"
-#include "GlyphCells.h"
-#include "TApplication.h"
-#include "TestTexts.h"
-#include "converter/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "converter/core/CellPreview.h"
+#include "converter/core/CellSide.h"
+#include "converter/core/GlyphCells.h"
+#include "converter/core/TestTexts.h"
+#include "platform/widgets/TApplication.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
 
 namespace {
 
 CellSettings Settings(const char* height, const char* width, bool italic) {
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = height;
-    settings.WidthText = width;
+    settings.Height = ParseCellSide(height).value_or(0);
+    settings.Width = ParseCellSide(width).value_or(0);
     settings.Italic = italic;
     return settings;
 }
@@ -24,13 +29,14 @@ CellSettings Settings(const char* height, const char* width, bool italic) {
 void Rebuild(benchmark::State& state, const CellSettings& settings) {
     TCellList cells = CreateCells();
     const std::string text = TestTextCodes(FoxText());
-    const QSize size(742, 222);
+    TBitmap picture(TPixelFormat::pf32bit);
     RenderCells(settings, cells);
-    Preview(cells, text, size);
+    PaintPreview(picture, cells, text, 742, 222);
     for (auto _ : state) {
         RenderCells(settings, cells);
-        const QImage picture = Preview(cells, text, size);
-        benchmark::DoNotOptimize(picture.constBits());
+        TBitmap preview(TPixelFormat::pf32bit);
+        PaintPreview(preview, cells, text, 742, 222);
+        benchmark::DoNotOptimize(preview.ScanLine(0));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+using namespace gdf::gdfont;
 
 // One save as both programs make it: header, 224 cells of 12 x 24, Close (fsync, and the
 // unnamed temporary linked and renamed). With an argument of 1 the old file has a second

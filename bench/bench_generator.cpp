@@ -1,7 +1,8 @@
-#include "FontFileGeneration.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "generator/Unit1.h"
+#include "gdfont/GdFontCodes.h"
+#include "generator/app/Unit1.h"
+#include "generator/core/FontFileGeneration.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +11,12 @@
 
 #include <unistd.h>
 
-namespace {
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
 
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
+namespace {
 
 // The main window needs the application object; made once for the run.
 TApplication& App() {
@@ -52,9 +51,10 @@ void BM_GeneratorGenerate(benchmark::State& state) {
     font.Name = "DejaVu Sans";
     font.Height = -24;
     font.Color = clBlack;
-    const std::string chars = AllChars();
-    for (auto _ : state)
+    const std::string chars = AllCodes();
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GenerateFontFile(name, font, chars));
+    }
     unlink(name.c_str());
     rmdir(folder);
 }

@@ -1,24 +1,23 @@
 // Fonts and sizes from outside that once froze a window: each measured from a cold start, as
 // the program meets them, every cache of the text layer emptied before each pass.
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "GlyphCells.h"
-#include "PreviewPicture.h"
-#include "TBitmap.h"
+#include "converter/core/GlyphCells.h"
+#include "gdfont/GdFontCodes.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/PreviewPicture.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-namespace {
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+using namespace gdf::generator;
 
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code)
-        chars += char(code);
-    return chars;
-}
+namespace {
 
 // The hostile faces of the fixture script, added once for the run.
 void AddHostileFaces() {
@@ -43,7 +42,7 @@ TFont FontOf(const char* name, int height) {
 void BM_MeasureCellHugeSize(benchmark::State& state) {
     TBitmap bitmap(TPixelFormat::pf32bit);
     bitmap.Canvas().Font = FontOf("DejaVu Sans", -32000);
-    const std::string chars = AllChars();
+    const std::string chars = AllCodes();
     for (auto _ : state) {
         ClearFontCaches();
         benchmark::DoNotOptimize(MeasureCell(bitmap.Canvas(), chars));
@@ -54,12 +53,14 @@ void BM_MeasureCellHugeSize(benchmark::State& state) {
 // and the face of 16 units per em at 10 points (1).
 void BM_GeneratorPreviewHostile(benchmark::State& state) {
     AddHostileFaces();
-    const TFont font = state.range(0) == 0 ? FontOf("DejaVu Sans", -32000)
-                                           : FontOf("Gdf Tiny Em", -13);
-    const std::string chars = AllChars();
+    const TFont font =
+        state.range(0) == 0 ? FontOf("DejaVu Sans", -32000) : FontOf("Gdf Tiny Em", -13);
+    const std::string chars = AllCodes();
     for (auto _ : state) {
         ClearFontCaches();
-        benchmark::DoNotOptimize(RenderPreviewPicture(font, chars, 471, 180).constBits());
+        TBitmap picture(TPixelFormat::pf32bit);
+        RenderPreviewPicture(picture, font, chars, 471, 180);
+        benchmark::DoNotOptimize(picture.ScanLine(0));
     }
 }
 
@@ -68,12 +69,13 @@ void BM_ConverterCellsFlatCell(benchmark::State& state) {
     AddHostileFaces();
     CellSettings settings;
     settings.Face = "Gdf Flat Cell";
-    settings.HeightText = "24";
-    settings.WidthText = "12";
+    settings.Height = 24;
+    settings.Width = 12;
     TCellList cells = CreateCells();
     for (auto _ : state) {
         ClearFontCaches();
-        benchmark::DoNotOptimize(RenderCells(settings, cells));
+        RenderCells(settings, cells);
+        benchmark::DoNotOptimize(cells.front().get());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "TIniFile.h"
+#include "platform/core/TIniFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include <unistd.h>
+
+using namespace gdf::platform;
 
 namespace {
 
@@ -18,12 +20,14 @@ std::string TenMegabytes(Shape shape) {
     switch (shape) {
     case ManyKeys:
         text = "[Other]\n";
-        while (text.size() < size)
+        while (text.size() < size) {
             text += "Key" + std::to_string(text.size()) + "=value\n";
+        }
         break;
     case ManySections:
-        while (text.size() < size)
+        while (text.size() < size) {
             text += "[Font]\n";
+        }
         break;
     case OneLongLine:
         text = "[Other]\nLong=" + std::string(size, 'x');
@@ -51,14 +55,18 @@ void BM_IniFileTenMegabytes(benchmark::State& state) {
         std::ofstream(name, std::ios::binary) << content;
         state.ResumeTiming();
         TIniFile ini(QString::fromStdString(name));
-        for (const char* key : keys)
+        for (const char* key : keys) {
             benchmark::DoNotOptimize(ini.ReadInteger("Font", key, 0));
-        for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
+        }
+        for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"}) {
             benchmark::DoNotOptimize(ini.ReadInteger("Window", key, 0));
-        for (const char* key : keys)
+        }
+        for (const char* key : keys) {
             ini.WriteInteger("Font", key, 1);
-        for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
+        }
+        for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"}) {
             ini.WriteInteger("Window", key, 1);
+        }
         ini.UpdateFile();
     }
     unlink(name.c_str());

@@ -1,8 +1,9 @@
 #include "BenchFonts.h"
 
-#include "CodePage.h"
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "codepage/CodePage.h"
+#include "gdfont/GdFontCodes.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::gdfont;
 
 namespace {
 
@@ -23,15 +28,18 @@ constexpr double DejaVuCellUnits = 1901 + 483;
 void BM_RawFreeType(benchmark::State& state) {
     const int cellHeight = int(state.range(0));
     const CodePage& page = CodePage::Get(1252);
+    const std::string codes = AllCodes();
     FT_Library library;
-    if (FT_Init_FreeType(&library))
+    if (FT_Init_FreeType(&library)) {
         throw std::runtime_error("FreeType");
+    }
     for (auto _ : state) {
         FT_Face face;
-        if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face))
+        if (FT_New_Face(library, DejaVuSansFile.c_str(), 0, &face)) {
             throw std::runtime_error("DejaVu Sans is not installed");
+        }
         FT_Set_Char_Size(face, 0, std::lround(cellHeight * 2048 / DejaVuCellUnits * 64), 72, 72);
-        for (int code = 32; code <= 255; ++code) {
+        for (const char code : codes) {
             FT_Load_Glyph(face, FT_Get_Char_Index(face, page.ToUnicode(uint8_t(code))),
                           FT_LOAD_TARGET_MONO);
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
@@ -44,9 +52,9 @@ void BM_RawFreeType(benchmark::State& state) {
 
 void DrawCells(TBitmap& cell) {
     TCanvas& canvas = cell.Canvas();
-    for (int code = 32; code <= 255; ++code) {
-        const char ch = char(code);
-        canvas.TextOut(0, 0, std::string_view(&ch, 1));
+    static const std::string codes = AllCodes();
+    for (const char code : codes) {
+        canvas.TextOut(0, 0, std::string_view(&code, 1));
     }
     benchmark::DoNotOptimize(cell.ScanLine(0));
 }
@@ -74,17 +82,20 @@ void BM_TextCellsCold(benchmark::State& state) {
 void BM_TextCellsWarm(benchmark::State& state) {
     TBitmap& cell = CellCanvas(int(state.range(0)));
     DrawCells(cell);
-    for (auto _ : state)
+    for (auto _ : state) {
         DrawCells(cell);
+    }
 }
 
 // The face list as a window fills it: fontconfig's faces of the tests' wider set read afresh,
 // each under its legacy family name, each name once and sorted.
 void BM_FamilyList(benchmark::State& state) {
-    if (FontFamilies().size() < 17)
+    if (FontFamilies().size() < 17) {
         throw std::runtime_error("the tests' font set is not installed");
-    for (auto _ : state)
+    }
+    for (auto _ : state) {
         benchmark::DoNotOptimize(FontFamilies());
+    }
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 """The job of `gdfont convert` at its defaults, done with Pillow, for timing the two.
 
     pillow_convert.py FONT_FILE OUT.gdf [HEIGHT [WIDTH]]
+    pillow_convert.py FONT_FILE PATTERN H1,H2,... [WIDTH]
+
+With a comma list of heights, one process writes one file per height, as
+`gdfont convert --height H1,H2,... -o PATTERN` does; "{h}" in PATTERN is the height.
 
 Each character of codes 32 to 255 (code page 1252) is drawn without smoothing at a size
 whose ascent plus descent is HEIGHT pixels, on a white picture of its advance x HEIGHT,
@@ -60,10 +64,14 @@ def main():
     if len(sys.argv) not in (3, 4, 5):
         sys.exit(__doc__)
     path, output = sys.argv[1], sys.argv[2]
-    height = int(sys.argv[3]) if len(sys.argv) > 3 else 24
+    heights = [int(text) for text in sys.argv[3].split(",")] if len(sys.argv) > 3 else [24]
     width = int(sys.argv[4]) if len(sys.argv) > 4 else 12
-    font = font_of_cell_height(path, height)
+    for height in heights:
+        write_font(path, output.replace("{h}", str(height)), height, width)
 
+
+def write_font(path, output, height, width):
+    font = font_of_cell_height(path, height)
     temporary = output + ".tmp"
     with open(temporary, "wb") as file:
         file.write(struct.pack("<4i", CELL_COUNT, FIRST_CODE, width, height))

@@ -1,13 +1,13 @@
 # gdf_embed_version_resource(<target> <table>)
 #
-# Encodes the version table <table> (its form is described in platform/VersionBlock.h) at
+# Encodes the version table <table> (its form is described in platform/version/VersionTable.h) at
 # build time into a VS_VERSIONINFO block and puts the block into the ELF section
 # ".vs_version_info" of <target>, where GetFileVersionInfoA finds it. The section is not
 # loaded at run time; it stays in the file, strip keeps it, and it can be read from outside:
 #
 #   objcopy --dump-section .vs_version_info=block.bin <executable>
 #
-# The name must stay the one kVersionSectionName gives in platform/VersionFile.h.
+# The name must stay the one VersionSectionName gives in platform/version/ElfVersionSection.h.
 function(gdf_embed_version_resource target table)
     if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
         message(FATAL_ERROR "gdf_embed_version_resource: ${target} is not an ELF executable")

@@ -4,18 +4,23 @@
 // with usage errors and reads back what it parsed when given it again in its plainest form;
 // a face adds no folder, no control character and no option to a file name.
 
-#include "BatchOptions.h"
-#include "EUsageError.h"
-#include "GdfFileName.h"
-#include "TArguments.h"
+#include "FuzzTarget.h"
+
+#include "cli/core/BatchOptions.h"
+#include "cli/core/EUsageError.h"
+#include "cli/core/TArguments.h"
+#include "generator/core/GdfFileName.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
+using namespace gdf::generator;
+using namespace gdf::cli;
+
 namespace {
 
-const std::vector<TOption> kOptions = {
+const std::vector<TOption> Options = {
     {"--face", "", "NAME", ""},  {"--height", "", "LIST", ""}, {"--width", "", "N", ""},
     {"--bold", "", "", ""},      {"--italic", "-i", "", ""},   {"--output", "-o", "FILE", ""},
     {"--codepage", "", "N", ""},
@@ -53,15 +58,15 @@ void CheckRoundTrip(const TArguments& parsed) {
         return;
     }
     std::vector<std::string> plain;
-    for (const TOption& option : kOptions) {
+    for (const TOption& option : Options) {
         if (const auto value = parsed.Value(option.name)) {
             plain.push_back(option.valueName.empty() ? option.name : option.name + "=" + *value);
         }
     }
     plain.push_back("--");
     plain.insert(plain.end(), parsed.Positionals().begin(), parsed.Positionals().end());
-    const TArguments again = TArguments::Parse(kOptions, plain);
-    for (const TOption& option : kOptions) {
+    const TArguments again = TArguments::Parse(Options, plain);
+    for (const TOption& option : Options) {
         if (again.Value(option.name) != parsed.Value(option.name)) {
             __builtin_trap();
         }
@@ -110,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckFacePart(argument);
     }
     try {
-        const TArguments parsed = TArguments::Parse(kOptions, arguments);
+        const TArguments parsed = TArguments::Parse(Options, arguments);
         CheckRoundTrip(parsed);
         MakeNames(parsed);
     } catch (const EUsageError&) {

@@ -7,10 +7,14 @@
 //
 // Input: one byte choosing the style and the sizes, then the file.
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "GlyphCells.h"
-#include "TBitmap.h"
+#include "FuzzTarget.h"
+
+#include "converter/core/CellSide.h"
+#include "converter/core/GlyphCells.h"
+#include "gdfont/GdFontCodes.h"
+#include "generator/core/CellMeasure.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QString>
 
@@ -21,6 +25,11 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
+using namespace gdf::generator;
 
 namespace {
 
@@ -35,19 +44,11 @@ const std::string& FileOf(const uint8_t* data, size_t size) {
     return path;
 }
 
-std::string AllChars() {
-    std::string chars;
-    for (int code = 32; code <= 255; ++code) {
-        chars += char(code);
-    }
-    return chars;
-}
-
 // Every pixel of a cell drawn black on white is one or the other; only the part the drawing
 // changed need be looked at.
-void CheckTwoValues(const QImage& image, const TRect& part) {
+void CheckTwoValues(const TPixels& image, const TRect& part) {
     for (int y = part.Top; y < part.Bottom; ++y) {
-        const uchar* line = image.constScanLine(y);
+        const uint8_t* line = image.Line(y);
         for (int x = part.Left; x < part.Right; ++x) {
             if (line[x] != 0 && line[x] != 255) {
                 __builtin_trap();
@@ -71,7 +72,7 @@ void DrawCells(const TFont& font, const std::string& chars) {
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, std::string_view(chars).substr(i, 1));
-        CheckTwoValues(bitmap.Image(), canvas.LastTextRect);
+        CheckTwoValues(bitmap.Pixels(), canvas.LastTextRect);
     }
 }
 
@@ -79,15 +80,15 @@ void DrawCells(const TFont& font, const std::string& chars) {
 void BuildCells(const QString& face, int height, bool styled, TCellList& cells) {
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(height);
-    settings.WidthText = "12";
+    settings.Height = ParseCellSide(QString::number(height)).value_or(0);
+    settings.Width = 12;
     settings.Bold = settings.Italic = settings.Underline = styled;
-    const CellBuild build = RenderCells(settings, cells);
+    RenderCells(settings, cells);
     for (const auto& cell : cells) {
-        if (cell->Width() != build.Width || cell->Height() != build.Height) {
+        if (cell->Width() != settings.Width || cell->Height() != settings.Height) {
             __builtin_trap();
         }
-        CheckTwoValues(cell->Image(), cell->Canvas().ClipRect());
+        CheckTwoValues(cell->Pixels(), cell->Canvas().ClipRect());
     }
 }
 
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    static const std::string chars = AllChars();
+    static const std::string chars = AllCodes();
     static TCellList cells = CreateCells();
     // The first byte: bold italic underlined or plain, and the sizes: Ondrix's 10 points or up
     // to 127 pixels per em, Tavrel's design height of 24 or up to 255.

@@ -3,8 +3,10 @@
 // code of a font that loads, and its C source. The reader must load exactly what the checker
 // says PHP loads, and the file readers must agree with the ones on memory.
 
-#include "CSource.h"
-#include "GdFont.h"
+#include "FuzzTarget.h"
+
+#include "cli/core/CSource.h"
+#include "gdfont/GdFont.h"
 
 #include <cstring>
 #include <optional>
@@ -12,6 +14,9 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+using namespace gdf::gdfont;
+using namespace gdf::cli;
 
 namespace {
 
@@ -27,21 +32,21 @@ const std::string& FileOf(const uint8_t* data, size_t size) {
 }
 
 void Exercise(const GdFont& font) {
-    const GdFontHeader& header = font.header();
+    const GdFontHeader& header = font.Header();
     const size_t cellSize = size_t(header.w) * size_t(header.h);
-    for (int i = 0; i < font.cellCount(); ++i) {
-        if (font.cell(i).size() != cellSize) {
+    for (int i = 0; i < font.CellCount(); ++i) {
+        if (font.Cell(i).size() != cellSize) {
             __builtin_trap();
         }
     }
     const int64_t first = header.offset;
     const int64_t last = first + header.nchars - 1;
-    if (!font.hasCode(first) || !font.hasCode(last) || font.hasCode(first - 1) ||
-        font.hasCode(last + 1) ||
-        font.cellForCode(last).data() != font.cell(header.nchars - 1).data()) {
+    if (!font.HasCode(first) || !font.HasCode(last) || font.HasCode(first - 1) ||
+        font.HasCode(last + 1) ||
+        font.CellForCode(last).data() != font.Cell(header.nchars - 1).data()) {
         __builtin_trap();
     }
-    (void)font.pixel(header.nchars - 1, header.w - 1, header.h - 1);
+    (void)font.Pixel(header.nchars - 1, header.w - 1, header.h - 1);
 
     size_t length = CHeader(font, "gdFontFuzz").size();
     WriteCSource(font, "gdFontFuzz", [&](std::string_view piece) { length += piece.size(); });
@@ -55,7 +60,7 @@ void Exercise(const GdFont& font) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    const GdFontReport report = Check(bytes);
+    const GdFontReport report = InspectBytes(bytes);
     std::optional<GdFont> font;
     try {
         font.emplace(GdFont::Parse(bytes));
@@ -66,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::string& path = FileOf(data, size);
-    if (!(CheckFile(path) == report)) {
+    if (!(InspectFile(path) == report)) {
         __builtin_trap();
     }
     std::optional<GdFont> loaded;
@@ -78,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     if (font) {
-        if (!(loaded->header() == font->header()) ||
-            (font->cellCount() > 0 &&
-             std::memcmp(loaded->cell(0).data(), font->cell(0).data(), size - 16) != 0)) {
+        if (!(loaded->Header() == font->Header()) ||
+            (font->CellCount() > 0 &&
+             std::memcmp(loaded->Cell(0).data(), font->Cell(0).data(), size - 16) != 0)) {
             __builtin_trap();
         }
         Exercise(*font);

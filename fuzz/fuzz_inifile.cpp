@@ -5,7 +5,9 @@
 // Input: one byte choosing the key, one giving the length of the value, the value (ASCII),
 // then the file.
 
-#include "TIniFile.h"
+#include "FuzzTarget.h"
+
+#include "platform/core/TIniFile.h"
 
 #include <QDir>
 #include <QString>
@@ -15,15 +17,17 @@
 
 #include <unistd.h>
 
+using namespace gdf::platform;
+
 namespace {
 
 struct Key {
     const char* section;
     const char* key;
 };
-constexpr Key kKeys[] = {{"Font", "Name"},      {"Font", "Size"},   {"FONT", "bold"},
-                         {"Window", "Width"},   {"window", "LEFT"}, {"Other", "Note"},
-                         {"Font", "Strikeout"}, {"New", "Key"}};
+constexpr Key Keys[] = {{"Font", "Name"},      {"Font", "Size"},   {"FONT", "bold"},
+                        {"Window", "Width"},   {"window", "LEFT"}, {"Other", "Note"},
+                        {"Font", "Strikeout"}, {"New", "Key"}};
 
 const QString& FilePath() {
     static const QString path = [] {
@@ -78,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    const Key& key = kKeys[data[0] % std::size(kKeys)];
+    const Key& key = Keys[data[0] % std::size(Keys)];
     const size_t valueSize = std::min<size_t>(data[1] % 32, size - 2);
     const std::string value = ValueOf(data + 2, valueSize);
     const uint8_t* file = data + 2 + valueSize;

@@ -2,11 +2,15 @@
 // apart from them here: leading spaces, a sign, then decimal digits that fit 32 signed bits,
 // or hexadecimal digits after "$", "x", "X", "0x" or "0X" taken as a 32-bit pattern.
 
-#include "StrToInt.h"
+#include "FuzzTarget.h"
+
+#include "platform/core/StrToInt.h"
 
 #include <QString>
 
 #include <optional>
+
+using namespace gdf::platform;
 
 namespace {
 

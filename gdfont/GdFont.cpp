@@ -1,4 +1,4 @@
-#include "GdFont.h"
+#include "gdfont/GdFont.h"
 
 #include <algorithm>
 #include <array>
@@ -10,13 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace gdf::gdfont {
+
 namespace {
 
-constexpr int64_t kHeaderSize = 16;
-constexpr int64_t kMaxBodySize = MaxCellDataSize;
-constexpr int64_t kMaxReadLength = kHeaderSize + kMaxBodySize + 1;
+constexpr int64_t HeaderSize = 16;
+constexpr int64_t MaxBodySize = MaxCellDataSize;
+constexpr int64_t MaxReadLength = HeaderSize + MaxBodySize + 1;
 
-GdFontHeader ReadHeader(std::span<const uint8_t, kHeaderSize> bytes, bool bigEndian) {
+GdFontHeader ReadHeader(std::span<const uint8_t, HeaderSize> bytes, bool bigEndian) {
     auto field = [&](int index) {
         uint32_t value = 0;
         for (int b = 0; b < 4; ++b) {
@@ -40,10 +42,10 @@ int64_t BodySize(const GdFontHeader& header, std::string& problem) {
     }
     // The first product fits 64 bits; the second is taken only while the first is in range.
     int64_t size = int64_t{header.nchars} * header.w;
-    if (size <= kMaxBodySize) {
+    if (size <= MaxBodySize) {
         size *= header.h;
     }
-    if (size > kMaxBodySize) {
+    if (size > MaxBodySize) {
         problem = "nchars * w * h (" + std::to_string(header.nchars) + " * " +
                   std::to_string(header.w) + " * " + std::to_string(header.h) +
                   ") is more than 2147483647";
@@ -56,8 +58,8 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-// Check fed piece by piece: keeps the header, counts the bytes and notes the byte values of the
-// cell data; given a vector, it also keeps the cell data a valid header promises.
+// InspectBytes fed piece by piece: keeps the header, counts the bytes and notes the byte values of
+// the cell data; given a vector, it also keeps the cell data a valid header promises.
 class Scanner {
 public:
     explicit Scanner(std::vector<uint8_t>* cells = nullptr) : FCells(cells) {}
@@ -65,12 +67,12 @@ public:
     void Add(std::span<const uint8_t> bytes);
     GdFontReport Report(int64_t length, bool readToEnd = true) const;
     int64_t Count() const { return FCount; }
-    bool HeaderRejected() const { return FCount >= kHeaderSize && FBodySize < 0; }
+    bool HeaderRejected() const { return FCount >= HeaderSize && FBodySize < 0; }
     // More bytes than the header promises: the file is too long, whatever follows.
-    bool PastBody() const { return FBodySize >= 0 && FCount > kHeaderSize + FBodySize; }
+    bool PastBody() const { return FBodySize >= 0 && FCount > HeaderSize + FBodySize; }
 
 private:
-    std::array<uint8_t, kHeaderSize> FHead{};
+    std::array<uint8_t, HeaderSize> FHead{};
     int64_t FCount = 0;
     int64_t FBodySize = -1;
     std::string FProblem;
@@ -79,19 +81,19 @@ private:
 };
 
 void Scanner::Add(std::span<const uint8_t> bytes) {
-    if (FCount < kHeaderSize) {
-        size_t take = std::min(bytes.size(), static_cast<size_t>(kHeaderSize - FCount));
+    if (FCount < HeaderSize) {
+        size_t take = std::min(bytes.size(), static_cast<size_t>(HeaderSize - FCount));
         std::copy_n(bytes.begin(), take, FHead.begin() + FCount);
         FCount += static_cast<int64_t>(take);
         bytes = bytes.subspan(take);
-        if (FCount == kHeaderSize) {
+        if (FCount == HeaderSize) {
             FBodySize = BodySize(ReadHeader(FHead, false), FProblem);
         }
     }
     auto cells = bytes;
     if (FBodySize >= 0) {
         // Bytes past the promised cell data are not cells.
-        int64_t left = std::max<int64_t>(0, kHeaderSize + FBodySize - FCount);
+        int64_t left = std::max<int64_t>(0, HeaderSize + FBodySize - FCount);
         cells = bytes.first(static_cast<size_t>(std::min<int64_t>(left, std::ssize(bytes))));
         if (FCells != nullptr) {
             FCells->insert(FCells->end(), cells.begin(), cells.end());
@@ -107,7 +109,7 @@ GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     GdFontReport report;
     report.actualLength = length;
     report.readToEnd = readToEnd;
-    if (length < kHeaderSize) {
+    if (length < HeaderSize) {
         report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
     }
@@ -118,8 +120,8 @@ GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
         std::string unused;
         report.looksByteSwapped = BodySize(report.swappedHeader, unused) >= 0;
     } else {
-        report.expectedLength = kHeaderSize + FBodySize;
-        int64_t actualBody = length - kHeaderSize;
+        report.expectedLength = HeaderSize + FBodySize;
+        int64_t actualBody = length - HeaderSize;
         // PHP also retries with nchars, w and h byte-swapped when the length does not match,
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
@@ -170,10 +172,10 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
     const bool regular = S_ISREG(st.st_mode);
     std::vector<uint8_t> chunk(64 * 1024);
     bool ended = false;
-    while (scanner.Count() < kMaxReadLength && !scanner.PastBody() &&
+    while (scanner.Count() < MaxReadLength && !scanner.PastBody() &&
            !((stopWhenRejected || !regular) && scanner.HeaderRejected())) {
         size_t want = static_cast<size_t>(
-            std::min<int64_t>(std::ssize(chunk), kMaxReadLength - scanner.Count()));
+            std::min<int64_t>(std::ssize(chunk), MaxReadLength - scanner.Count()));
         ssize_t got = read(handle, chunk.data(), want);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -202,18 +204,18 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
 
 } // namespace
 
-bool GdFontReport::onlyZeroAndOne() const {
+bool GdFontReport::OnlyZeroAndOne() const {
     return std::all_of(cellByteValues.begin(), cellByteValues.end(),
                        [](uint8_t value) { return value <= 1; });
 }
 
-GdFontReport Check(std::span<const uint8_t> bytes) {
+GdFontReport InspectBytes(std::span<const uint8_t> bytes) {
     Scanner scanner;
     scanner.Add(bytes);
     return scanner.Report(std::ssize(bytes));
 }
 
-GdFontReport CheckFile(const std::string& path) {
+GdFontReport InspectFile(const std::string& path) {
     Scanner scanner;
     bool readToEnd = true;
     int64_t length = Scan(path, scanner, false, readToEnd);
@@ -236,14 +238,14 @@ GdFont GdFont::Load(const std::string& path) {
 }
 
 GdFont GdFont::Parse(std::span<const uint8_t> bytes) {
-    GdFontReport report = Check(bytes);
+    GdFontReport report = InspectBytes(bytes);
     if (!report.loadableByPhp) {
         throw EGdFontError(report.reason);
     }
-    return GdFont(report.header, std::vector<uint8_t>(bytes.begin() + kHeaderSize, bytes.end()));
+    return GdFont(report.header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
 }
 
-std::span<const uint8_t> GdFont::cell(int i) const {
+std::span<const uint8_t> GdFont::Cell(int i) const {
     if (i < 0 || i >= FHeader.nchars) {
         throw std::out_of_range("GD font cell " + std::to_string(i) + " of " +
                                 std::to_string(FHeader.nchars));
@@ -252,23 +254,25 @@ std::span<const uint8_t> GdFont::cell(int i) const {
     return std::span<const uint8_t>(FCells).subspan(static_cast<size_t>(i) * size, size);
 }
 
-uint8_t GdFont::pixel(int i, int x, int y) const {
+uint8_t GdFont::Pixel(int i, int x, int y) const {
     if (x < 0 || x >= FHeader.w || y < 0 || y >= FHeader.h) {
         throw std::out_of_range("GD font pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                 ") of a " + std::to_string(FHeader.w) + " x " +
                                 std::to_string(FHeader.h) + " cell");
     }
-    return cell(
+    return Cell(
         i)[static_cast<size_t>(y) * static_cast<size_t>(FHeader.w) + static_cast<size_t>(x)];
 }
 
-bool GdFont::hasCode(int64_t c) const {
+bool GdFont::HasCode(int64_t c) const {
     return c >= FHeader.offset && c < int64_t{FHeader.offset} + FHeader.nchars;
 }
 
-std::span<const uint8_t> GdFont::cellForCode(int64_t c) const {
-    if (!hasCode(c)) {
+std::span<const uint8_t> GdFont::CellForCode(int64_t c) const {
+    if (!HasCode(c)) {
         throw std::out_of_range("GD font has no cell for code " + std::to_string(c));
     }
-    return cell(static_cast<int>(c - FHeader.offset));
+    return Cell(static_cast<int>(c - FHeader.offset));
 }
+
+} // namespace gdf::gdfont

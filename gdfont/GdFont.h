@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace gdf::gdfont {
+
 // The most cell data, nchars x w x h bytes, that PHP's imageloadfont() loads.
 constexpr int64_t MaxCellDataSize = 2147483647;
 
@@ -37,19 +39,19 @@ struct GdFontReport {
     bool loadableByPhp = false;
     std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
-    bool hasHeader() const { return actualLength >= 16; }
-    bool onlyZeroAndOne() const;
+    bool HasHeader() const { return actualLength >= 16; }
+    bool OnlyZeroAndOne() const;
 
     bool operator==(const GdFontReport&) const = default;
 };
 
-GdFontReport Check(std::span<const uint8_t> bytes);
+GdFontReport InspectBytes(std::span<const uint8_t> bytes);
 
-// Check on a file, read in pieces so that its size does not matter. A stream (a pipe, a
+// InspectBytes on a file, read in pieces so that its size does not matter. A stream (a pipe, a
 // device) is read no further than PHP's verdict: past a header PHP refuses, or one byte past
 // the cell data the header promises. Throws EGdFontError, with Load's message, when the file
 // cannot be opened or read.
-GdFontReport CheckFile(const std::string& path);
+GdFontReport InspectFile(const std::string& path);
 
 // A GD font file read back, for tests and tools. It accepts exactly the files that PHP's
 // imageloadfont() accepts, and holds no more memory than a file's header promises.
@@ -58,13 +60,13 @@ public:
     static GdFont Load(const std::string& path);
     static GdFont Parse(std::span<const uint8_t> bytes);
 
-    const GdFontHeader& header() const { return FHeader; }
-    int cellCount() const { return FHeader.nchars; }
-    std::span<const uint8_t> cell(int i) const;
-    uint8_t pixel(int i, int x, int y) const;
+    const GdFontHeader& Header() const { return FHeader; }
+    int CellCount() const { return FHeader.nchars; }
+    std::span<const uint8_t> Cell(int i) const;
+    uint8_t Pixel(int i, int x, int y) const;
     // Codes run from offset to offset + nchars - 1, which may lie beyond the int range.
-    bool hasCode(int64_t c) const;
-    std::span<const uint8_t> cellForCode(int64_t c) const;
+    bool HasCode(int64_t c) const;
+    std::span<const uint8_t> CellForCode(int64_t c) const;
 
 private:
     GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);
@@ -72,3 +74,5 @@ private:
     GdFontHeader FHeader;
     std::vector<uint8_t> FCells;
 };
+
+} // namespace gdf::gdfont

@@ -1,13 +1,15 @@
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
+
+namespace gdf::gdfont {
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t BufferSize = 64 * 1024;
 
 } // namespace
 
 TGdFontWriter::TGdFontWriter(const std::string& fileName) : FFile(fileName) {
-    FBuffer.reserve(kBufferSize);
+    FBuffer.reserve(BufferSize);
 }
 
 void TGdFontWriter::WriteHeader(int32_t nchars, int32_t offset, int32_t w, int32_t h) {
@@ -48,10 +50,10 @@ void TGdFontWriter::Append(std::span<const uint8_t> bytes) {
     if (FFile.Committed()) {
         throw std::logic_error("TGdFontWriter: write after Close");
     }
-    if (FBuffer.size() + bytes.size() > kBufferSize) {
+    if (FBuffer.size() + bytes.size() > BufferSize) {
         Flush();
     }
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= BufferSize) {
         FFile.Write(bytes);
     } else {
         FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
@@ -62,3 +64,5 @@ void TGdFontWriter::Flush() {
     FFile.Write(FBuffer);
     FBuffer.clear();
 }
+
+} // namespace gdf::gdfont

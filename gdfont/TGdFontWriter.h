@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ReplacingFile.h"
+#include "files/ReplacingFile.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace gdf::gdfont {
 
 // Writes one GD font file through a ReplacingFile: only Close() puts the new font in the
 // target's place, so until then an old file of that name stays as it was, and a failed or
@@ -26,6 +28,8 @@ private:
     void Append(std::span<const uint8_t> bytes);
     void Flush();
 
-    ReplacingFile FFile; // once a write has failed, every later call reports it again
+    gdf::files::ReplacingFile FFile; // once a write has failed, every later call reports it again
     std::vector<uint8_t> FBuffer;
 };
+
+} // namespace gdf::gdfont

@@ -1,11 +1,15 @@
-#include "DesktopIdentity.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "generator/app/Unit1.h"
+#include "platform/widgets/DesktopIdentity.h"
+#include "platform/widgets/TApplication.h"
+
+using namespace gdf::platform;
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    SetDesktopIdentity("org.example.Ondrix", {":/icons/ondrix-64.png", ":/icons/ondrix-256.png"});
-    Application->SetTitle("Ondrix");
+    SetDesktopIdentity(
+        QStringLiteral("org.example.Ondrix"),
+        {QStringLiteral(":/icons/ondrix-64.png"), QStringLiteral(":/icons/ondrix-256.png")});
+    Application->SetTitle(TApplication::tr("Ondrix"));
     using Ondrix::Form1;
     Ondrix::TForm1 form;
     Form1 = &form;

@@ -1,6 +1,7 @@
-#include "FaceCatalogue.h"
+#include "text/FaceCatalogue.h"
 
-#include "FontFileStream.h"
+#include "text/FontFileStream.h"
+#include "text/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
@@ -15,14 +16,15 @@
 
 #include <sys/stat.h>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
 
 QString StringOf(FcPattern* pattern, const char* object, int n = 0) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) {
         return {};
+    }
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
@@ -34,31 +36,36 @@ bool BoolOf(FcPattern* pattern, const char* object) {
 int ValueCount(FcPattern* pattern, const char* object) {
     int count = 0;
     FcValue value;
-    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch)
+    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch) {
         ++count;
+    }
     return count;
 }
 
 // The four styles Windows keeps inside a family; any other named instance of a variable font
 // is a family of its own, named with its style.
 bool IsBasicStyle(const QString& style) {
-    for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"})
-        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0)
+    for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"}) {
+        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0) {
             return true;
+        }
+    }
     return false;
 }
 
 QString Utf16BigEndian(const FT_SfntName& name) {
     QString text;
-    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
+    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
         text += QChar(char16_t(name.string[i] << 8 | name.string[i + 1]));
+    }
     return text;
 }
 
 std::string FileOf(FcPattern* pattern) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file)
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) {
         return {};
+    }
     return reinterpret_cast<const char*>(file);
 }
 
@@ -76,20 +83,23 @@ FaceCatalogue& FaceCatalogue::Instance() {
 }
 
 FaceCatalogue::FaceCatalogue() {
-    if (FT_Init_FreeType(&library_) != 0)
-        library_ = nullptr;
+    if (FT_Init_FreeType(&FLibrary) != 0) {
+        FLibrary = nullptr;
+    }
 }
 
 FaceCatalogue::~FaceCatalogue() {
-    Clear(installed_);
-    Clear(userFaces_);
-    if (library_)
-        FT_Done_FreeType(library_);
+    Clear(FInstalled);
+    Clear(FUserFaces);
+    if (FLibrary) {
+        FT_Done_FreeType(FLibrary);
+    }
 }
 
 void FaceCatalogue::Clear(std::vector<Entry>& entries) {
-    for (Entry& entry : entries)
+    for (Entry& entry : entries) {
         FcPatternDestroy(entry.pattern);
+    }
     entries.clear();
 }
 
@@ -97,40 +107,45 @@ void FaceCatalogue::Clear(std::vector<Entry>& entries) {
 // one where the file has no Windows names.
 QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     const std::string key = file + '\0' + std::to_string(index);
-    if (auto found = sfntNames_.find(key); found != sfntNames_.end())
+    if (auto found = FSfntNames.find(key); found != FSfntNames.end()) {
         return found->second;
+    }
     QString name;
     FT_Face face = nullptr;
-    if (library_ && OpenFontFile(library_, file, index & 0xFFFF, &face) == 0) {
+    if (FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
         QString windows, mac;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
             FT_SfntName entry;
-            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY)
+            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY) {
                 continue;
+            }
             if (entry.platform_id == TT_PLATFORM_MICROSOFT &&
-                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES))
+                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)) {
                 windows = Utf16BigEndian(entry);
-            else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
-                     entry.encoding_id == TT_MAC_ID_ROMAN)
+            } else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
+                       entry.encoding_id == TT_MAC_ID_ROMAN) {
                 mac = QString::fromLatin1(reinterpret_cast<const char*>(entry.string),
                                           qsizetype(entry.string_len));
+            }
         }
         name = !windows.isEmpty() ? windows : mac;
         FT_Done_Face(face);
     }
-    sfntNames_.emplace(key, name);
+    FSfntNames.emplace(key, name);
     return name;
 }
 
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
 std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
-    if (BoolOf(pattern, FC_VARIABLE))
+    if (BoolOf(pattern, FC_VARIABLE)) {
         return std::nullopt;
+    }
     const QString first = StringOf(pattern, FC_FAMILY);
-    if (first.isEmpty())
+    if (first.isEmpty()) {
         return std::nullopt;
+    }
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
     // A named instance of a variable font has its number in the index's upper 16 bits.
@@ -145,8 +160,9 @@ std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
     if (ValueCount(pattern, FC_FAMILY) > 1 &&
         (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))) {
         const QString legacy = SfntFamilyName(FileOf(pattern), index);
-        if (!legacy.isEmpty())
+        if (!legacy.isEmpty()) {
             return legacy;
+        }
     }
     return first;
 }
@@ -163,37 +179,40 @@ void FaceCatalogue::Refresh() {
     };
     const int systemCount = system ? system->nfont : 0;
     const int applicationCount = application ? application->nfont : 0;
-    if (config == config_ && last(system) == systemLast_ && systemCount == systemCount_ &&
-        last(application) == applicationLast_ && applicationCount == applicationCount_)
+    if (config == FConfig && last(system) == FSystemLast && systemCount == FSystemCount &&
+        last(application) == FApplicationLast && applicationCount == FApplicationCount) {
         return;
-    config_ = config;
-    systemLast_ = last(system);
-    systemCount_ = systemCount;
-    applicationLast_ = last(application);
-    applicationCount_ = applicationCount;
+    }
+    FConfig = config;
+    FSystemLast = last(system);
+    FSystemCount = systemCount;
+    FApplicationLast = last(application);
+    FApplicationCount = applicationCount;
 
-    Clear(installed_);
-    installedByName_.clear();
+    Clear(FInstalled);
+    FInstalledByName.clear();
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* pattern = set->fonts[i];
             const std::optional<QString> family = LegacyFamily(pattern);
-            if (!family)
+            if (!family) {
                 continue;
+            }
             FcPatternReference(pattern);
-            installedByName_[FoldedFamily(*family)].push_back(installed_.size());
-            installed_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+            FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
+            FInstalled.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         }
     }
 }
 
 std::vector<FontFamily> FaceCatalogue::Families() {
+    std::lock_guard lock(FMutex);
     // Asked for by a list being filled: the fonts may have changed since the last time.
-    config_ = nullptr;
+    FConfig = nullptr;
     Refresh();
     QHash<QString, size_t> byName;
     std::vector<FontFamily> families;
-    for (const std::vector<Entry>* entries : {&userFaces_, &installed_}) {
+    for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
             const QString key = FoldedFamily(entry.family);
             if (const auto place = byName.constFind(key); place != byName.constEnd()) {
@@ -218,38 +237,43 @@ const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector
 }
 
 QString FaceCatalogue::ListedName(const QString& name) {
+    std::lock_guard lock(FMutex);
     Refresh();
-    if (const auto* user = Named(userByName_, name))
-        return userFaces_[user->front()].family;
-    if (const auto* installed = Named(installedByName_, name))
-        return installed_[installed->front()].family;
+    if (const auto* user = Named(FUserByName, name)) {
+        return FUserFaces[user->front()].family;
+    }
+    if (const auto* installed = Named(FInstalledByName, name)) {
+        return FInstalled[installed->front()].family;
+    }
     return {};
 }
 
 std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold, bool italic,
                                                 int height) {
+    std::lock_guard lock(FMutex);
     Refresh();
-    const std::vector<Entry>* entries = &userFaces_;
-    const std::vector<size_t>* named = Named(userByName_, family);
+    const std::vector<Entry>* entries = &FUserFaces;
+    const std::vector<size_t>* named = Named(FUserByName, family);
     if (!named) {
-        entries = &installed_;
-        named = Named(installedByName_, family);
+        entries = &FInstalled;
+        named = Named(FInstalledByName, family);
     }
-    if (!named)
+    if (!named) {
         return std::nullopt;
+    }
 
-    FcFontSet* candidates = FcFontSetCreate();
+    FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
     for (size_t i : *named) {
         FcPatternReference((*entries)[i].pattern);
-        FcFontSetAdd(candidates, (*entries)[i].pattern);
+        FcFontSetAdd(candidates.get(), (*entries)[i].pattern);
         anyScalable = anyScalable || (*entries)[i].scalable;
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
     // configuration's substitutions would add families that all of them share.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    const FcPatternPtr pattern(FcPatternCreate());
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (!anyScalable && height != 0) {
         // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
         // among all of them, which fontconfig's nearest size would not.
@@ -258,72 +282,82 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
             double size = 0;
             for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
                             FcResultMatch;
-                 ++n)
+                 ++n) {
                 strikes.push_back(int(std::lround(size)));
+            }
         }
         if (!strikes.empty()) {
             const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
-            FcPatternAddDouble(pattern, FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+            FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
         }
     }
-    FcDefaultSubstitute(pattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontSetMatch(nullptr, &candidates, 1, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcFontSetDestroy(candidates);
-    if (!font)
+    FcFontSet* sets[] = {candidates.get()};
+    const FcPatternPtr font(FcFontSetMatch(nullptr, sets, 1, pattern.get(), &result));
+    if (!font) {
         return std::nullopt;
-    MatchResult match = MatchOfFont(font);
-    FcPatternDestroy(font);
-    return match;
+    }
+    return MatchOfFont(font.get());
 }
 
 std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+    std::lock_guard lock(FMutex);
     std::vector<QString> names;
-    for (const Entry& entry : userFaces_)
-        if (FileOf(entry.pattern) == path)
+    for (const Entry& entry : FUserFaces) {
+        if (FileOf(entry.pattern) == path) {
             names.push_back(entry.family);
-    if (!names.empty())
+        }
+    }
+    if (!names.empty()) {
         return names; // added before: its faces are listed already
+    }
 
     // A pipe or a device would have fontconfig wait for data or read without end.
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it is not a regular file.");
+    }
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
-    if (FT_Error error = library_ ? OpenFontFile(library_, path, 0, &face) : 1)
+    if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
+    }
     FT_Done_Face(face);
-    FcFontSet* found = FcFontSetCreate();
+    const FcFontSetPtr found(FcFontSetCreate());
     int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count, found);
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
+                       found.get());
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<QString> family = LegacyFamily(pattern);
-        if (!family)
+        if (!family) {
             continue;
+        }
         FcPatternReference(pattern);
-        userByName_[FoldedFamily(*family)].push_back(userFaces_.size());
-        userFaces_.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
+        FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
         names.push_back(*family);
     }
-    FcFontSetDestroy(found);
-    if (names.empty())
+    if (names.empty()) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": it holds no face that can be drawn.");
+    }
     return names;
 }
 
 void FaceCatalogue::ForgetFiles() {
-    for (const Entry& entry : userFaces_)
-        for (auto name = sfntNames_.begin(); name != sfntNames_.end();)
-            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? sfntNames_.erase(name)
+    std::lock_guard lock(FMutex);
+    for (const Entry& entry : FUserFaces) {
+        for (auto name = FSfntNames.begin(); name != FSfntNames.end();) {
+            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? FSfntNames.erase(name)
                                                                          : std::next(name);
-    Clear(userFaces_);
-    userByName_.clear();
+        }
+    }
+    Clear(FUserFaces);
+    FUserByName.clear();
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "FontEngine.h"
-#include "FontFamilies.h"
+#include "text/FontEngine.h"
+#include "text/FontFamilies.h"
 
 #include <QHash>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,7 +15,7 @@
 typedef struct _FcPattern FcPattern;
 typedef struct _FcConfig FcConfig;
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 // The faces the layer can draw, each under the family name the desktop's font menus give it:
 // its own legacy (name ID 1) family, "DejaVu Sans Condensed" or "Cantarell Light" where
@@ -59,21 +60,23 @@ private:
     const std::vector<size_t>* Named(const QHash<QString, std::vector<size_t>>& index,
                                      const QString& name) const;
 
-    FT_Library library_ = nullptr;
-    std::vector<Entry> installed_;
-    std::vector<Entry> userFaces_;
-    QHash<QString, std::vector<size_t>> installedByName_; // folded name -> entries
-    QHash<QString, std::vector<size_t>> userByName_;
-    std::unordered_map<std::string, QString> sfntNames_; // "file\0index" -> name ID 1
+    // One catalogue serves the engines of every thread.
+    std::recursive_mutex FMutex;
+    FT_Library FLibrary = nullptr;
+    std::vector<Entry> FInstalled;
+    std::vector<Entry> FUserFaces;
+    QHash<QString, std::vector<size_t>> FInstalledByName; // folded name -> entries
+    QHash<QString, std::vector<size_t>> FUserByName;
+    std::unordered_map<std::string, QString> FSfntNames; // "file\0index" -> name ID 1
     // What the installed faces were read from, to know when to read them again.
-    FcConfig* config_ = nullptr;
-    const void* systemLast_ = nullptr;
-    int systemCount_ = -1;
-    const void* applicationLast_ = nullptr;
-    int applicationCount_ = -1;
+    FcConfig* FConfig = nullptr;
+    const void* FSystemLast = nullptr;
+    int FSystemCount = -1;
+    const void* FApplicationLast = nullptr;
+    int FApplicationCount = -1;
 };
 
 // Fontconfig's comparison of family names: without regard to case or blanks.
 QString FoldedFamily(const QString& family);
 
-} // namespace text_engine
+} // namespace gdf::text::engine

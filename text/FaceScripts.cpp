@@ -1,16 +1,21 @@
-#include "FaceScripts.h"
+#include "text/FaceScripts.h"
 
-#include "CodePage.h"
-#include "FaceCatalogue.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/FaceCatalogue.h"
+#include "text/FontMatch.h"
 
 #include <QChar>
 
 #include <fontconfig/fontconfig.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
+
+namespace gdf::text {
+
+using namespace gdf::codepage;
 
 namespace {
 
@@ -33,15 +38,17 @@ const char* LanguageOf(TFontCharset charset) {
 }
 
 bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFontCharset charset) {
-    if (const char* language = LanguageOf(charset))
+    if (const char* language = LanguageOf(charset)) {
         return languages &&
                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) !=
                    FcLangDifferentLang;
+    }
     const CodePage& page = CodePage::Get(CharsetToCodePage(charset));
     for (unsigned byte = 128; byte < 256; ++byte) {
         const char32_t ch = page.ToUnicode((unsigned char)byte);
-        if (QChar::isLetter(ch) && !(characters && FcCharSetHasChar(characters, ch)))
+        if (QChar::isLetter(ch) && !(characters && FcCharSetHasChar(characters, ch))) {
             return false;
+        }
     }
     return true;
 }
@@ -50,10 +57,7 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using Pattern = engine::FcPatternPtr;
 
 // A face's own description, read from its file once: a face given by the user for the run
 // need not be in fontconfig's list.
@@ -68,42 +72,27 @@ const FcPattern* FilePattern(const std::string& file, int index) {
     return pattern.get();
 }
 
-// fontconfig's substitute for a name no face is listed under, as the renderer draws it.
-Pattern Substitute(const QString& family, bool bold, bool italic) {
-    // The name goes in as a plain value, never parsed as a pattern.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    Pattern font(FcFontMatch(nullptr, pattern, &result));
-    FcPatternDestroy(pattern);
-    return font;
-}
-
 } // namespace
 
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
-    text_engine::FaceCatalogue& catalogue = text_engine::FaceCatalogue::Instance();
+    engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
         coverage.drawnFamily = catalogue.ListedName(family);
         font = FilePattern(listed->file, listed->index);
     } else {
-        substitute = Substitute(family, bold, italic);
+        substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
-        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn)
+        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn) {
             coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
+        }
     }
-    if (!font)
+    if (!font) {
         return coverage;
+    }
 
     FcBool symbol = FcFalse;
     FcPatternGetBool(font, FC_SYMBOL, 0, &symbol);
@@ -115,8 +104,11 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
         const bool covered = symbol ? info.charset == SYMBOL_CHARSET
                                     : info.charset != SYMBOL_CHARSET &&
                                           CoversCodePage(characters, languages, info.charset);
-        if (covered)
+        if (covered) {
             coverage.charsets.push_back(info.charset);
+        }
     }
     return coverage;
 }
+
+} // namespace gdf::text

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "TFont.h"
+#include "text/TFont.h"
 
 #include <QString>
 
 #include <vector>
+
+namespace gdf::text {
 
 // What the font dialog shows of a face: the family fontconfig draws for a name, and the
 // character sets whose scripts that face covers.
@@ -20,3 +22,5 @@ struct FaceCoverage {
 // gives the face the script's language. "Default (system)" and "OEM/DOS" follow the system's code
 // pages. A face with a symbol character map covers the symbol set alone.
 FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height);
+
+} // namespace gdf::text

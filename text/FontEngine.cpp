@@ -1,8 +1,9 @@
-#include "FontEngine.h"
+#include "text/FontEngine.h"
 
-#include "FaceCatalogue.h"
-#include "FontFileStream.h"
-#include "FontSizes.h"
+#include "text/FaceCatalogue.h"
+#include "text/FontFileStream.h"
+#include "text/FontMatch.h"
+#include "text/FontSizes.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -18,7 +19,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
 
@@ -62,12 +63,14 @@ void PackBitmap(const FT_Bitmap& bitmap, uint8_t* out, unsigned pitch) {
         }
         for (unsigned x = 0; x < bitmap.width; ++x) {
             bool ink = false;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 ink = row[x] >= 128;
-            else if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA)
+            } else if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
                 ink = row[x * 4 + 3] >= 128;
-            if (ink)
+            }
+            if (ink) {
                 out[x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
         }
     }
 }
@@ -95,10 +98,11 @@ void MonochromeBoxAxis(FT_Pos low, FT_Pos high, int64_t& from, int64_t& to) {
     from = (int64_t(low) + 31) >> 6;
     to = (int64_t(high) + 32) >> 6;
     if (from == to) {
-        if (((low + 31) & 63) - 31 + ((high + 32) & 63) - 32 < 0)
+        if (((low + 31) & 63) - 31 + ((high + 32) & 63) - 32 < 0) {
             --from;
-        else
+        } else {
             ++to;
+        }
     }
 }
 
@@ -109,17 +113,21 @@ int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
     while (x < end) {
         if ((x & 63) == 0 && x + 64 <= end) {
             uint64_t word = 0;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 8; ++i) {
                 word = word << 8 | row[(x >> 3) + i]; // the row's first pixel is the top bit
-            if (ink)
+            }
+            if (ink) {
                 word = ~word;
-            if (word != 0)
+            }
+            if (word != 0) {
                 return x + std::countl_zero(word);
+            }
             x += 64;
             continue;
         }
-        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink)
+        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink) {
             return x;
+        }
         ++x;
     }
     return end;
@@ -138,8 +146,9 @@ void AppendRuns(const uint8_t* row, int64_t first, int64_t from, int64_t to,
 }
 
 size_t SourceBytes(FT_Glyph source) {
-    if (!source)
+    if (!source) {
         return 0;
+    }
     if (source->format == FT_GLYPH_FORMAT_OUTLINE) {
         const FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(source)->outline;
         return sizeof(FT_OutlineGlyphRec) + size_t(outline.n_points) * (sizeof(FT_Vector) + 1) +
@@ -151,8 +160,9 @@ size_t SourceBytes(FT_Glyph source) {
 
 uint32_t BigEndian(const unsigned char* bytes, int count) {
     uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         value = value << 8 | bytes[i];
+    }
     return value;
 }
 
@@ -161,8 +171,9 @@ uint32_t BigEndian(const unsigned char* bytes, int count) {
 // draws the glyphs it held as empty ones, so a truncated font would draw white.
 std::string TableCutShort(const std::string& file, int faceIndex) {
     std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream)
+    if (!stream) {
         return {};
+    }
     std::string cut;
     unsigned char header[12];
     long directory = 0;
@@ -186,8 +197,9 @@ std::string TableCutShort(const std::string& file, int faceIndex) {
                 cut = "directory";
                 break;
             }
-            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size))
+            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size)) {
                 cut.assign(reinterpret_cast<const char*>(entry), 4);
+            }
         }
     }
     std::fclose(stream);
@@ -215,103 +227,112 @@ bool MatchResult::operator==(const MatchResult& other) const {
 }
 
 Face::Face(FT_Library library, const MatchResult& match, const QString& family)
-    : library_(library), match_(match), family_(family) {
-    if (FT_Error error = OpenFontFile(library, match.file, match.index, &face_)) {
-        face_ = nullptr;
+    : FLibrary(library), FMatch(match), FFamily(family) {
+    if (FT_Error error = OpenFontFile(library, match.file, match.index, &FFace)) {
+        FFace = nullptr;
         throw FontError(family, "The font file \"" + match.file +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
     }
-    if (FT_IS_SFNT(face_)) {
+    if (FT_IS_SFNT(FFace)) {
         if (const std::string table = TableCutShort(match.file, match.index & 0xFFFF);
             !table.empty()) {
-            FT_Done_Face(face_);
-            face_ = nullptr;
+            FT_Done_Face(FFace);
+            FFace = nullptr;
             throw FontError(family, "The font file \"" + match.file + "\" is damaged: its table '" +
                                         table + "' reaches past the end of the file (" +
                                         FreeTypeErrorText(FT_Err_Invalid_Stream_Read) + ").");
         }
     }
-    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0 &&
-        FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) == 0)
-        symbol_ = true;
-
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-        winAscent_ = os2->usWinAscent;
-        winDescent_ = os2->usWinDescent;
-    } else {
-        winAscent_ = face_->ascender;
-        winDescent_ = -face_->descender;
+    if (FT_Select_Charmap(FFace, FT_ENCODING_UNICODE) != 0 &&
+        FT_Select_Charmap(FFace, FT_ENCODING_MS_SYMBOL) == 0) {
+        FSymbol = true;
     }
-    if (winAscent_ + winDescent_ <= 0) {
-        winAscent_ = face_->units_per_EM ? face_->units_per_EM * 4 / 5 : 800;
-        winDescent_ = face_->units_per_EM ? face_->units_per_EM / 5 : 200;
+
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        FWinAscent = os2->usWinAscent;
+        FWinDescent = os2->usWinDescent;
+    } else {
+        FWinAscent = FFace->ascender;
+        FWinDescent = -FFace->descender;
+    }
+    if (FWinAscent + FWinDescent <= 0) {
+        FWinAscent = FFace->units_per_EM ? FFace->units_per_EM * 4 / 5 : 800;
+        FWinDescent = FFace->units_per_EM ? FFace->units_per_EM / 5 : 200;
     }
     if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
-        strikeoutPosition_ = os2->yStrikeoutPosition;
-        strikeoutSize_ = os2->yStrikeoutSize;
+        FStrikeoutPosition = os2->yStrikeoutPosition;
+        FStrikeoutSize = os2->yStrikeoutSize;
     } else {
-        strikeoutPosition_ = winAscent_ / 3;
-        strikeoutSize_ = std::max<int>(face_->underline_thickness, face_->units_per_EM / 20);
+        FStrikeoutPosition = FWinAscent / 3;
+        FStrikeoutSize = std::max<int>(FFace->underline_thickness, FFace->units_per_EM / 20);
     }
 }
 
 Face::~Face() {
-    if (face_)
-        FT_Done_Face(face_);
+    if (FFace) {
+        FT_Done_Face(FFace);
+    }
 }
 
-SizedFont::SizedFont(Face& face, int height) : face_(face) {
-    if (height == 0)
+SizedFont::SizedFont(Face& face, int height) : FFace(face) {
+    if (height == 0) {
         height = DefaultFontHeight;
-    if (height < -MaxFontHeight || height > MaxFontHeight)
+    }
+    if (height < -MaxFontHeight || height > MaxFontHeight) {
         throw std::runtime_error("A font height of " + std::to_string(height) +
                                  " pixels is out of range (at most " +
                                  std::to_string(MaxFontHeight) + ").");
-    if (FT_Error error = FT_New_Size(face_.Handle(), &size_))
+    }
+    if (FT_Error error = FT_New_Size(FFace.Handle(), &FSize)) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
-    FT_Activate_Size(size_);
-    if (face_.Scalable())
+    }
+    FT_Activate_Size(FSize);
+    if (FFace.Scalable()) {
         ScaleOutline(height);
-    else
+    } else {
         ChooseStrike(height);
-    slotOfGlyph_.assign(size_t(std::max<FT_Long>(face_.Handle()->num_glyphs, 1)), -1);
-    glyphs_.reserve(256);
-    sources_.reserve(256);
-    spans_.reserve(size_t(256) * 2 * std::min(std::abs(height), 256));
+    }
+    FSlotOfGlyph.assign(size_t(std::max<FT_Long>(FFace.Handle()->num_glyphs, 1)), -1);
+    FGlyphs.reserve(256);
+    FSources.reserve(256);
+    FSpans.reserve(size_t(256) * 2 * std::min(std::abs(height), 256));
 }
 
 SizedFont::~SizedFont() {
-    for (FT_Glyph source : sources_)
-        if (source)
+    for (FT_Glyph source : FSources) {
+        if (source) {
             FT_Done_Glyph(source);
-    if (size_)
-        FT_Done_Size(size_);
+        }
+    }
+    if (FSize) {
+        FT_Done_Size(FSize);
+    }
 }
 
 bool SizedFont::IsSymbol() const {
-    return face_.Symbol();
+    return FFace.Symbol();
 }
 
 void SizedFont::ScaleOutline(int height) {
-    FT_Face face = face_.Handle();
-    const double cellUnits = face_.WinAscent() + face_.WinDescent();
+    FT_Face face = FFace.Handle();
+    const double cellUnits = FFace.WinAscent() + FFace.WinDescent();
     double ppem;
     if (height > 0) {
         const double scale = height / cellUnits;
         ppem = face->units_per_EM * scale;
-        ascent_ = int(std::lround(face_.WinAscent() * scale));
-        descent_ = height - ascent_;
+        FAscent = int(std::lround(FFace.WinAscent() * scale));
+        FDescent = height - FAscent;
     } else {
         ppem = -height;
-        ascent_ = int(std::lround(face_.WinAscent() * ppem / face->units_per_EM));
-        descent_ = int(std::lround(face_.WinDescent() * ppem / face->units_per_EM));
+        FAscent = int(std::lround(FFace.WinAscent() * ppem / face->units_per_EM));
+        FDescent = int(std::lround(FFace.WinDescent() * ppem / face->units_per_EM));
     }
     const FT_F26Dot6 charSize = std::max<FT_F26Dot6>(64, std::lround(ppem * 64));
     if (FT_Error error = FT_Set_Char_Size(face, 0, charSize, 72, 72)) {
         // A face whose cell is a sliver of its em needs a huge size for a cell of a few pixels.
         const std::string size = std::to_string(std::llround(ppem)) + " pixels per em";
-        throw FontError(face_.Family(),
+        throw FontError(FFace.Family(),
                         "It cannot be drawn at " +
                             (height > 0 ? size + ", which a cell of " + std::to_string(height) +
                                               " pixels takes in this face"
@@ -321,39 +342,45 @@ void SizedFont::ScaleOutline(int height) {
 
     const double pixelsPerUnit = ppem / face->units_per_EM;
     auto pixels = [&](double units) { return int(std::lround(units * pixelsPerUnit)); };
-    underlineThickness_ = std::max(1, pixels(face->underline_thickness));
-    underlineTop_ = pixels(-face->underline_position) - underlineThickness_ / 2;
-    strikeoutThickness_ = std::max(1, pixels(face_.StrikeoutSize()));
-    strikeoutTop_ = -pixels(face_.StrikeoutPosition());
-    emboldenPixels_ = face_.Match().embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
+    FUnderlineThickness = std::max(1, pixels(face->underline_thickness));
+    FUnderlineTop = pixels(-face->underline_position) - FUnderlineThickness / 2;
+    FStrikeoutThickness = std::max(1, pixels(FFace.StrikeoutSize()));
+    FStrikeoutTop = -pixels(FFace.StrikeoutPosition());
+    FEmboldenPixels = FFace.Match().embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
 }
 
 StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
     StrikeChoice choice{0, 1};
     int reached = 0;
     for (size_t i = 0; i < strikes.size(); ++i) {
-        if (strikes[i] == wanted)
+        if (strikes[i] == wanted) {
             return {int(i), 1};
-        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor)
+        }
+        for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor) {
             if (strikes[i] * factor > reached ||
                 (strikes[i] * factor == reached && factor < choice.factor)) {
                 reached = strikes[i] * factor;
                 choice = {int(i), factor};
             }
+        }
     }
-    if (reached > 0)
+    if (reached > 0) {
         return choice;
+    }
     // Smaller than every strike: the smallest, as it is, since a raster font does not shrink.
-    for (size_t i = 1; i < strikes.size(); ++i)
-        if (strikes[i] < strikes[size_t(choice.index)])
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        if (strikes[i] < strikes[size_t(choice.index)]) {
             choice.index = int(i);
+        }
+    }
     return choice;
 }
 
 void SizedFont::ChooseStrike(int height) {
-    FT_Face face = face_.Handle();
-    if (face->num_fixed_sizes <= 0)
+    FT_Face face = FFace.Handle();
+    if (face->num_fixed_sizes <= 0) {
         throw std::runtime_error("The font has neither outlines nor bitmaps.");
+    }
     // A cell height is matched against the strikes' heights, a character height against
     // their pixels per em.
     std::vector<int> strikes;
@@ -370,65 +397,65 @@ void SizedFont::ChooseStrike(int height) {
             const bool large = strikes[size_t(i)] >= wanted;
             const bool bestLarge = strikes[size_t(best)] >= wanted;
             if (large ? !bestLarge || strikes[size_t(i)] < strikes[size_t(best)]
-                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)])
+                      : !bestLarge && strikes[size_t(i)] > strikes[size_t(best)]) {
                 best = i;
+            }
         }
-        scaleNumerator_ = std::max(wanted, 1);
-        scaleDenominator_ = std::max(strikes[size_t(best)], 1);
+        FScaleNumerator = std::max(wanted, 1);
+        FScaleDenominator = std::max(strikes[size_t(best)], 1);
     } else {
         const StrikeChoice choice = ChooseRasterStrike(strikes, wanted);
         best = choice.index;
-        scaleNumerator_ = choice.factor;
-        scaleDenominator_ = 1;
+        FScaleNumerator = choice.factor;
+        FScaleDenominator = 1;
     }
-    if (FT_Error error = FT_Select_Size(face, best))
+    if (FT_Error error = FT_Select_Size(face, best)) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
+    }
     const FT_Size_Metrics& metrics = face->size->metrics;
-    ascent_ = int((metrics.ascender + 32) >> 6);
-    descent_ = int((-metrics.descender + 32) >> 6);
-    if (ascent_ + descent_ <= 0)
-        ascent_ = face->available_sizes[best].height;
-    ascent_ = Scaled(ascent_);
-    descent_ = Scaled(descent_);
-    underlineThickness_ = Scaled(1);
-    underlineTop_ = std::min(Scaled(1), std::max(0, descent_ - underlineThickness_));
-    strikeoutThickness_ = Scaled(1);
-    strikeoutTop_ = -(ascent_ / 3);
-    emboldenPixels_ = face_.Match().embolden ? 1 : 0;
+    FAscent = int((metrics.ascender + 32) >> 6);
+    FDescent = int((-metrics.descender + 32) >> 6);
+    if (FAscent + FDescent <= 0) {
+        FAscent = face->available_sizes[best].height;
+    }
+    FAscent = Scaled(FAscent);
+    FDescent = Scaled(FDescent);
+    FUnderlineThickness = Scaled(1);
+    FUnderlineTop = std::min(Scaled(1), std::max(0, FDescent - FUnderlineThickness));
+    FStrikeoutThickness = Scaled(1);
+    FStrikeoutTop = -(FAscent / 3);
+    FEmboldenPixels = FFace.Match().embolden ? 1 : 0;
 }
 
 int SizedFont::Scaled(int pixels) const {
-    return int(std::lround(double(pixels) * scaleNumerator_ / scaleDenominator_));
+    return int(std::lround(double(pixels) * FScaleNumerator / FScaleDenominator));
 }
 
 uint32_t SizedFont::GlyphIndex(char32_t ch) const {
-    if (ch == NoCharacter)
+    if (ch == NoCharacter) {
         return 0;
-    FT_Face face = face_.Handle();
-    if (face_.Symbol() && ch < 0x100) {
-        if (uint32_t index = FT_Get_Char_Index(face, 0xF000 + ch))
-            return index;
     }
-    return FT_Get_Char_Index(face, ch);
+    return FT_Get_Char_Index(FFace.Handle(), ch);
 }
 
 int32_t SizedFont::SlotOf(uint32_t glyphIndex) {
-    if (glyphIndex >= slotOfGlyph_.size())
+    if (glyphIndex >= FSlotOfGlyph.size()) {
         glyphIndex = 0;
-    int32_t& slot = slotOfGlyph_[glyphIndex];
+    }
+    int32_t& slot = FSlotOfGlyph[glyphIndex];
     if (slot < 0) {
         FT_Glyph source = nullptr;
         const Glyph glyph = Measure(glyphIndex, source);
-        slot = int32_t(glyphs_.size());
-        glyphs_.push_back(glyph);
-        sources_.push_back(source);
-        sourceBytes_ += SourceBytes(source);
+        slot = int32_t(FGlyphs.size());
+        FGlyphs.push_back(glyph);
+        FSources.push_back(source);
+        FSourceBytes += SourceBytes(source);
     }
     return slot;
 }
 
 const Glyph& SizedFont::GlyphFor(uint32_t glyphIndex) {
-    return glyphs_[size_t(SlotOf(glyphIndex))];
+    return FGlyphs[size_t(SlotOf(glyphIndex))];
 }
 
 bool SizedFont::RenderWhole(const Glyph& glyph, int64_t visiblePixels) const {
@@ -439,28 +466,35 @@ bool SizedFont::RenderWhole(const Glyph& glyph, int64_t visiblePixels) const {
 }
 
 Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
-    FT_Face face = face_.Handle();
-    FT_Activate_Size(size_);
+    FT_Face face = FFace.Handle();
+    FT_Activate_Size(FSize);
     // A glyph that cannot be loaded is a damaged file (cut short, overwritten): drawing the
     // rest would pass an incomplete font off as the face.
-    if (FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO))
-        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+    const FT_Error error = FontFileCutShort(face)
+                               ? FT_Err_Invalid_Stream_Operation
+                               : FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO);
+    if (error) {
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
+    }
     FT_GlyphSlot slot = face->glyph;
     const int advance = int((slot->advance.x + 32) >> 6);
-    if (advance < 0)
-        throw FontError(face_.Family(), "The font file \"" + face_.Match().file +
+    if (advance < 0) {
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
                                             "\" gives glyph " + std::to_string(glyphIndex) +
                                             " an advance width of " + std::to_string(advance) +
                                             " pixels; text cannot be set with a negative advance.");
+    }
     Glyph glyph;
-    glyph.advance = Scaled(advance + emboldenPixels_);
+    glyph.advance = Scaled(advance + FEmboldenPixels);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        if (slot->outline.n_points == 0)
+        if (slot->outline.n_points == 0) {
             return glyph;
-        if (face_.Match().oblique)
-            FT_Outline_Transform(&slot->outline, &face_.Match().matrix);
+        }
+        if (FFace.Match().oblique) {
+            FT_Outline_Transform(&slot->outline, &FFace.Match().matrix);
+        }
         FT_BBox control;
         FT_Outline_Get_CBox(&slot->outline, &control);
         int64_t left, right, bottom, top;
@@ -471,16 +505,17 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
             return int32_t(std::clamp<int64_t>(value, INT32_MIN / 4, INT32_MAX / 4));
         };
         glyph.boxLeft = clamp(left);
-        glyph.boxRight = clamp(right + emboldenPixels_);
+        glyph.boxRight = clamp(right + FEmboldenPixels);
         glyph.boxTop = clamp(-top);
         glyph.boxBottom = clamp(-bottom);
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
         const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr)
+        if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr) {
             return glyph;
+        }
         glyph.boxLeft = Scaled(slot->bitmap_left);
         glyph.boxTop = -Scaled(slot->bitmap_top);
-        glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + emboldenPixels_));
+        glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + FEmboldenPixels));
         glyph.boxBottom = glyph.boxTop + std::max(1, Scaled(int(bitmap.rows)));
     } else {
         return glyph;
@@ -494,67 +529,69 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
 
 const Glyph& SizedFont::InkedGlyph(uint32_t glyphIndex) {
     const size_t slot = size_t(SlotOf(glyphIndex));
-    if (!glyphs_[slot].inked) {
-        const size_t first = spans_.size();
-        if (FT_Glyph source = sources_[slot]) {
-            const Glyph& glyph = glyphs_[slot];
+    if (!FGlyphs[slot].inked) {
+        const size_t first = FSpans.size();
+        if (FT_Glyph source = FSources[slot]) {
+            const Glyph& glyph = FGlyphs[slot];
             Render(glyph, source,
-                   PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom}, spans_);
-            sourceBytes_ -= SourceBytes(source);
+                   PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom}, FSpans);
+            FSourceBytes -= SourceBytes(source);
             FT_Done_Glyph(source);
-            sources_[slot] = nullptr;
+            FSources[slot] = nullptr;
         }
-        Glyph& glyph = glyphs_[slot];
+        Glyph& glyph = FGlyphs[slot];
         glyph.inked = true;
         glyph.firstSpan = uint32_t(first);
-        glyph.spanCount = uint32_t(spans_.size() - first);
+        glyph.spanCount = uint32_t(FSpans.size() - first);
         if (glyph.spanCount > 0) {
             glyph.inkLeft = INT32_MAX;
             glyph.inkRight = INT32_MIN;
-            for (auto span = spans_.begin() + ptrdiff_t(first); span != spans_.end(); ++span) {
+            for (auto span = FSpans.begin() + ptrdiff_t(first); span != FSpans.end(); ++span) {
                 glyph.inkLeft = std::min(glyph.inkLeft, span->left);
                 glyph.inkRight = std::max(glyph.inkRight, span->right);
             }
-            glyph.inkTop = spans_[first].row;
-            glyph.inkBottom = spans_.back().row + 1;
+            glyph.inkTop = FSpans[first].row;
+            glyph.inkBottom = FSpans.back().row + 1;
         }
     }
-    return glyphs_[slot];
+    return FGlyphs[slot];
 }
 
 void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs) {
     const size_t slot = size_t(SlotOf(glyphIndex));
-    const Glyph& glyph = glyphs_[slot];
+    const Glyph& glyph = FGlyphs[slot];
     const PenBox inside{std::max<int64_t>(part.left, glyph.boxLeft),
                         std::max<int64_t>(part.top, glyph.boxTop),
                         std::min<int64_t>(part.right, glyph.boxRight),
                         std::min<int64_t>(part.bottom, glyph.boxBottom)};
-    if (sources_[slot] && inside.left < inside.right && inside.top < inside.bottom)
-        Render(glyph, sources_[slot], inside, runs);
+    if (FSources[slot] && inside.left < inside.right && inside.top < inside.bottom) {
+        Render(glyph, FSources[slot], inside, runs);
+    }
 }
 
 // The runs of the part of the glyph's box given; part lies within the box.
 void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
                        std::vector<Span>& runs) {
-    const int64_t embolden = emboldenPixels_;
+    const int64_t embolden = FEmboldenPixels;
     if (source->format == FT_GLYPH_FORMAT_BITMAP) {
         const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
         const unsigned width = bitmap.width + unsigned(embolden);
         const unsigned rows = bitmap.rows;
         const unsigned pitch = (width + 7) / 8;
         // A strike's bitmap is small: it is packed whole, and only the part is sampled.
-        scratch_.assign(size_t(pitch) * rows, 0);
-        PackBitmap(bitmap, scratch_.data(), pitch);
-        if (embolden)
-            Overstrike(scratch_.data(), int(rows), int(pitch), int(embolden));
-        const uint64_t numerator = unsigned(scaleNumerator_);
-        const uint64_t denominator = unsigned(scaleDenominator_);
+        FScratch.assign(size_t(pitch) * rows, 0);
+        PackBitmap(bitmap, FScratch.data(), pitch);
+        if (embolden) {
+            Overstrike(FScratch.data(), int(rows), int(pitch), int(embolden));
+        }
+        const uint64_t numerator = unsigned(FScaleNumerator);
+        const uint64_t denominator = unsigned(FScaleDenominator);
         std::vector<uint8_t> sampled;
         for (int64_t row = part.top; row < part.bottom; ++row) {
             // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
             const uint64_t y = std::min<uint64_t>(
                 uint64_t(row - glyph.boxTop) * denominator / numerator, rows - 1);
-            const uint8_t* line = scratch_.data() + size_t(y) * pitch;
+            const uint8_t* line = FScratch.data() + size_t(y) * pitch;
             if (numerator == denominator) {
                 AppendRuns(line, glyph.boxLeft, part.left, part.right, int32_t(row), runs);
                 continue;
@@ -584,34 +621,36 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
                                         std::max(part.top - DropoutMargin, own.top),
                                         std::min(part.right + DropoutMargin, own.right),
                                         std::min(part.bottom + DropoutMargin, own.bottom)};
-    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom)
+    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) {
         return;
+    }
     const unsigned width = unsigned(drawn.right - drawn.left);
     const unsigned rows = unsigned(drawn.bottom - drawn.top);
     const unsigned pitch = (width + 7) / 8;
-    scratch_.assign(size_t(pitch) * rows, 0);
+    FScratch.assign(size_t(pitch) * rows, 0);
     FT_Bitmap target;
     FT_Bitmap_Init(&target);
     target.rows = rows;
     target.width = width;
     target.pitch = int(pitch);
-    target.buffer = scratch_.data();
+    target.buffer = FScratch.data();
     target.num_grays = 2;
     target.pixel_mode = FT_PIXEL_MODE_MONO;
     // The bitmap's bottom-left corner goes to the outline's origin, as FreeType renders a glyph.
     const FT_Pos dx = -FT_Pos(drawn.left) * 64;
     const FT_Pos dy = FT_Pos(drawn.bottom) * 64;
     FT_Outline_Translate(&outline, dx, dy);
-    const FT_Error error = FT_Outline_Get_Bitmap(face_.Library(), &outline, &target);
+    const FT_Error error = FT_Outline_Get_Bitmap(FFace.Library(), &outline, &target);
     FT_Outline_Translate(&outline, -dx, -dy);
     // A glyph that fails to render (a raster overflow, an outline out of range) draws nothing.
-    if (error)
+    if (error) {
         return;
+    }
     const int64_t top = std::max(part.top, drawn.top);
     const int64_t bottom = std::min(part.bottom, drawn.bottom);
     std::vector<Span> row;
     for (int64_t y = top; y < bottom; ++y) {
-        const uint8_t* bits = scratch_.data() + size_t(y - drawn.top) * pitch;
+        const uint8_t* bits = FScratch.data() + size_t(y - drawn.top) * pitch;
         if (!embolden) {
             AppendRuns(bits, drawn.left, part.left, part.right, int32_t(y), runs);
             continue;
@@ -624,51 +663,58 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
         for (size_t i = 0; i < row.size();) {
             int64_t right = row[i].right + embolden;
             size_t next = i + 1;
-            while (next < row.size() && row[next].left <= right)
+            while (next < row.size() && row[next].left <= right) {
                 right = std::max<int64_t>(right, row[next++].right + embolden);
+            }
             const int64_t left = std::max<int64_t>(row[i].left, part.left);
             right = std::min(right, part.right);
-            if (left < right)
+            if (left < right) {
                 runs.push_back(Span{int32_t(y), int32_t(left), int32_t(right)});
+            }
             i = next;
         }
     }
 }
 
 Engine& Engine::Instance() {
-    static Engine engine;
+    // One engine a thread: FreeType's library and the faces made from it are not shared
+    // across threads, so each thread has its own, with caches of its own.
+    thread_local Engine engine;
     return engine;
 }
 
 Engine::Engine() {
-    if (FT_Init_FreeType(&library_) != 0)
+    if (FT_Init_FreeType(&FLibrary) != 0) {
         throw std::runtime_error("The font renderer cannot start.");
+    }
 }
 
 Engine::~Engine() {
-    sizedByKey_.clear();
-    sized_.clear();
-    faces_.clear();
-    FT_Done_FreeType(library_);
+    FSizedByKey.clear();
+    FSized.clear();
+    FFaces.clear();
+    FT_Done_FreeType(FLibrary);
 }
 
 void Engine::ClearCaches() {
-    sizedByKey_.clear();
-    sized_.clear();
-    faces_.clear();
-    matches_.clear();
-    ++generation_;
+    FSizedByKey.clear();
+    FSized.clear();
+    FFaces.clear();
+    FMatches.clear();
+    ++FGeneration;
 }
 
 MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
         match.file = reinterpret_cast<const char*>(file);
+    }
     FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
     FcBool embolden = FcFalse;
-    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
         match.embolden = embolden;
+    }
     FcMatrix* matrix = nullptr;
     if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
         (matrix->xy != 0 || matrix->yx != 0)) {
@@ -683,83 +729,78 @@ MatchResult MatchOfFont(FcPattern* font) {
 
 MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
-    if (auto found = matches_.find(key); found != matches_.end())
+    if (auto found = FMatches.find(key); found != FMatches.end()) {
         return found->second;
+    }
 
     // A listed name is drawn with a face listed under it; any other goes to fontconfig's
     // substitute, as the font mapper does with a name it does not know.
     if (std::optional<MatchResult> listed =
             FaceCatalogue::Instance().Match(family, bold, italic, height)) {
-        if (listed->file.empty())
+        if (listed->file.empty()) {
             throw FontError(family, "No font file was found for it.");
-        matches_.emplace(key, *listed);
+        }
+        FMatches.emplace(key, *listed);
         return *listed;
     }
 
-    // The family goes in as a plain string value, never through FcNameParse, so a name
-    // cannot carry pattern syntax.
-    FcPattern* pattern = FcPatternCreate();
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!font)
+    const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
+    if (!font) {
         throw FontError(family, "No font is installed.");
-    const MatchResult match = MatchOfFont(font);
-    FcPatternDestroy(font);
-    if (match.file.empty())
+    }
+    const MatchResult match = MatchOfFont(font.get());
+    if (match.file.empty()) {
         throw FontError(family, "No font file was found for it.");
-    matches_.emplace(key, match);
+    }
+    FMatches.emplace(key, match);
     return match;
 }
 
 Face& Engine::FaceFor(const MatchResult& match, const QString& family) {
-    for (auto& face : faces_)
-        if (face->Match() == match)
+    for (auto& face : FFaces) {
+        if (face->Match() == match) {
             return *face;
-    faces_.push_back(std::make_unique<Face>(library_, match, family));
-    return *faces_.back();
+        }
+    }
+    FFaces.push_back(std::make_unique<Face>(FLibrary, match, family));
+    return *FFaces.back();
 }
 
 SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
-    if (auto found = sizedByKey_.find(key); found != sizedByKey_.end()) {
-        sized_.splice(sized_.begin(), sized_, found->second);
+    if (auto found = FSizedByKey.find(key); found != FSizedByKey.end()) {
+        FSized.splice(FSized.begin(), FSized, found->second);
         return *found->second->font;
     }
     Face& face = FaceFor(MatchFont(family, bold, italic, height), family);
     auto font = std::make_unique<SizedFont>(face, height);
-    sized_.push_front(SizedEntry{key, &face, std::move(font)});
-    sizedByKey_[key] = sized_.begin();
-    SizedFont& result = *sized_.front().font;
+    FSized.push_front(SizedEntry{key, &face, std::move(font)});
+    FSizedByKey[key] = FSized.begin();
+    SizedFont& result = *FSized.front().font;
     TrimCaches(&result);
     return result;
 }
 
 void Engine::TrimCaches(const SizedFont* keep) {
     size_t used = 0;
-    for (const SizedEntry& entry : sized_)
+    for (const SizedEntry& entry : FSized) {
         used += entry.font->MemoryUse();
-    const bool tooManyFaces = faces_.size() > MaxOpenFaces;
-    if (used <= CacheHighWater && !tooManyFaces)
-        return;
-    ++generation_;
-    const size_t target = tooManyFaces ? 0 : CacheLowWater;
-    while (used > target && sized_.back().font.get() != keep) {
-        used -= sized_.back().font->MemoryUse();
-        sizedByKey_.erase(sized_.back().key);
-        sized_.pop_back();
     }
-    std::erase_if(faces_, [&](const std::unique_ptr<Face>& face) {
-        return std::none_of(sized_.begin(), sized_.end(),
+    const bool tooManyFaces = FFaces.size() > MaxOpenFaces;
+    if (used <= CacheHighWater && !tooManyFaces) {
+        return;
+    }
+    ++FGeneration;
+    const size_t target = tooManyFaces ? 0 : CacheLowWater;
+    while (used > target && FSized.back().font.get() != keep) {
+        used -= FSized.back().font->MemoryUse();
+        FSizedByKey.erase(FSized.back().key);
+        FSized.pop_back();
+    }
+    std::erase_if(FFaces, [&](const std::unique_ptr<Face>& face) {
+        return std::none_of(FSized.begin(), FSized.end(),
                             [&](const SizedEntry& entry) { return entry.face == face.get(); });
     });
 }
 
-} // namespace text_engine
+} // namespace gdf::text::engine

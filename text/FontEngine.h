@@ -18,7 +18,7 @@
 // cache here is invisible to callers; ClearCaches() only costs time.
 typedef struct _FcPattern FcPattern;
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 // What a byte the code page leaves undefined stands for: no character, so the face's missing
 // glyph is drawn for it.
@@ -89,15 +89,16 @@ public:
     SizedFont(const SizedFont&) = delete;
     SizedFont& operator=(const SizedFont&) = delete;
 
-    int Ascent() const { return ascent_; }
-    int Descent() const { return descent_; }
-    int CellHeight() const { return ascent_ + descent_; }
-    int UnderlineTop() const { return underlineTop_; } // rows below the baseline
-    int UnderlineThickness() const { return underlineThickness_; }
-    int StrikeoutTop() const { return strikeoutTop_; } // rows below the baseline
-    int StrikeoutThickness() const { return strikeoutThickness_; }
+    int Ascent() const { return FAscent; }
+    int Descent() const { return FDescent; }
+    int CellHeight() const { return FAscent + FDescent; }
+    int UnderlineTop() const { return FUnderlineTop; } // rows below the baseline
+    int UnderlineThickness() const { return FUnderlineThickness; }
+    int StrikeoutTop() const { return FStrikeoutTop; } // rows below the baseline
+    int StrikeoutThickness() const { return FStrikeoutThickness; }
     bool IsSymbol() const;
 
+    // A symbol face's characters are SymbolCharacterBase + byte, as TCanvas gives them.
     uint32_t GlyphIndex(char32_t ch) const;
     // The glyph's advance and box; loads it (an error names a damaged file) but renders
     // nothing.
@@ -109,11 +110,11 @@ public:
     bool RenderWhole(const Glyph& glyph, int64_t visiblePixels) const;
     // The glyph with its whole ink rendered and kept.
     const Glyph& InkedGlyph(uint32_t glyphIndex);
-    const Span* Spans(const Glyph& glyph) const { return spans_.data() + glyph.firstSpan; }
+    const Span* Spans(const Glyph& glyph) const { return FSpans.data() + glyph.firstSpan; }
     // The runs of the glyph's ink that lie inside part, appended to runs.
     void RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs);
     size_t MemoryUse() const {
-        return spans_.capacity() * sizeof(Span) + glyphs_.capacity() * sizeof(Glyph) + sourceBytes_;
+        return FSpans.capacity() * sizeof(Span) + FGlyphs.capacity() * sizeof(Glyph) + FSourceBytes;
     }
 
 private:
@@ -124,25 +125,25 @@ private:
     void ScaleOutline(int height);
     int Scaled(int pixels) const; // a strike's pixels at the size asked for
 
-    Face& face_;
-    FT_Size size_ = nullptr;
-    int ascent_ = 0;
-    int descent_ = 0;
-    int emboldenPixels_ = 0;
-    int scaleNumerator_ = 1; // a bitmap strike is drawn at numerator / denominator
-    int scaleDenominator_ = 1;
-    int underlineTop_ = 0;
-    int underlineThickness_ = 1;
-    int strikeoutTop_ = 0;
-    int strikeoutThickness_ = 1;
-    std::vector<int32_t> slotOfGlyph_; // glyph index -> index into glyphs_, -1 if not loaded
-    std::vector<Glyph> glyphs_;
+    Face& FFace;
+    FT_Size FSize = nullptr;
+    int FAscent = 0;
+    int FDescent = 0;
+    int FEmboldenPixels = 0;
+    int FScaleNumerator = 1; // a bitmap strike is drawn at numerator / denominator
+    int FScaleDenominator = 1;
+    int FUnderlineTop = 0;
+    int FUnderlineThickness = 1;
+    int FStrikeoutTop = 0;
+    int FStrikeoutThickness = 1;
+    std::vector<int32_t> FSlotOfGlyph; // glyph index -> index into FGlyphs, -1 if not loaded
+    std::vector<Glyph> FGlyphs;
     // The outline or bitmap each glyph was loaded as, for rendering it later: released once a
     // glyph's whole ink is kept.
-    std::vector<FT_Glyph> sources_;
-    size_t sourceBytes_ = 0;
-    std::vector<Span> spans_;
-    std::vector<uint8_t> scratch_; // packed bits of the glyph being rendered
+    std::vector<FT_Glyph> FSources;
+    size_t FSourceBytes = 0;
+    std::vector<Span> FSpans;
+    std::vector<uint8_t> FScratch; // packed bits of the glyph being rendered
 };
 
 // What fontconfig answered for a family and style: a face file and how to
@@ -166,30 +167,32 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    FT_Face Handle() const { return face_; }
-    FT_Library Library() const { return library_; }
-    const MatchResult& Match() const { return match_; }
+    FT_Face Handle() const { return FFace; }
+    FT_Library Library() const { return FLibrary; }
+    const MatchResult& Match() const { return FMatch; }
     // The family the face was first opened for, which messages name.
-    const QString& Family() const { return family_; }
-    bool Scalable() const { return FT_IS_SCALABLE(face_); }
-    bool Symbol() const { return symbol_; }
-    int WinAscent() const { return winAscent_; }
-    int WinDescent() const { return winDescent_; }
-    int StrikeoutPosition() const { return strikeoutPosition_; }
-    int StrikeoutSize() const { return strikeoutSize_; }
+    const QString& Family() const { return FFamily; }
+    bool Scalable() const { return FT_IS_SCALABLE(FFace); }
+    bool Symbol() const { return FSymbol; }
+    int WinAscent() const { return FWinAscent; }
+    int WinDescent() const { return FWinDescent; }
+    int StrikeoutPosition() const { return FStrikeoutPosition; }
+    int StrikeoutSize() const { return FStrikeoutSize; }
 
 private:
-    FT_Library library_;
-    FT_Face face_ = nullptr;
-    MatchResult match_;
-    QString family_;
-    bool symbol_ = false;
-    int winAscent_ = 0;
-    int winDescent_ = 0;
-    int strikeoutPosition_ = 0;
-    int strikeoutSize_ = 0;
+    FT_Library FLibrary;
+    FT_Face FFace = nullptr;
+    MatchResult FMatch;
+    QString FFamily;
+    bool FSymbol = false;
+    int FWinAscent = 0;
+    int FWinDescent = 0;
+    int FStrikeoutPosition = 0;
+    int FStrikeoutSize = 0;
 };
 
+// The calling thread's engine. ClearCaches and Generation concern that thread's caches only:
+// fonts are added or configured on the thread that draws with them.
 class Engine {
 public:
     static Engine& Instance();
@@ -200,8 +203,7 @@ public:
     void ClearCaches();
     // Changes whenever cached fonts are released, so holders of a SizedFont
     // know to resolve again.
-    uint64_t Generation() const { return generation_; }
-    FT_Library Library() const { return library_; }
+    uint64_t Generation() const { return FGeneration; }
 
 private:
     Engine();
@@ -216,14 +218,14 @@ private:
         std::unique_ptr<SizedFont> font;
     };
 
-    FT_Library library_ = nullptr;
-    uint64_t generation_ = 1;
-    std::unordered_map<std::string, MatchResult> matches_;
-    std::vector<std::unique_ptr<Face>> faces_;
-    std::list<SizedEntry> sized_; // most recently used first
-    std::unordered_map<std::string, std::list<SizedEntry>::iterator> sizedByKey_;
+    FT_Library FLibrary = nullptr;
+    uint64_t FGeneration = 1;
+    std::unordered_map<std::string, MatchResult> FMatches;
+    std::vector<std::unique_ptr<Face>> FFaces;
+    std::list<SizedEntry> FSized; // most recently used first
+    std::unordered_map<std::string, std::list<SizedEntry>::iterator> FSizedByKey;
 };
 
 std::string FreeTypeErrorText(FT_Error error);
 
-} // namespace text_engine
+} // namespace gdf::text::engine

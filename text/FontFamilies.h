@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace gdf::text {
+
 struct FontFamily {
     QString name;
     bool scalable = false; // at least one face of the family has outlines
@@ -36,6 +38,9 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
+// Whether two family names are one as fontconfig compares them: case and blanks aside.
+bool SameFamilyName(const QString& a, const QString& b);
+
 // The listed name for a name the list has in another case, or else the family fontconfig
 // chooses for a generic or unknown name ("sans-serif").
 QString ResolvedFamily(const QString& name);
@@ -47,3 +52,5 @@ QString ResolvedFamily(const QString& name);
 // far. When the configuration cannot be loaded this way, it does nothing and the first use
 // of fontconfig loads it as usual, with fontconfig's own fallbacks and warnings.
 void LoadFontConfiguration();
+
+} // namespace gdf::text

@@ -1,39 +1,91 @@
-#include "FontFileStream.h"
+#include "text/FontFileStream.h"
 
 #include FT_SYSTEM_H
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 namespace {
+
+// The open file and the pages of it read so far, as the system's page cache would hold them
+// for a mapped file: FreeType reads a face in many small pieces (a table's header, a glyph's
+// few bytes), and each is served from a page read once, without a system call. The pages
+// live in a small direct-mapped table filled on first use.
+struct FilePages {
+    static constexpr unsigned long PageSize = 4096;
+    static constexpr unsigned long Slots = 256;
+    struct Page {
+        unsigned long Number = ~0UL;
+        unsigned long Length = 0;
+        std::unique_ptr<unsigned char[]> Bytes;
+    };
+    int Handle = -1;
+    Page Table[Slots];
+};
+
+unsigned long ReadFully(int handle, unsigned long offset, unsigned char* buffer,
+                        unsigned long count) {
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = pread(handle, buffer + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
 
 // FreeType's read callback: a count of 0 asks whether offset can be reached, anything else
 // for the bytes there; fewer bytes than asked for is FreeType's read error.
 unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                      unsigned long count) {
-    if (count == 0)
+    if (count == 0) {
         return offset > stream->size ? 1 : 0;
-    const int handle = int(stream->descriptor.value);
+    }
+    auto* pages = static_cast<FilePages*>(stream->descriptor.pointer);
+    if (count > 16 * FilePages::PageSize) {
+        return ReadFully(pages->Handle, offset, buffer, count);
+    }
     unsigned long done = 0;
     while (done < count) {
-        const ssize_t got = pread(handle, buffer + done, count - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<unsigned long>(got);
+        const unsigned long number = (offset + done) / FilePages::PageSize;
+        FilePages::Page& page = pages->Table[number % FilePages::Slots];
+        if (page.Number != number) {
+            if (!page.Bytes) {
+                page.Bytes = std::make_unique<unsigned char[]>(FilePages::PageSize);
+            }
+            page.Number = number;
+            page.Length = ReadFully(pages->Handle, number * FilePages::PageSize, page.Bytes.get(),
+                                    FilePages::PageSize);
+        }
+        const unsigned long within = offset + done - number * FilePages::PageSize;
+        if (within >= page.Length) {
+            break; // the end of the file, or a read that failed
+        }
+        const unsigned long length = std::min(count - done, page.Length - within);
+        std::memcpy(buffer + done, page.Bytes.get() + within, length);
+        done += length;
     }
     return done;
 }
 
 // Called by FreeType when the face is done with, and when opening it fails.
 void CloseStream(FT_Stream stream) {
-    close(int(stream->descriptor.value));
+    auto* pages = static_cast<FilePages*>(stream->descriptor.pointer);
+    close(pages->Handle);
+    delete pages;
     delete stream;
 }
 
@@ -42,16 +94,19 @@ void CloseStream(FT_Stream stream) {
 FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face) {
     *face = nullptr;
     const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0)
+    if (handle < 0) {
         return FT_Err_Cannot_Open_Resource;
+    }
     struct stat info;
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(handle);
         return FT_Err_Cannot_Open_Resource;
     }
+    auto* pages = new FilePages;
+    pages->Handle = handle;
     auto* stream = new FT_StreamRec{};
     stream->size = static_cast<unsigned long>(info.st_size);
-    stream->descriptor.value = handle;
+    stream->descriptor.pointer = pages;
     stream->read = ReadAt;
     stream->close = CloseStream;
     FT_Open_Args args{};
@@ -61,9 +116,22 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
     // Given a path, FreeType looks for a Macintosh resource fork after these and then calls
     // the file of an unknown format; a stream has no path to look beside, so it would stop at
     // the read error of a file too short for any format.
-    if (error == FT_Err_Cannot_Open_Stream || error == FT_Err_Invalid_Stream_Operation)
+    if (error == FT_Err_Cannot_Open_Stream || error == FT_Err_Invalid_Stream_Operation) {
         return FT_Err_Unknown_File_Format;
+    }
     return error;
 }
 
-} // namespace text_engine
+bool FontFileCutShort(FT_Face face) {
+    const FT_Stream stream = face->stream;
+    if (stream->close != CloseStream) {
+        return false;
+    }
+    // The end of the file, found without a path lookup: reads are positioned, so the offset
+    // this moves is never used.
+    const int handle = static_cast<FilePages*>(stream->descriptor.pointer)->Handle;
+    const off_t end = lseek(handle, 0, SEEK_END);
+    return end < 0 || static_cast<unsigned long>(end) < stream->size;
+}
+
+} // namespace gdf::text::engine

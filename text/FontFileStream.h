@@ -5,7 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace text_engine {
+namespace gdf::text::engine {
 
 // Opens a face of a font file as FT_New_Face does, but through a stream that reads the file
 // with pread instead of mapping it into memory. A file cut short while its face is open
@@ -14,4 +14,10 @@ namespace text_engine {
 // pipe is refused at once.
 FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face);
 
-} // namespace text_engine
+// Whether the file of a face OpenFontFile opened is now shorter than when it was opened. The
+// stream keeps the pages it has read, so a file cut short would otherwise go on giving the
+// glyphs of those pages; asked before each glyph is loaded, it makes the cut the damaged-face
+// error at the next glyph, as an unkept read would.
+bool FontFileCutShort(FT_Face face);
+
+} // namespace gdf::text::engine

@@ -1,7 +1,8 @@
-#include "TCanvas.h"
+#include "text/TCanvas.h"
 
-#include "CodePage.h"
-#include "FontEngine.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/FontEngine.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,40 +13,47 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace gdf::text {
+
+using namespace gdf::codepage;
 #endif
 
-using text_engine::Engine;
-using text_engine::Glyph;
-using text_engine::SizedFont;
-using text_engine::Span;
+using engine::Engine;
+using engine::Glyph;
+using engine::SizedFont;
+using engine::Span;
 
 namespace {
 
-uint8_t GrayOf(TColor rgb) {
-    return uint8_t(qGray(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+uint8_t GrayOfColor(TColor rgb) {
+    return GrayOf(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-// Source and destination of one pixel copy between the two formats we draw on.
-uint32_t ConvertPixel(const uchar* source, QImage::Format from, QImage::Format to) {
-    if (from == QImage::Format_Grayscale8) {
+// One pixel copied between the two formats we draw on.
+uint32_t ConvertPixel(const uint8_t* source, bool fromGray, bool toGray) {
+    if (fromGray) {
         const uint32_t gray = *source;
-        return to == QImage::Format_Grayscale8 ? gray : 0xFF000000u | gray * 0x010101u;
+        return toGray ? gray : 0xFF000000u | gray * 0x010101u;
     }
-    const QRgb rgb = *reinterpret_cast<const QRgb*>(source);
-    return to == QImage::Format_Grayscale8 ? uint32_t(qGray(rgb)) : 0xFF000000u | rgb;
+    uint32_t rgb;
+    std::memcpy(&rgb, source, sizeof rgb);
+    return toGray ? uint32_t(GrayOf(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))
+                  : 0xFF000000u | rgb;
 }
 
-void StorePixel(uchar* line, int x, uint32_t value, int bytesPerPixel) {
-    if (bytesPerPixel == 1)
-        line[x] = uchar(value);
-    else
+void StorePixel(uint8_t* line, int x, uint32_t value, int bytesPerPixel) {
+    if (bytesPerPixel == 1) {
+        line[x] = uint8_t(value);
+    } else {
         reinterpret_cast<uint32_t*>(line)[x] = value;
+    }
 }
 
 // The end of the run of bytes equal to row[from]: 16 bytes at a time where SSE2 is there
 // (every x86-64 processor), else 8.
-int RunEnd(const uchar* row, int from, int length) {
-    const uchar value = row[from];
+int RunEnd(const uint8_t* row, int from, int length) {
+    const uint8_t value = row[from];
     int end = from + 1;
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(char(value));
@@ -55,13 +63,15 @@ int RunEnd(const uchar* row, int from, int length) {
     // Long runs (blank rows and gaps) are passed 64 bytes at a time.
     while (end + 64 <= length && _mm_movemask_epi8(_mm_and_si128(
                                      _mm_and_si128(same(end), same(end + 16)),
-                                     _mm_and_si128(same(end + 32), same(end + 48)))) == 0xFFFF)
+                                     _mm_and_si128(same(end + 32), same(end + 48)))) == 0xFFFF) {
         end += 64;
+    }
     for (; end + 16 <= length; end += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
         if (const unsigned other =
-                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))) ^ 0xFFFFu)
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern))) ^ 0xFFFFu) {
             return end + std::countr_zero(other);
+        }
     }
 #else
     const uint64_t pattern = 0x0101010101010101ull * value;
@@ -74,8 +84,9 @@ int RunEnd(const uchar* row, int from, int length) {
                              8;
     }
 #endif
-    while (end < length && row[end] == value)
+    while (end < length && row[end] == value) {
         ++end;
+    }
     return end;
 }
 
@@ -84,7 +95,7 @@ int RunEnd(const uchar* row, int from, int length) {
 // column is c or more, for c from sourceColumn[0] to one past the last. A glyph row is
 // background but for a few runs of ink: the row is filled with its first sample's value,
 // and then only the runs of other values are sampled.
-void SampleRow8(uchar* line, int left, int right, const uchar* source, const int* sourceColumn,
+void SampleRow8(uint8_t* line, int left, int right, const uint8_t* source, const int* sourceColumn,
                 const int* firstSampling) {
     const int count = right - left;
     const int first = sourceColumn[0];
@@ -92,41 +103,37 @@ void SampleRow8(uchar* line, int left, int right, const uchar* source, const int
     // Squeezed hard (a glyph thousands of pixels wide into a cell), the row's runs are many
     // more than its samples: sample each column instead.
     if (length - first > 16 * count) {
-        for (int x = 0; x < count; ++x)
+        for (int x = 0; x < count; ++x) {
             line[left + x] = source[sourceColumn[x]];
+        }
         return;
     }
-    const uchar base = source[first];
+    const uint8_t base = source[first];
     std::memset(line + left, base, size_t(count));
     for (int run = RunEnd(source, first, length); run < length;) {
         const int end = RunEnd(source, run, length);
         const int from = firstSampling[run - first];
         const int stop = firstSampling[end - first];
-        if (stop > from)
+        if (stop > from) {
             std::memset(line + left + from, source[run], size_t(stop - from));
+        }
         run = end < length && source[end] == base ? RunEnd(source, end, length) : end;
     }
 }
 
-QImage ComparableSource(const QImage& image) {
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32 ||
-        image.format() == QImage::Format_ARGB32)
-        return image;
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
-TCanvas::TCanvas(QImage& image) : image_(image) {}
+TCanvas::TCanvas(const TPixels& pixels) : FImage(pixels) {}
 
 TRect TCanvas::ClipRect() const {
-    return Rect(0, 0, image_.width(), image_.height());
+    return FImage.Empty() ? TRect{} : MakeRect(0, 0, FImage.Width, FImage.Height);
 }
 
 uint32_t TCanvas::PixelValue(TColor color) const {
     const TColor rgb = ColorToRGB(color);
-    if (image_.format() == QImage::Format_Grayscale8)
-        return GrayOf(rgb);
+    if (FImage.Gray()) {
+        return GrayOfColor(rgb);
+    }
     return 0xFF000000u | uint32_t(GetRValue(rgb)) << 16 | uint32_t(GetGValue(rgb)) << 8 |
            GetBValue(rgb);
 }
@@ -136,49 +143,54 @@ namespace {
 // Direct access to the pixels of one image for the length of one drawing call.
 class Raster {
 public:
-    explicit Raster(QImage& image)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), gray_(image.format() == QImage::Format_Grayscale8) {}
+    explicit Raster(const TPixels& image)
+        : FBits(image.Bits), FStride(image.Stride), FWidth(image.Width), FHeight(image.Height),
+          FGray(image.Gray()) {}
 
     void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
         const long long left = std::max(x, 0LL);
         const long long top = std::max(y, 0LL);
-        const long long right = std::min(x + width, (long long)width_);
-        const long long bottom = std::min(y + height, (long long)height_);
-        if (left >= right || top >= bottom)
+        const long long right = std::min(x + width, (long long)FWidth);
+        const long long bottom = std::min(y + height, (long long)FHeight);
+        if (left >= right || top >= bottom) {
             return;
-        uchar* first = bits_ + top * stride_;
-        if (gray_) {
-            for (long long row = top; row < bottom; ++row)
-                std::memset(bits_ + row * stride_ + left, int(value), size_t(right - left));
+        }
+        uint8_t* first = FBits + top * FStride;
+        if (FGray) {
+            for (long long row = top; row < bottom; ++row) {
+                std::memset(FBits + row * FStride + left, int(value), size_t(right - left));
+            }
             return;
         }
         std::fill(reinterpret_cast<uint32_t*>(first) + left,
                   reinterpret_cast<uint32_t*>(first) + right, value);
         // Further rows copy the first, which is quicker than filling 32-bit pixels again.
         const size_t bytes = size_t(right - left) * 4;
-        for (long long row = top + 1; row < bottom; ++row)
-            std::memcpy(bits_ + row * stride_ + left * 4, first + left * 4, bytes);
+        for (long long row = top + 1; row < bottom; ++row) {
+            std::memcpy(FBits + row * FStride + left * 4, first + left * 4, bytes);
+        }
     }
 
 private:
-    uchar* bits_;
-    qsizetype stride_;
-    int width_;
-    int height_;
-    bool gray_;
+    uint8_t* FBits;
+    ptrdiff_t FStride;
+    int FWidth;
+    int FHeight;
+    bool FGray;
 };
 
 } // namespace
 
 void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
-    if (!image_.isNull())
-        Raster(image_).Fill(x, y, width, height, value);
+    if (!FImage.Empty()) {
+        Raster(FImage).Fill(x, y, width, height, value);
+    }
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (Brush.Style == TBrushStyle::bsClear || image_.isNull())
+    if (Brush.Style == TBrushStyle::bsClear || FImage.Empty()) {
         return;
+    }
     FillSpan(rect.Left, rect.Top, rect.Width(), rect.Height(), PixelValue(Brush.Color));
 }
 
@@ -186,31 +198,32 @@ SizedFont& TCanvas::CurrentFont() {
     const bool bold = Font.Style.Contains(TFontStyle::fsBold);
     const bool italic = Font.Style.Contains(TFontStyle::fsItalic);
     Engine& engine = Engine::Instance();
-    if (font_ && fontGeneration_ == engine.Generation() && fontHeight_ == Font.Height &&
-        fontBold_ == bold && fontItalic_ == italic && fontName_ == Font.Name)
-        return *font_;
-    font_ = nullptr;
+    if (FFont && FFontGeneration == engine.Generation() && FFontHeight == Font.Height &&
+        FFontBold == bold && FFontItalic == italic && FFontName == Font.Name) {
+        return *FFont;
+    }
+    FFont = nullptr;
     SizedFont& font = engine.Resolve(Font.Name, bold, italic, Font.Height);
-    font_ = &font;
-    fontGeneration_ = engine.Generation();
-    fontName_ = Font.Name;
-    fontHeight_ = Font.Height;
-    fontBold_ = bold;
-    fontItalic_ = italic;
+    FFont = &font;
+    FFontGeneration = engine.Generation();
+    FFontName = Font.Name;
+    FFontHeight = Font.Height;
+    FFontBold = bold;
+    FFontItalic = italic;
     return font;
 }
 
 std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font) const {
     std::u32string characters(text.size(), U'\0');
-    const int codePage = Font.CodePage != 0 ? Font.CodePage : CharsetToCodePage(Font.Charset);
-    const CodePage& page = CodePage::Get(codePage == CP_SYMBOL ? 1252 : codePage);
+    const CodePage& page = CodePage::Get(LettersCodePage(CodePageOf(Font)));
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // A symbol face is addressed by byte in its private range whatever the code page.
-        if (font.IsSymbol())
-            characters[i] = char32_t(0xF000 + byte);
-        else
-            characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : text_engine::NoCharacter;
+        if (font.IsSymbol()) {
+            characters[i] = SymbolCharacterBase + byte;
+        } else {
+            characters[i] = page.Defined(byte) ? page.ToUnicode(byte) : engine::NoCharacter;
+        }
     }
     return characters;
 }
@@ -218,8 +231,9 @@ std::u32string TCanvas::Characters(std::string_view text, const SizedFont& font)
 int TCanvas::TextWidthW(std::u32string_view text) {
     SizedFont& font = CurrentFont();
     long long width = 0;
-    for (char32_t ch : text)
+    for (char32_t ch : text) {
         width += font.GlyphFor(font.GlyphIndex(ch)).advance;
+    }
     return int(std::min<long long>(width, INT32_MAX));
 }
 
@@ -253,40 +267,42 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         advance += font.GlyphFor(indices.back()).advance;
     }
     LastTextRect = TRect{};
-    if (image_.isNull())
+    if (FImage.Empty()) {
         return;
+    }
     const int width = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
-    Raster raster(image_);
-    if (Brush.Style == TBrushStyle::bsSolid)
+    Raster raster(FImage);
+    if (Brush.Style == TBrushStyle::bsSolid) {
         raster.Fill(x, y, width, cellHeight, PixelValue(Brush.Color));
+    }
 
     const uint32_t ink = PixelValue(Font.Color);
     const long long baseline = (long long)y + font.Ascent();
     TRect touched =
-        Brush.Style == TBrushStyle::bsSolid ? Rect(x, y, x + width, y + cellHeight) : TRect{};
+        Brush.Style == TBrushStyle::bsSolid ? MakeRect(x, y, x + width, y + cellHeight) : TRect{};
     auto include = [&touched](long long left, long long top, long long right, long long bottom) {
-        const TRect box = Rect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(right, INT32_MIN, INT32_MAX)),
-                               int(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX)));
-        touched =
-            touched.Width() <= 0 || touched.Height() <= 0
-                ? box
-                : Rect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
-                       std::max(touched.Right, box.Right), std::max(touched.Bottom, box.Bottom));
+        const TRect box = MakeRect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(right, INT32_MIN, INT32_MAX)),
+                                   int(std::clamp<long long>(bottom, INT32_MIN, INT32_MAX)));
+        touched = touched.Width() <= 0 || touched.Height() <= 0
+                      ? box
+                      : MakeRect(std::min(touched.Left, box.Left), std::min(touched.Top, box.Top),
+                                 std::max(touched.Right, box.Right),
+                                 std::max(touched.Bottom, box.Bottom));
     };
-    const bool gray = image_.format() == QImage::Format_Grayscale8;
+    const bool gray = FImage.Gray();
     std::vector<Span> part; // the runs of a glyph too large to keep, inside the picture
     long long penX = x;
     for (uint32_t index : indices) {
         const Glyph glyph = font.GlyphFor(index);
         // The picture's pixels, relative to the pen on the baseline, that the glyph's box
         // reaches.
-        const text_engine::PenBox visible{
+        const engine::PenBox visible{
             std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
-            std::min<long long>(glyph.boxRight, (long long)image_.width() - penX),
-            std::min<long long>(glyph.boxBottom, (long long)image_.height() - baseline)};
+            std::min<long long>(glyph.boxRight, (long long)FImage.Width - penX),
+            std::min<long long>(glyph.boxBottom, (long long)FImage.Height - baseline)};
         if (visible.left >= visible.right || visible.top >= visible.bottom) {
             penX += glyph.advance;
             continue;
@@ -301,31 +317,34 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
                 left = std::min<long long>(left, span.left);
                 right = std::max<long long>(right, span.right);
             }
-            if (!part.empty())
+            if (!part.empty()) {
                 include(penX + left, baseline + part.front().row, penX + right,
                         baseline + part.back().row + 1);
+            }
             penX += glyph.advance;
             continue;
         }
         const Glyph& inked = font.InkedGlyph(index);
         const Span* spans = font.Spans(inked);
-        if (inked.spanCount > 0)
+        if (inked.spanCount > 0) {
             include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
                     baseline + inked.inkBottom);
-        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= image_.width() &&
+        }
+        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= FImage.Width &&
                             baseline + inked.inkTop >= 0 &&
-                            baseline + inked.inkBottom <= image_.height();
+                            baseline + inked.inkBottom <= FImage.Height;
         if (inside && gray) {
             // The whole glyph lies inside: runs are written without clipping each.
-            uchar* origin = image_.bits() + baseline * image_.bytesPerLine() + penX;
+            uint8_t* origin = FImage.Bits + baseline * FImage.Stride + penX;
             for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                uchar* run = origin + spans[i].row * image_.bytesPerLine();
+                uint8_t* run = origin + spans[i].row * FImage.Stride;
                 std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
             }
         } else {
-            for (uint32_t i = 0; i < inked.spanCount; ++i)
+            for (uint32_t i = 0; i < inked.spanCount; ++i) {
                 raster.Fill(penX + spans[i].left, baseline + spans[i].row,
                             spans[i].right - spans[i].left, 1, ink);
+            }
         }
         penX += glyph.advance;
     }
@@ -338,80 +357,87 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         raster.Fill(x, top, width, thickness, ink);
         include(x, top, (long long)x + width, top + thickness);
     };
-    if (Font.Style.Contains(TFontStyle::fsUnderline))
+    if (Font.Style.Contains(TFontStyle::fsUnderline)) {
         drawLine(font.UnderlineTop(), font.UnderlineThickness());
-    if (Font.Style.Contains(TFontStyle::fsStrikeOut))
+    }
+    if (Font.Style.Contains(TFontStyle::fsStrikeOut)) {
         drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
+    }
     const TRect clip = ClipRect();
-    LastTextRect = Rect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
-                        std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
-    if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0)
+    LastTextRect =
+        MakeRect(std::max(touched.Left, clip.Left), std::max(touched.Top, clip.Top),
+                 std::min(touched.Right, clip.Right), std::min(touched.Bottom, clip.Bottom));
+    if (LastTextRect.Width() <= 0 || LastTextRect.Height() <= 0) {
         LastTextRect = TRect{};
+    }
 }
 
-void TCanvas::Draw(int x, int y, const QImage& picture) {
-    if (image_.isNull() || picture.isNull())
+void TCanvas::Draw(int x, int y, const TPixels& source) {
+    if (FImage.Empty() || source.Empty()) {
         return;
-    const QImage source = ComparableSource(picture);
+    }
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
-    const int right = int(std::min<long long>((long long)x + source.width(), image_.width()));
-    const int bottom = int(std::min<long long>((long long)y + source.height(), image_.height()));
-    if (left >= right || top >= bottom)
+    const int right = int(std::min<long long>((long long)x + source.Width, FImage.Width));
+    const int bottom = int(std::min<long long>((long long)y + source.Height, FImage.Height));
+    if (left >= right || top >= bottom) {
         return;
-    const QImage::Format to = image_.format();
-    const QImage::Format from =
-        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
-    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
-    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+    }
+    const bool toGray = FImage.Gray();
+    const bool fromGray = source.Gray();
+    const int bytesPerPixel = FImage.BytesPerPixel();
+    const int sourceBytes = source.BytesPerPixel();
     for (int row = top; row < bottom; ++row) {
-        uchar* line = image_.scanLine(row);
-        const uchar* sourceLine = source.constScanLine(row - y);
-        if (from == to) {
+        uint8_t* line = FImage.Line(row);
+        const uint8_t* sourceLine = source.Line(row - y);
+        if (fromGray == toGray) {
             std::copy(sourceLine + (left - x) * sourceBytes, sourceLine + (right - x) * sourceBytes,
                       line + left * bytesPerPixel);
             continue;
         }
-        if (from == QImage::Format_Grayscale8) {
+        if (fromGray) {
             // Grey onto RGB32, the preview's case, in a loop the compiler can vectorise.
             auto* out = reinterpret_cast<uint32_t*>(line);
-            for (int column = left; column < right; ++column)
+            for (int column = left; column < right; ++column) {
                 out[column] = 0xFF000000u | uint32_t(sourceLine[column - x]) * 0x010101u;
+            }
             continue;
         }
-        for (int column = left; column < right; ++column)
+        for (int column = left; column < right; ++column) {
             StorePixel(line, column,
-                       ConvertPixel(sourceLine + (column - x) * sourceBytes, from, to),
+                       ConvertPixel(sourceLine + (column - x) * sourceBytes, fromGray, toGray),
                        bytesPerPixel);
+        }
     }
 }
 
-void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
+void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const int width = rect.Width();
     const int height = rect.Height();
-    if (image_.isNull() || picture.isNull() || width <= 0 || height <= 0)
+    if (FImage.Empty() || source.Empty() || width <= 0 || height <= 0) {
         return;
-    const QImage source = ComparableSource(picture);
-    const QImage::Format to = image_.format();
-    const QImage::Format from =
-        source.format() == QImage::Format_Grayscale8 ? source.format() : QImage::Format_RGB32;
-    const int bytesPerPixel = to == QImage::Format_Grayscale8 ? 1 : 4;
-    const int sourceBytes = from == QImage::Format_Grayscale8 ? 1 : 4;
+    }
+    const bool toGray = FImage.Gray();
+    const bool fromGray = source.Gray();
+    const bool sameFormat = toGray == fromGray;
+    const int bytesPerPixel = FImage.BytesPerPixel();
+    const int sourceBytes = source.BytesPerPixel();
 
     const int left = std::max(rect.Left, 0);
-    const int right = std::min(rect.Right, image_.width());
+    const int right = std::min(rect.Right, FImage.Width);
     const int top = std::max(rect.Top, 0);
-    const int bottom = std::min(rect.Bottom, image_.height());
-    if (left >= right || top >= bottom)
+    const int bottom = std::min(rect.Bottom, FImage.Height);
+    if (left >= right || top >= bottom) {
         return;
+    }
     // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
     // column without a division each.
     std::vector<int> sourceColumn(size_t(right - left));
-    const long long first = (long long)(left - rect.Left) * source.width();
+    const long long first = (long long)(left - rect.Left) * source.Width;
     int quotient = int(first / width);
     long long remainder = first % width;
-    const int step = source.width() / width;
-    const int stepRemainder = source.width() % width;
+    const int step = source.Width / width;
+    const int stepRemainder = source.Width % width;
     for (int& column : sourceColumn) {
         column = quotient;
         quotient += step;
@@ -423,26 +449,28 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
     }
     // The inverse of that table, for sampling 8-bit rows run by run.
     std::vector<int> firstSampling(size_t(sourceColumn.back() - sourceColumn.front() + 2));
-    for (int x = int(sourceColumn.size()); x-- > 0;)
+    for (int x = int(sourceColumn.size()); x-- > 0;) {
         for (int column = sourceColumn[size_t(x)];
              column >= sourceColumn.front() && (x == 0 || column > sourceColumn[size_t(x - 1)]);
-             --column)
+             --column) {
             firstSampling[size_t(column - sourceColumn.front())] = x;
+        }
+    }
     firstSampling.back() = int(sourceColumn.size());
-    const bool sameColumns = from == to && width == source.width();
-    const qsizetype sourceStride = source.bytesPerLine();
-    const uchar* sourceBits = source.constBits();
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
+    const bool sameColumns = sameFormat && width == source.Width;
+    const ptrdiff_t sourceStride = source.Stride;
+    const uint8_t* sourceBits = source.Bits;
+    uint8_t* bits = FImage.Bits;
+    const ptrdiff_t stride = FImage.Stride;
     const size_t rowBytes = size_t(right - left) * size_t(bytesPerPixel);
-    const uchar* previousSource = nullptr;
-    const uchar* previousLine = nullptr;
+    const uint8_t* previousSource = nullptr;
+    const uint8_t* previousLine = nullptr;
     // Rows step like the columns: row y samples floor((y - rect.Top) * source height / height).
-    const long long firstRow = (long long)(top - rect.Top) * source.height();
+    const long long firstRow = (long long)(top - rect.Top) * source.Height;
     int sourceRow = int(firstRow / height);
     long long rowRemainder = firstRow % height;
-    const int rowStep = source.height() / height;
-    const int rowStepRemainder = source.height() % height;
+    const int rowStep = source.Height / height;
+    const int rowStepRemainder = source.Height % height;
     for (int row = top; row < bottom; ++row) {
         if (row > top) {
             sourceRow += rowStep;
@@ -452,8 +480,8 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
                 ++sourceRow;
             }
         }
-        const uchar* sourceLine = sourceBits + sourceRow * sourceStride;
-        uchar* line = bits + row * stride;
+        const uint8_t* sourceLine = sourceBits + sourceRow * sourceStride;
+        uint8_t* line = bits + row * stride;
         // Glyph rows repeat (stems, blank rows): a row sampled from a source row
         // equal to the last one is the last destination row again.
         if (previousSource && previousSource == sourceLine) {
@@ -461,14 +489,15 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
         } else if (sameColumns) {
             std::memcpy(line + left * bytesPerPixel, sourceLine + (left - rect.Left) * sourceBytes,
                         rowBytes);
-        } else if (from == to && bytesPerPixel == 1) {
+        } else if (sameFormat && bytesPerPixel == 1) {
             SampleRow8(line, left, right, sourceLine, sourceColumn.data(), firstSampling.data());
         } else {
             for (int column = left; column < right; ++column) {
-                const uchar* pixel = sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
+                const uint8_t* pixel =
+                    sourceLine + sourceColumn[size_t(column - left)] * sourceBytes;
                 StorePixel(line, column,
-                           from == to ? *reinterpret_cast<const uint32_t*>(pixel)
-                                      : ConvertPixel(pixel, from, to),
+                           sameFormat ? *reinterpret_cast<const uint32_t*>(pixel)
+                                      : ConvertPixel(pixel, fromGray, toGray),
                            bytesPerPixel);
             }
         }
@@ -478,18 +507,22 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& picture) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (FImage.Empty() || x < 0 || y < 0 || x >= FImage.Width || y >= FImage.Height) {
         return TColor(-1); // CLR_INVALID, as Windows answers outside the picture
-    const uchar* line = image_.constScanLine(y);
-    if (image_.format() == QImage::Format_Grayscale8)
+    }
+    const uint8_t* line = FImage.Line(y);
+    if (FImage.Gray()) {
         return RGBColor(line[x], line[x], line[x]);
-    const QRgb rgb = reinterpret_cast<const QRgb*>(line)[x];
-    return RGBColor(uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
+    }
+    const uint32_t rgb = reinterpret_cast<const uint32_t*>(line)[x];
+    return RGBColor(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (FImage.Empty() || x < 0 || y < 0 || x >= FImage.Width || y >= FImage.Height) {
         return;
-    StorePixel(image_.scanLine(y), x, PixelValue(color),
-               image_.format() == QImage::Format_Grayscale8 ? 1 : 4);
+    }
+    StorePixel(FImage.Line(y), x, PixelValue(color), FImage.BytesPerPixel());
 }
+
+} // namespace gdf::text

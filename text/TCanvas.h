@@ -1,13 +1,14 @@
 #pragma once
 
-#include "TFont.h"
-
-#include <QImage>
+#include "text/TFont.h"
+#include "text/TPixels.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace text_engine {
+namespace gdf::text {
+
+namespace engine {
 class SizedFont;
 }
 
@@ -22,7 +23,7 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-constexpr TRect Rect(int left, int top, int right, int bottom) {
+constexpr TRect MakeRect(int left, int top, int right, int bottom) {
     return TRect{left, top, right, bottom};
 }
 
@@ -33,14 +34,15 @@ struct TBrush {
     TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
-// Drawing on a QImage of Format_Grayscale8 or Format_RGB32 with the Windows
+// Drawing on 8-bit grey or 32-bit RGB pixels with the Windows
 // text model: TextOut puts the top-left corner of the text cell at (x, y).
 // Strings are bytes in Font.CodePage, or the code page of Font.Charset where
 // that is 0; the W variants take
 // Unicode characters.
 class TCanvas {
 public:
-    explicit TCanvas(QImage& image);
+    // Draws into whatever `pixels` describes at the time of each call.
+    explicit TCanvas(const TPixels& pixels);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -59,12 +61,12 @@ public:
     int TextWidthW(std::u32string_view text);
     int TextHeight(std::string_view text);
 
-    // Copies the whole image at its own size; what falls outside is clipped.
-    void Draw(int x, int y, const QImage& image);
-    // Scales the whole image into the rectangle by sampling: destination
+    // Copies the whole picture at its own size; what falls outside is clipped.
+    void Draw(int x, int y, const TPixels& picture);
+    // Scales the whole picture into the rectangle by sampling: destination
     // column x takes source column floor(x * sourceWidth / destinationWidth),
     // rows alike, so no new pixel values appear.
-    void StretchDraw(const TRect& rect, const QImage& image);
+    void StretchDraw(const TRect& rect, const TPixels& picture);
 
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
@@ -73,18 +75,20 @@ public:
     uint32_t PixelValue(TColor color) const;
 
 private:
-    text_engine::SizedFont& CurrentFont();
-    std::u32string Characters(std::string_view text, const text_engine::SizedFont& font) const;
+    engine::SizedFont& CurrentFont();
+    std::u32string Characters(std::string_view text, const engine::SizedFont& font) const;
     void DrawCharacters(int x, int y, std::u32string_view text);
     void FillSpan(int x, int y, int width, int height, uint32_t value);
 
-    QImage& image_;
+    const TPixels& FImage;
 
     // The resolved font and what it was resolved from.
-    text_engine::SizedFont* font_ = nullptr;
-    uint64_t fontGeneration_ = 0;
-    QString fontName_;
-    int fontHeight_ = 0;
-    bool fontBold_ = false;
-    bool fontItalic_ = false;
+    engine::SizedFont* FFont = nullptr;
+    uint64_t FFontGeneration = 0;
+    QString FFontName;
+    int FFontHeight = 0;
+    bool FFontBold = false;
+    bool FFontItalic = false;
 };
+
+} // namespace gdf::text

@@ -1,6 +1,8 @@
-#include "TColor.h"
+#include "text/TColor.h"
 
 #include <iterator>
+
+namespace gdf::text {
 
 namespace {
 
@@ -36,10 +38,14 @@ constexpr TColor SystemColorTable[] = {
 } // namespace
 
 TColor ColorToRGB(TColor color) {
-    if (!IsSystemColor(color))
+    if (!IsSystemColor(color)) {
         return TColor(uint32_t(color) & 0x00FFFFFF);
+    }
     const unsigned index = uint32_t(color) & 0xFF;
-    if (index < std::size(SystemColorTable))
+    if (index < std::size(SystemColorTable)) {
         return SystemColorTable[index];
+    }
     return clBlack;
 }
+
+} // namespace gdf::text

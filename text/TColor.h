@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace gdf::text {
+
 // A colour as the Windows class library stores it: red in the lowest byte, then
 // green, then blue. A top byte of $FF marks a system colour whose index is in
 // the lowest byte.
@@ -76,3 +78,5 @@ constexpr uint8_t GetGValue(TColor c) {
 constexpr uint8_t GetBValue(TColor c) {
     return (uint32_t(c) >> 16) & 0xFF;
 }
+
+} // namespace gdf::text

@@ -1,31 +1,42 @@
-#include "TFont.h"
+#include "text/TFont.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
-#include <sstream>
+
+namespace gdf::text {
+
+namespace {
+
+std::atomic<int (*)()> ScreenDpiSource{nullptr};
+
+} // namespace
+
+void SetScreenPixelsPerInchSource(int (*source)()) {
+    ScreenDpiSource.store(source);
+}
 
 int ScreenPixelsPerInch() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            return int(std::lround(screen->logicalDotsPerInchY()));
+    if (int (*source)() = ScreenDpiSource.load()) {
+        return source();
+    }
     return 96;
 }
 
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
+int RoundedMulDiv(int a, int b, int c) {
+    if (c == 0) {
         return -1;
+    }
     const long long product = (long long)a * b;
     long long quotient = product / c;
     const long long remainder = product % c;
-    if (std::llabs(remainder) * 2 >= std::llabs((long long)c))
+    if (std::llabs(remainder) * 2 >= std::llabs((long long)c)) {
         quotient += ((product < 0) != (c < 0)) ? -1 : 1;
-    if (quotient < INT_MIN || quotient > INT_MAX)
+    }
+    if (quotient < INT_MIN || quotient > INT_MAX) {
         return -1;
+    }
     return int(quotient);
 }
 
@@ -40,23 +51,11 @@ int Negated(int value) {
 } // namespace
 
 int TFont::Size() const {
-    return Negated(MulDiv(Height, 72, ScreenPixelsPerInch()));
+    return Negated(RoundedMulDiv(Height, 72, ScreenPixelsPerInch()));
 }
 
 void TFont::SetSize(int points) {
-    Height = Negated(MulDiv(points, ScreenPixelsPerInch(), 72));
+    Height = Negated(RoundedMulDiv(points, ScreenPixelsPerInch(), 72));
 }
 
-std::ostream& operator<<(std::ostream& out, const TFont& font) {
-    out << '"' << font.Name.toStdString() << "\" height " << font.Height << " style "
-        << int(font.Style.Bits()) << " color " << font.Color << " charset " << int(font.Charset);
-    if (font.CodePage != 0)
-        out << " code page " << font.CodePage;
-    return out;
-}
-
-char* toString(const TFont& font) {
-    std::ostringstream text;
-    text << font;
-    return qstrdup(text.str().c_str());
-}
+} // namespace gdf::text

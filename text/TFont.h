@@ -1,11 +1,12 @@
 #pragma once
 
-#include "TColor.h"
+#include "text/TColor.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <iosfwd>
+
+namespace gdf::text {
 
 enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
@@ -13,28 +14,28 @@ enum class TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsS
 class TFontStyles {
 public:
     constexpr TFontStyles() = default;
-    constexpr TFontStyles(TFontStyle style) : bits_(uint8_t(style)) {}
+    constexpr TFontStyles(TFontStyle style) : FBits(uint8_t(style)) {}
 
-    constexpr bool Contains(TFontStyle style) const { return bits_ & uint8_t(style); }
+    constexpr bool Contains(TFontStyle style) const { return FBits & uint8_t(style); }
     constexpr TFontStyles& Include(TFontStyle style) {
-        bits_ |= uint8_t(style);
+        FBits |= uint8_t(style);
         return *this;
     }
     constexpr TFontStyles& Exclude(TFontStyle style) {
-        bits_ &= uint8_t(~uint8_t(style));
+        FBits &= uint8_t(~uint8_t(style));
         return *this;
     }
     constexpr TFontStyles& Set(TFontStyle style, bool on) {
         return on ? Include(style) : Exclude(style);
     }
-    constexpr bool Empty() const { return bits_ == 0; }
-    constexpr uint8_t Bits() const { return bits_; }
+    constexpr bool Empty() const { return FBits == 0; }
+    constexpr uint8_t Bits() const { return FBits; }
 
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
     friend constexpr TFontStyles operator|(TFontStyles a, TFontStyle b) { return a.Include(b); }
 
 private:
-    uint8_t bits_ = 0;
+    uint8_t FBits = 0;
 };
 
 constexpr TFontStyles operator|(TFontStyle a, TFontStyle b) {
@@ -63,13 +64,15 @@ constexpr TFontCharset THAI_CHARSET = 222;
 constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 constexpr TFontCharset OEM_CHARSET = 255;
 
-// The logical DPI sizes in points are converted at: the primary screen's, or
-// 96 where there is no screen.
+// The logical DPI sizes in points are converted at: what the source set by
+// SetScreenPixelsPerInchSource answers (the windows' layer sets one that asks the
+// primary screen), or 96 where there is none.
 int ScreenPixelsPerInch();
+void SetScreenPixelsPerInchSource(int (*source)());
 
 // Rounds a * b / c half away from zero, as the Windows MulDiv does; -1 when c is 0 or the
 // result does not fit an int.
-int MulDiv(int a, int b, int c);
+int RoundedMulDiv(int a, int b, int c);
 
 // A font description in the Windows model. Height > 0 asks for a character
 // cell (ascent + descent) of that many pixels, Height < 0 for -Height pixels
@@ -90,5 +93,4 @@ public:
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const TFont& font);
-char* toString(const TFont& font); // for QCOMPARE
+} // namespace gdf::text

@@ -1,8 +1,10 @@
 #include "CliTestSupport.h"
 
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QProcess>
+
+using namespace gdf::gdfont;
 
 GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -19,7 +19,7 @@ private slots:
 
 namespace {
 
-const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 } // namespace
 
@@ -98,7 +98,7 @@ void CliBadInputTest::badInput() {
     QVERIFY(dir.isValid());
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0644), 0);
     const auto placed = [&](QString text) {
-        return text.replace("DIR/", dir.path() + '/').replace("SPARE/", kSpare);
+        return text.replace("DIR/", dir.path() + '/').replace("SPARE/", Spare);
     };
     for (QString& argument : arguments) {
         argument = placed(argument);

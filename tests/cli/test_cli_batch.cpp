@@ -1,7 +1,9 @@
-#include "BatchOptions.h"
-#include "EUsageError.h"
+#include "cli/core/BatchOptions.h"
+#include "cli/core/EUsageError.h"
 
 #include <QTest>
+
+using namespace gdf::cli;
 
 namespace {
 

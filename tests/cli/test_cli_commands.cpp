@@ -1,8 +1,8 @@
 #include "CliTestSupport.h"
 #include "TestFiles.h"
 
-#include "FontFamilies.h"
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
+#include "text/FontFamilies.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,9 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
 
 namespace {
 

@@ -13,15 +13,15 @@
 namespace {
 
 // Codes 65 to 234: the space, punctuation and the last codes fall outside.
-constexpr int kOffset = 65;
-constexpr int kCells = 170;
-constexpr int kW = 5;
-constexpr int kH = 7;
+constexpr int Offset = 65;
+constexpr int Cells = 170;
+constexpr int W = 5;
+constexpr int H = 7;
 
 // A cell that shows the bits of a number taken from its code, never 0, so that no two cells
 // of 255 codes in a row look alike, and none is blank.
 uint8_t CodeBits(int64_t code, int x, int y) {
-    return ((code % 255 + 1) >> ((x + y * kW) % 8)) & 1;
+    return ((code % 255 + 1) >> ((x + y * W) % 8)) & 1;
 }
 
 // libpng reports errors with a long jump; nothing with a destructor lives in these frames.
@@ -104,7 +104,7 @@ private:
 void CliDrawingTest::initTestCase() {
     QVERIFY(FDir.isValid());
     FFont = FDir.filePath("font.gdf");
-    WriteFont(FFont, kCells, kOffset, kW, kH, kCells, Pattern);
+    WriteFont(FFont, Cells, Offset, W, H, Cells, Pattern);
 }
 
 void CliDrawingTest::renderIsImagestring_data() {
@@ -160,7 +160,7 @@ void CliDrawingTest::renderIsImagestring() {
     }
 
     const QImage drawn = ReadPng(output);
-    QCOMPARE(drawn.size(), QSize(kW * int(bytes.size()), kH));
+    QCOMPARE(drawn.size(), QSize(W * int(bytes.size()), H));
     const QImage php = PhpImageString(FFont, bytes, drawn.width(), drawn.height(), fg, bg);
     QVERIFY(!php.isNull());
     QCOMPARE(drawn, php);
@@ -172,8 +172,8 @@ void CliDrawingTest::renderScales() {
         RunGdfont({"render", FFont, "--text", "Ab c", "--scale", "3", "-o", output});
     QCOMPARE(run.exitCode, 0);
     const QImage drawn = ReadPng(output);
-    QCOMPARE(drawn.size(), QSize(3 * 4 * kW, 3 * kH));
-    const QImage php = PhpImageString(FFont, "Ab c", 4 * kW, kH, "000000", "ffffff");
+    QCOMPARE(drawn.size(), QSize(3 * 4 * W, 3 * H));
+    const QImage php = PhpImageString(FFont, "Ab c", 4 * W, H, "000000", "ffffff");
     QVERIFY(!php.isNull());
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
@@ -218,7 +218,7 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
     QFETCH(int, offset);
     const int cells = 30, scale = 2;
     const QString font = FDir.filePath("sheet.gdf");
-    WriteFont(font, cells, offset, kW, kH, cells, CodeBits);
+    WriteFont(font, cells, offset, W, H, cells, CodeBits);
     const QString output = FDir.filePath("sheet.png");
     const GdfontRun run = RunGdfont({"sheet", font, "--scale", "2", "-o", output});
     QCOMPARE(run.exitCode, 0);
@@ -227,7 +227,7 @@ void CliDrawingTest::sheetShowsEveryCellInItsPlace() {
     QVERIFY(!sheet.isNull());
 
     const QRgb ink = qRgb(0, 0, 0), paper = qRgb(255, 255, 255);
-    const int bw = kW * scale, bh = kH * scale;
+    const int bw = W * scale, bh = H * scale;
     std::map<qint64, QPoint> places;
     for (qint64 code = offset; code < qint64{offset} + cells; ++code) {
         int found = 0;

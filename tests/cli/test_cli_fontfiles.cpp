@@ -4,8 +4,8 @@
 #include "TestFaceSet.h"
 #include "TestFiles.h"
 
-#include "CodePage.h"
-#include "GdFont.h"
+#include "codepage/CodePage.h"
+#include "gdfont/GdFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::codepage;
+
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, and the warnings that come with a file.
 class CliFontFilesTest : public QObject {
@@ -28,6 +31,8 @@ private slots:
     void codePageChangesExactlyItsCharacters();
     void batchWritesAFileForEverySize_data();
     void batchWritesAFileForEverySize();
+    void batchStopsAtItsFirstFailure_data();
+    void batchStopsAtItsFirstFailure();
     void faceInAFileNameStaysOneName();
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
@@ -66,7 +71,7 @@ QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
 }
 
 std::vector<uint8_t> CellOf(const GdFont& font, int code) {
-    const auto cell = font.cellForCode(code);
+    const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
 }
 
@@ -96,14 +101,14 @@ void CliFontFilesTest::codePageChangesExactlyItsCharacters() {
     const GdFont western = Parsed(WrittenBy(arguments));
     const GdFont other =
         Parsed(WrittenBy(arguments + QStringList{"--codepage", QString::number(codePage)}));
-    QCOMPARE(other.header(), western.header());
+    QCOMPARE(other.Header(), western.Header());
 
     int changed = 0;
     for (int code = 32; code <= 255; ++code) {
         const bool sameCharacter = CodePage::Get(codePage).ToUnicode(uchar(code)) ==
                                    CodePage::Get(1252).ToUnicode(uchar(code));
-        const auto a = other.cellForCode(code);
-        const auto b = western.cellForCode(code);
+        const auto a = other.CellForCode(code);
+        const auto b = western.CellForCode(code);
         const bool sameCell = std::equal(a.begin(), a.end(), b.begin(), b.end());
         QVERIFY2(sameCell == sameCharacter, qPrintable(QString("code %1").arg(code)));
         changed += !sameCharacter;
@@ -127,6 +132,17 @@ void CliFontFilesTest::batchWritesAFileForEverySize_data() {
                               << "--size" << QStringList{"8", "10", "14"}
                               << "{face} {size}pt {w}x{h} {{{cp}}}.GDF"
                               << "DejaVu Sans SIZEpt WxH {1252}.GDF";
+    // More sizes than the machine has threads, so that drawn cells wait for their turn.
+    QStringList manySizes;
+    for (int size = 5; size <= 44; ++size) {
+        manySizes << QString::number(size);
+    }
+    QTest::newRow("convert, 40 heights") << "convert"
+                                         << "--height" << manySizes << "{h}px"
+                                         << "SIZEpx.gdf";
+    QTest::newRow("generate, 40 em sizes") << "generate"
+                                           << "--em-pixels" << manySizes << "{size}px"
+                                           << "SIZEpx.gdf";
 }
 
 void CliFontFilesTest::batchWritesAFileForEverySize() {
@@ -146,7 +162,7 @@ void CliFontFilesTest::batchWritesAFileForEverySize() {
     QStringList expected;
     for (const QString& size : sizes) {
         const QByteArray alone = WrittenBy(QStringList{command, sizeOption, size} + face);
-        const GdFontHeader header = Parsed(alone).header();
+        const GdFontHeader header = Parsed(alone).Header();
         QString file = name;
         file.replace("SIZE", size)
             .replace("W", QString::number(header.w))
@@ -156,6 +172,41 @@ void CliFontFilesTest::batchWritesAFileForEverySize() {
     }
     expected.sort();
     QCOMPARE(Entries(dir.path()), expected);
+}
+
+void CliFontFilesTest::batchStopsAtItsFirstFailure_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("sizeOption");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("convert") << "convert"
+                             << "--height"
+                             << "{h}.gdf";
+    QTest::newRow("generate") << "generate"
+                              << "--em-pixels"
+                              << "{size}.gdf";
+}
+
+// A name that cannot be written stops a list where it stands, as runs one size after the other
+// would: the files before it are written, none after it, and nothing is left half-done.
+void CliFontFilesTest::batchStopsAtItsFirstFailure() {
+    QFETCH(QString, command);
+    QFETCH(QString, sizeOption);
+    QFETCH(QString, pattern);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("16.gdf"));
+    const QStringList face{"--face", "DejaVu Sans"};
+    const GdfontRun run =
+        RunGdfont(QStringList{command, sizeOption, "12,14,16,18,20,22,24,26,28,30,32", "-o",
+                              dir.filePath(pattern)} +
+                  face);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("16.gdf\". Is a directory"), run.err.constData());
+    QCOMPARE(Entries(dir.path()), (QStringList{"12.gdf", "14.gdf", "16.gdf"}));
+    for (const QString& size : QStringList{"12", "14"}) {
+        QCOMPARE(ReadFile(dir.filePath(size + ".gdf")),
+                 WrittenBy(QStringList{command, sizeOption, size} + face));
+    }
 }
 
 void CliFontFilesTest::faceInAFileNameStaysOneName() {
@@ -353,10 +404,10 @@ void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
                                   << "Fixed" << QStringList{"convert", "--height", "13"};
     QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
                          << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
-    QTest::newRow("PFB, convert")
-        << QStringList{fonts + "C059-Roman.pfb"} << "" << "C059" << QStringList{"convert"};
-    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059" << "C059"
-                                   << QStringList{"generate", "--size", "12", "--italic"};
+    QTest::newRow("PFB, convert") << QStringList{fonts + "C059-Roman.pfb"} << ""
+                                  << "C059" << QStringList{"convert"};
+    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059"
+                                   << "C059" << QStringList{"generate", "--size", "12", "--italic"};
 }
 
 // A file given with --font-file, in a folder fontconfig does not know, gives the bytes the
@@ -384,8 +435,9 @@ void CliFontFilesTest::fontFileIsDrawnAsInstalled() {
         QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
     }
     QStringList withFile = arguments + QStringList{"--font-file", loose};
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         withFile << "--face" << face;
+    }
     QByteArray warning;
     const QByteArray fromFile = WrittenBy(withFile, &warning);
     QCOMPARE(warning, QByteArray());
@@ -401,8 +453,9 @@ void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
     QVERIFY(WriteFile(file, "these are no glyphs\n"));
     for (const QString command : {"convert", "generate", "faces"}) {
         QStringList arguments{command, "--font-file", file};
-        if (command != "faces")
+        if (command != "faces") {
             arguments << "-o" << dir.filePath("font.gdf");
+        }
         const GdfontRun run = RunGdfont(arguments);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(QString::fromUtf8(run.err), "gdfont " + command + ": Cannot use the font file \"" +
@@ -429,12 +482,14 @@ void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
     qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
     // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
     // where no function of ours or a name of its own is on the stack to suppress it by.
-    if (!sanitizer.isEmpty())
+    if (!sanitizer.isEmpty()) {
         qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
+    }
     const auto restore = qScopeGuard([&] {
         qputenv("FONTCONFIG_FILE", testConfiguration);
-        if (!sanitizer.isEmpty())
+        if (!sanitizer.isEmpty()) {
             qputenv("ASAN_OPTIONS", sanitizer);
+        }
     });
 
     const GdfontRun installed = RunGdfont({"faces"});
@@ -451,8 +506,9 @@ void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
     QCOMPARE(faces.exitCode, 0);
     const QList<QByteArray> names = faces.out.trimmed().split('\n');
     QVERIFY(names.size() >= 17);
-    for (const QByteArray& name : names)
+    for (const QByteArray& name : names) {
         QTest::newRow(name.constData()) << QString::fromUtf8(name);
+    }
 }
 
 // Every face gdfont lists is written by convert, plain and bold italic, and by generate, and
@@ -506,10 +562,11 @@ void CliFontFilesTest::tinySizesAreWritten() {
     QCOMPARE(files.size(), 6);
     for (const QString& file : files) {
         const QByteArray bytes = ReadFile(dir.filePath(file));
-        const GdFontHeader header = Parsed(bytes).header();
+        const GdFontHeader header = Parsed(bytes).Header();
         QVERIFY(header.h >= 1);
-        if (convert)
+        if (convert) {
             QCOMPARE(file, QString("%1.gdf").arg(header.h));
+        }
         QCOMPARE(bytes.size(), 16 + 224 * header.w * header.h);
     }
 }

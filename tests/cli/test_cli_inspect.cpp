@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 #include "PhpGd.h"
 
-#include "TGdFontWriter.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+using namespace gdf::gdfont;
 
 namespace {
 

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr int kW = 6;
-constexpr int kH = 10;
-const QRgb kInk = qRgb(0, 0, 0);
-const QRgb kPaper = qRgb(255, 255, 255);
+constexpr int W = 6;
+constexpr int H = 10;
+const QRgb Ink = qRgb(0, 0, 0);
+const QRgb Paper = qRgb(255, 255, 255);
 
 // A cell framed in ink, so that every cell is one patch of ink of the cell's size, with the
 // bits of its code inside, so that a patch tells which cell it is.
 uint8_t FramedCode(int code, int x, int y) {
-    if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) {
+    if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
         return 1;
     }
-    return (code >> ((x + y * kW) % 8)) & 1;
+    return (code >> ((x + y * W) % 8)) & 1;
 }
 
 // One cell found in a thumbnail: where it is drawn, at which scale, and the code it shows.
@@ -35,7 +35,7 @@ struct Patch {
 std::vector<Patch> Patches(const QImage& picture) {
     std::vector<Patch> patches;
     std::vector<bool> seen(size_t(picture.width()) * size_t(picture.height()));
-    const auto isInk = [&](int x, int y) { return picture.pixel(x, y) == kInk; };
+    const auto isInk = [&](int x, int y) { return picture.pixel(x, y) == Ink; };
     for (int y0 = 0; y0 < picture.height(); ++y0) {
         for (int x0 = 0; x0 < picture.width(); ++x0) {
             if (!isInk(x0, y0) || seen[size_t(y0) * size_t(picture.width()) + size_t(x0)]) {
@@ -58,9 +58,9 @@ std::vector<Patch> Patches(const QImage& picture) {
                     }
                 }
             }
-            Patch patch{place, place.width() / kW, -1};
-            if (patch.scale > 0 && place.width() == kW * patch.scale &&
-                place.height() == kH * patch.scale) {
+            Patch patch{place, place.width() / W, -1};
+            if (patch.scale > 0 && place.width() == W * patch.scale &&
+                place.height() == H * patch.scale) {
                 // Every code of 0 to 255 is tried against the whole patch.
                 for (int candidate = 0; candidate < 256 && patch.code < 0; ++candidate) {
                     bool same = true;
@@ -91,7 +91,7 @@ std::vector<Patch> Patches(const QImage& picture) {
 bool OnlyInkAndPaper(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) != kInk && picture.pixel(x, y) != kPaper) {
+            if (picture.pixel(x, y) != Ink && picture.pixel(x, y) != Paper) {
                 return false;
             }
         }
@@ -160,7 +160,7 @@ void CliThumbnailTest::goodFile() {
     QFETCH(int, first);
 
     const QString font = FDir.filePath("framed.gdf");
-    WriteFont(font, nchars, offset, kW, kH, nchars, FramedCode);
+    WriteFont(font, nchars, offset, W, H, nchars, FramedCode);
     const QImage picture = Thumbnail(font, size);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(size, size));
@@ -178,13 +178,13 @@ void CliThumbnailTest::goodFile() {
         const Patch& patch = patches[i];
         QCOMPARE(patch.code, first + int(i));
         QCOMPARE(patch.scale, patches[0].scale);
-        if (patch.place.y() != patches[0].place.y() + row * (kH + 1) * patch.scale) {
+        if (patch.place.y() != patches[0].place.y() + row * (H + 1) * patch.scale) {
             QCOMPARE(inRow, 8); // a row that is not the last is full
             ++row;
             inRow = 0;
         }
-        QCOMPARE(patch.place.y(), patches[0].place.y() + row * (kH + 1) * patch.scale);
-        QCOMPARE(patch.place.x(), patches[0].place.x() + inRow * (kW + 1) * patch.scale);
+        QCOMPARE(patch.place.y(), patches[0].place.y() + row * (H + 1) * patch.scale);
+        QCOMPARE(patch.place.x(), patches[0].place.x() + inRow * (W + 1) * patch.scale);
         ++inRow;
         sheet |= patch.place;
     }
@@ -198,7 +198,7 @@ void CliThumbnailTest::goodFile() {
 // The larger thumbnail draws the same cells at a larger scale, not the small one padded.
 void CliThumbnailTest::largerSizeLargerCells() {
     const QString font = FDir.filePath("framed.gdf");
-    WriteFont(font, 224, 32, kW, kH, 224, FramedCode);
+    WriteFont(font, 224, 32, W, H, 224, FramedCode);
     const std::vector<Patch> small = Patches(Thumbnail(font, 128));
     const std::vector<Patch> large = Patches(Thumbnail(font, 256));
     QVERIFY(!small.empty() && !large.empty());
@@ -279,7 +279,7 @@ void CliThumbnailTest::badCommandLine() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString font = dir.filePath("font.gdf");
-    WriteFont(font, 224, 32, kW, kH, 224, FramedCode);
+    WriteFont(font, 224, 32, W, H, 224, FramedCode);
     arguments.replaceInStrings("FONT", font).replaceInStrings("OUT", dir.filePath("out.png"));
     const GdfontRun run = RunGdfont(QStringList{"thumbnail"} + arguments);
     QCOMPARE(run.exitCode, 2);

@@ -3,20 +3,25 @@
 #include "TestFiles.h"
 #include "UserInput.h"
 
-#include "converter/Unit1.h"
-#include "generator/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "generator/app/Unit1.h"
 
-#include "FontFamilies.h"
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
+#include "text/FontFamilies.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+using namespace gdf::text;
+using namespace gdf::platform;
 
 // gdfont convert and generate against the files the two windows save for the same settings.
 class CliWindowsTest : public QObject {
@@ -76,7 +81,10 @@ void GenerateWithOndrix(const QString& face, const QStringList& options, int cha
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(150); // the first activation's preview and resize tick
+    // The first activation's preview, and no resize tick to come.
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitFor(
+        [&form] { return !form.Image1->Picture().isNull() && !form.TimerResize->isActive(); }));
 
     // The colour stays the window's own: every colour but white gives the same cells.
     TFont& font = form.FontDialog1.Font;
@@ -84,7 +92,7 @@ void GenerateWithOndrix(const QString& face, const QStringList& options, int cha
     // Points at 96 dpi, as with no screen, whatever the test screen's resolution.
     font.Height = options.contains("--em-pixels")
                       ? -ValueOf(options, "--em-pixels").toInt()
-                      : -MulDiv(ValueOf(options, "--size", "10").toInt(), 96, 72);
+                      : -RoundedMulDiv(ValueOf(options, "--size", "10").toInt(), 96, 72);
     font.Style = {};
     font.Style.Set(TFontStyle::fsBold, options.contains("--bold"));
     font.Style.Set(TFontStyle::fsItalic, options.contains("--italic"));
@@ -190,8 +198,9 @@ void CliWindowsTest::sameFileAsTheWindow() {
     QCOMPARE(fromCli.size(), fromWindow.size());
     qsizetype firstDifference = 0;
     while (firstDifference < fromCli.size() &&
-           fromCli[firstDifference] == fromWindow[firstDifference])
+           fromCli[firstDifference] == fromWindow[firstDifference]) {
         ++firstDifference;
+    }
     QVERIFY2(firstDifference == fromCli.size(),
              qPrintable(QString("the files differ from byte %1 on").arg(firstDifference)));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "BitmapImages.h"
 #include "ModalDialogs.h"
-#include "Unit1.h"
 #include "UserInput.h"
+#include "converter/app/Unit1.h"
 
 #include <QTest>
 
@@ -18,13 +19,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        Count += IsMessage(event, WM_REBUILD);
+        Count += gdf::platform::IsMessage(event, WM_REBUILD);
         return false;
     }
 };
 
 inline QImage CellImage(const TForm1& form, int code) {
-    return form.Cells()->at(size_t(code - FirstCode))->Image();
+    return gdf::platform::ImageOf(*form.Cells()->at(size_t(code - gdf::gdfont::FirstCode)));
 }
 
 // The part of a picture where a cell stands, in the cell's own 8-bit format.

@@ -1,12 +1,15 @@
 // Shows the About box over a stand-in for the converter's main window, as its About button
 // does, and quits when the box closes.
-#include "TApplication.h"
-#include "about.h"
+#include "converter/about/about.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+
+using namespace gdf::platform;
+using namespace Tavrel;
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);

@@ -1,6 +1,9 @@
+#include "MarkedTexts.h"
 #include "ModalDialogs.h"
-#include "TApplication.h"
-#include "about.h"
+#include "converter/about/about.h"
+#include "platform/widgets/FormFont.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
 
 #include <QDesktopServices>
 #include <QFontInfo>
@@ -8,15 +11,17 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 #include <QUrl>
 
 #include <memory>
 
+using namespace gdf::platform;
+using namespace Tavrel;
+
 namespace {
 
 // The six lines of the converter's own version strings, in the box's order.
-const QStringList kOwnLines = {
+const QStringList OwnLines = {
     "FileVersion: 2.1.1.1",
     "CompanyName: Tavrel project <tavrel@example.org>",
     "FileDescription: Tavrel Converter",
@@ -48,14 +53,15 @@ private slots:
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
     void label1OpensTheMakersPage();
+    void textsTheUserReadsGoThroughTranslation();
 
 private:
-    UrlRecorder urls_;
+    UrlRecorder FUrls;
 };
 
 void AboutTest::initTestCase() {
-    QDesktopServices::setUrlHandler("https", &urls_, "open");
-    QDesktopServices::setUrlHandler("http", &urls_, "open");
+    QDesktopServices::setUrlHandler("https", &FUrls, "open");
+    QDesktopServices::setUrlHandler("http", &FUrls, "open");
 }
 
 void AboutTest::cleanupTestCase() {
@@ -70,7 +76,8 @@ void AboutTest::layout() {
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                                      Qt::WindowContextHelpButtonHint)));
-    QCOMPARE(about.font().family(), "MS Sans Serif");
+    QCOMPARE(about.font(), FormFont());
+    QCOMPARE(QFontInfo(about.font()).family(), "Liberation Sans"); // in place of MS Sans Serif
     QCOMPARE(about.font().pixelSize(), 11);
 
     QCOMPARE(about.Label1->geometry(), QRect(0, 269, 332, 13));
@@ -87,12 +94,14 @@ void AboutTest::layout() {
     QCOMPARE(about.SpeedButton1->geometry(), QRect(117, 224, 97, 22));
     QCOMPARE(about.SpeedButton1->text(), "OK");
     QVERIFY(about.SpeedButton1->autoRaise());
+    QVERIFY(about.SpeedButton1->OnClick);
 
     QCOMPARE(about.Memo1->geometry(), QRect(0, 73, 332, 112));
     QVERIFY(about.Memo1->isReadOnly());
     for (QWidget* child : about.findChildren<QWidget*>()) {
-        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child))
+        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child)) {
             QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
+        }
     }
 }
 
@@ -134,7 +143,7 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
         about->ShowModal();
         QVERIFY2(!about->isVisible(), qPrintable(QString("opening %1").arg(opening)));
         QCOMPARE(seen.label, "Tavrel Converter");
-        QCOMPARE(seen.lines, kOwnLines);
+        QCOMPARE(seen.lines, OwnLines);
         QCOMPARE(seen.scrollRange, 0); // all six lines in view, none wrapped away
         QCOMPARE(seen.focus, about->Memo1);
         // Centred over the owner, to a pixel where the difference of the sizes is odd.
@@ -172,16 +181,27 @@ void AboutTest::minimisingBringsTheBoxAndItsOwnerBack() {
 }
 
 void AboutTest::label1OpensTheMakersPage() {
-    urls_.urls.clear();
+    FUrls.urls.clear();
     TAboutForm about(nullptr);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.Label2, Qt::LeftButton);
     QTest::mouseClick(about.Memo1->viewport(), Qt::LeftButton);
-    QCOMPARE(urls_.urls, QList<QUrl>{});
+    QCOMPARE(FUrls.urls, QList<QUrl>{});
     QTest::mouseClick(about.Label1, Qt::LeftButton);
-    QCOMPARE(urls_.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
+    QCOMPARE(FUrls.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
     QVERIFY(about.isVisible());
+}
+
+// The version strings are the program's own data, shown as they are.
+void AboutTest::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    const TAboutForm about(nullptr);
+    QCOMPARE(about.windowTitle(), "[About]");
+    QCOMPARE(about.Label1->text(), "[Tavrel project, tavrel@example.org, tavrel.example.org]");
+    QCOMPARE(about.SpeedButton1->text(), "[OK]");
+    QCOMPARE(about.Label2->text(), "Tavrel Converter");
+    QCOMPARE(about.Memo1->toPlainText().split('\n'), OwnLines);
 }
 
 int main(int argc, char** argv) {

@@ -1,10 +1,15 @@
-#include "CellFile.h"
+#include "converter/core/CellFile.h"
+#include "converter/core/CellSide.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
 
 class CellFileTest : public QObject {
     Q_OBJECT
@@ -35,9 +40,10 @@ void CellFileTest::cellToBytesMarksEveryNonWhitePixel() {
     TBitmap cell(TPixelFormat::pf8bit);
     const int height = width ? int(pixels.size()) / width : 3;
     cell.SetSize(width, height);
-    for (size_t i = 0; i < pixels.size(); ++i)
+    for (size_t i = 0; i < pixels.size(); ++i) {
         cell.Canvas().SetPixel(int(i) % width, int(i) / width,
                                RGBColor(pixels[i], pixels[i], pixels[i]));
+    }
     QCOMPARE(CellToBytes(cell), bytes);
 }
 
@@ -77,10 +83,10 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
 
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = heightText;
-    settings.WidthText = widthText;
+    settings.Height = ParseCellSide(heightText).value_or(0);
+    settings.Width = ParseCellSide(widthText).value_or(0);
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
+    RenderCells(settings, cells);
     QTemporaryDir dir;
     const QString path = dir.filePath("font.gdf");
     WriteFontFile(cells, QFile::encodeName(path).toStdString());
@@ -99,28 +105,33 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
 
     // Cells told apart by their contents: cell k is white but for pixel number k, of grey
     // level k, so a cell out of order or a pixel out of place shows in the file.
-    for (int k = 0; k < CellCount; ++k)
-        for (int y = 0; y < build.Height; ++y)
-            for (int x = 0; x < build.Width; ++x) {
-                const int level = y * build.Width + x == k ? k : 255;
+    for (int k = 0; k < CellCount; ++k) {
+        for (int y = 0; y < settings.Height; ++y) {
+            for (int x = 0; x < settings.Width; ++x) {
+                const int level = y * settings.Width + x == k ? k : 255;
                 cells[size_t(k)]->Canvas().SetPixel(x, y, RGBColor(level, level, level));
             }
+        }
+    }
     WriteFontFile(cells, QFile::encodeName(path).toStdString());
     QByteArray expected = header;
     for (int k = 0; k < CellCount; ++k) {
         QByteArray cell(cellBytes, '\0');
-        if (k < cellBytes)
+        if (k < cellBytes) {
             cell[k] = 1;
+        }
         expected += cell;
     }
     QVERIFY(file.open(QIODevice::ReadOnly));
     bytes = file.readAll();
     QCOMPARE(bytes.size(), length);
-    for (qsizetype at = 16; at < length; ++at)
-        if (bytes[at] != expected[at])
+    for (qsizetype at = 16; at < length; ++at) {
+        if (bytes[at] != expected[at]) {
             QFAIL(qPrintable(QStringLiteral("cell %1, pixel %2")
                                  .arg((at - 16) / cellBytes)
                                  .arg((at - 16) % cellBytes)));
+        }
+    }
     QCOMPARE(bytes.left(16), header);
 }
 

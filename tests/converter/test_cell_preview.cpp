@@ -1,9 +1,16 @@
-#include "CellPreview.h"
+#include "BitmapImages.h"
+#include "converter/core/CellPreview.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <map>
 #include <vector>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
 
 class CellPreviewTest : public QObject {
     Q_OBJECT
@@ -14,6 +21,13 @@ private slots:
 };
 
 namespace {
+
+// The preview as a picture of the display's format.
+QImage PaintedPreview(const TCellList& cells, std::string_view text, QSize size) {
+    TBitmap preview(TPixelFormat::pf32bit);
+    PaintPreview(preview, cells, text, size.width(), size.height());
+    return ImageOf(preview);
+}
 
 // Cells filled with their own index as grey value, so that a picture tells which cell went
 // where: cell k is grey k, and white (255) is the background.
@@ -34,16 +48,19 @@ using Placements = std::map<int, std::vector<QPoint>>; // grey value -> top-left
 // own value, in reading order.
 Placements Read(const QImage& picture) {
     Placements found;
-    for (int y = 0; y < picture.height(); ++y)
+    for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const int value = qGray(picture.pixel(x, y));
-            if (value == 255)
+            if (value == 255) {
                 continue;
+            }
             const bool left = x > 0 && qGray(picture.pixel(x - 1, y)) == value;
             const bool above = y > 0 && qGray(picture.pixel(x, y - 1)) == value;
-            if (!left && !above)
+            if (!left && !above) {
                 found[value].push_back(QPoint(x, y));
+            }
         }
+    }
     return found;
 }
 
@@ -80,38 +97,42 @@ void CellPreviewTest::cellsAndTextStandInRows() {
     QFETCH(int, textTop);
 
     const QImage picture =
-        Preview(NumberedCells(cell.width(), cell.height()),
-                std::string_view(text.constData(), size_t(text.size())), preview);
+        PaintedPreview(NumberedCells(cell.width(), cell.height()),
+                       std::string_view(text.constData(), size_t(text.size())), preview);
     QCOMPARE(picture.size(), preview);
 
     Placements expected;
     const auto place = [&](int value, int index, int top) {
         const QPoint at(10 + index % perRow * cell.width(),
                         top + index / perRow * (cell.height() + 5));
-        if (at.x() < preview.width() && at.y() < preview.height())
+        if (at.x() < preview.width() && at.y() < preview.height()) {
             expected[value].push_back(at);
+        }
     };
     if (perRow > 0) {
-        for (int k = 0; k < CellCount; ++k)
+        for (int k = 0; k < CellCount; ++k) {
             place(k, k, 10);
+        }
         for (int i = 0; i < text.size(); ++i) {
             const int code = static_cast<unsigned char>(text[i]);
             place(code < 32 ? 0 : code - 32, i, textTop);
         }
     }
-    for (auto& [value, corners] : expected)
+    for (auto& [value, corners] : expected) {
         std::sort(corners.begin(), corners.end(), [](const QPoint& a, const QPoint& b) {
             return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
         });
+    }
     QCOMPARE(Read(picture), expected);
 
     // Every cell is drawn whole where it stands, up to the preview's edges.
-    for (const auto& [value, corners] : expected)
+    for (const auto& [value, corners] : expected) {
         for (const QPoint& at : corners) {
             const int right = std::min(at.x() + cell.width(), preview.width()) - 1;
             const int bottom = std::min(at.y() + cell.height(), preview.height()) - 1;
             QCOMPARE(qGray(picture.pixel(right, bottom)), value);
         }
+    }
 }
 
 QTEST_GUILESS_MAIN(CellPreviewTest)

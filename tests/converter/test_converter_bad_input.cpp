@@ -2,14 +2,16 @@
 #include "EventLoopWatch.h"
 #include "FormTestSupport.h"
 
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+
+using namespace gdf::platform;
 
 // Fonts from outside that once kept the window from answering for seconds, or gave a wrong
 // message: dropped onto the window, with the toggles and a height typed as a user does, each
@@ -25,7 +27,7 @@ private slots:
 
 namespace {
 
-const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 } // namespace
 
@@ -81,8 +83,9 @@ void ConverterBadInputTest::badInput() {
     RebuildCounter rebuilds(&form);
     ShownBox shown;
     ModalDriver driver;
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    }
     {
         EventLoopWatch watch(1000);
         // Each change is rebuilt before the next, as at a person's pace; the window rebuilds
@@ -98,7 +101,7 @@ void ConverterBadInputTest::badInput() {
             ++asked;
             QTRY_COMPARE(rebuilds.Count, asked);
         }
-        QVERIFY(DropFile(&form, kSpare + drop));
+        QVERIFY(DropFile(&form, Spare + drop));
         ++asked;
         QTRY_COMPARE(rebuilds.Count, asked);
         QLineEdit* field = form.HeightComboBox->lineEdit();
@@ -113,10 +116,11 @@ void ConverterBadInputTest::badInput() {
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(error).replace("SPARE/", kSpare));
+    QCOMPARE(shown.text, QString(error).replace("SPARE/", Spare));
     QCOMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
-    if (saveEnabled)
+    if (saveEnabled) {
         QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());
+    }
 }
 
 int main(int argc, char** argv) {

@@ -1,20 +1,24 @@
+#include "BitmapImages.h"
 #include "FormTestSupport.h"
 
 #include "DamagedFont.h"
 #include "DropFiles.h"
+#include "MarkedTexts.h"
 
-#include "CodePage.h"
-#include "FontFamilies.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "TSpeedButton.h"
 #include "TestFiles.h"
-#include "TestTexts.h"
-#include "TfrxComboBox.h"
-#include "TfrxFontComboBox.h"
+#include "codepage/CodePage.h"
+#include "converter/core/TestTexts.h"
+#include "platform/widgets/FormFont.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
+#include "text/FontFamilies.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +28,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <functional>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
 
 class ConverterFormTest : public QObject {
     Q_OBJECT
@@ -45,6 +54,7 @@ private slots:
     void droppedFontFileIsListedAndChosen();
     void droppedFileThatIsNoFontChangesNothing();
     void closeReleasesTheCellsAndALateRebuildIsHarmless();
+    void textsTheUserReadsGoThroughTranslation();
 };
 
 namespace {
@@ -53,8 +63,8 @@ namespace {
 CellSettings StartSettings(const TForm1& form) {
     CellSettings settings;
     settings.Face = form.frxFontComboBox1->itemText(0);
-    settings.HeightText = "24";
-    settings.WidthText = "12";
+    settings.Height = 24;
+    settings.Width = 12;
     return settings;
 }
 
@@ -62,8 +72,9 @@ CellSettings StartSettings(const TForm1& form) {
 void CompareWithOneRebuild(const TForm1& form, const CellSettings& settings) {
     TCellList fresh = CreateCells();
     RenderCells(settings, fresh);
-    for (size_t k = 0; k < fresh.size(); ++k)
-        QCOMPARE(form.Cells()->at(k)->Image(), fresh[k]->Image());
+    for (size_t k = 0; k < fresh.size(); ++k) {
+        QCOMPARE(ImageOf(*form.Cells()->at(k)), ImageOf(*fresh[k]));
+    }
 }
 
 // Every cell stands in the preview's grid where a 742-wide preview puts 12 x 24 cells.
@@ -79,17 +90,21 @@ void CompareGridWithCells(const TForm1& form) {
 bool ShowActive(TForm1& form) {
     form.show();
     QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!QTest::qWaitForWindowActive(&form)) {
         return false;
+    }
     QCoreApplication::processEvents();
     return true;
 }
 
 bool AllWhite(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
                 return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -113,8 +128,9 @@ void ConverterFormTest::startUpState() {
     QCOMPARE(form.SpacingComboBox->Text(), "12");
     QCOMPARE(form.SpacingComboBox->ItemIndex(), -1);
     for (const TSpeedButton* toggle :
-         {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton})
+         {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton}) {
         QVERIFY(!toggle->Down());
+    }
     QVERIFY(form.SpeedButton1->isEnabled());
 
     QCOMPARE(form.Cells()->size(), size_t(CellCount));
@@ -164,6 +180,8 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays() {
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(label->font(), FormFont());
+        QCOMPARE(QFontInfo(label->font()).family(), "Liberation Sans"); // for MS Sans Serif
     }
     if (const auto* button = qobject_cast<const TSpeedButton*>(control)) {
         QCOMPARE(button->text(), caption);
@@ -239,14 +257,18 @@ CellSettings SettingsAfter(const TForm1& form, Change change) {
     settings.Italic = change == ItalicClick;
     settings.Underline = change == UnderlineClick;
     settings.Strikeout = change == StrikeoutClick;
-    if (change == FacePicked)
+    if (change == FacePicked) {
         settings.Face = PickedFace;
-    if (change == HeightTyped)
-        settings.HeightText = TypedHeight;
-    if (change == HeightPicked)
-        settings.HeightText = PickedHeight;
-    if (change == WidthPicked)
-        settings.WidthText = PickedWidth;
+    }
+    if (change == HeightTyped) {
+        settings.Height = TypedHeight.toInt();
+    }
+    if (change == HeightPicked) {
+        settings.Height = PickedHeight.toInt();
+    }
+    if (change == WidthPicked) {
+        settings.Width = PickedWidth.toInt();
+    }
     return settings;
 }
 
@@ -312,11 +334,7 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    bool boxShown = false;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this,
-            [&] { boxShown = boxShown || QApplication::activeModalWidget(); });
-    watcher.start(5);
+    ModalDriver noModal; // no step: every modal widget is unexpected
 
     TypeInto(form.HeightComboBox, height);
     QTRY_COMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
@@ -327,7 +345,7 @@ void ConverterFormTest::sizeTextsThatAreNoNumbersDisableSave() {
     TypeInto(form.HeightComboBox, "24");
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     QTRY_COMPARE(form.Cells()->front()->Height(), 24);
-    QVERIFY(!boxShown);
+    QCOMPARE(noModal.Unexpected, QStringList());
 }
 
 void ConverterFormTest::heightsTypedDigitByDigitShowNoError_data() {
@@ -344,18 +362,11 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         PickFromOpenList(form.frxFontComboBox1, face);
+    }
     QCoreApplication::processEvents();
-    QStringList boxes;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    watcher.start(5);
+    MessageBoxWatch boxes;
     RebuildCounter counter(&form);
 
     QLineEdit* field = form.HeightComboBox->lineEdit();
@@ -371,13 +382,14 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
         }
     }
     QCoreApplication::processEvents();
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes.Texts(), QStringList());
     QCOMPARE(form.HeightComboBox->Text(), "12");
     QVERIFY(form.SpeedButton1->isEnabled());
     CellSettings typed = StartSettings(form);
-    if (!face.isEmpty())
+    if (!face.isEmpty()) {
         typed.Face = face;
-    typed.HeightText = "12";
+    }
+    typed.Height = 12;
     CompareWithOneRebuild(form, typed);
 }
 
@@ -453,25 +465,17 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     TForm1 form;
     QVERIFY(ShowActive(form));
 
-    QStringList errors;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            errors << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    watcher.start(5);
+    MessageBoxWatch errors;
     PickFromOpenList(form.frxFontComboBox1, "Gdf Spare");
-    QTRY_COMPARE(errors.size(), 1);
-    const QString& error = errors.front();
+    QTRY_COMPARE(errors.Boxes.size(), 1);
+    const QString error = errors.Boxes.front().text;
     QVERIFY2(error.contains("\"Gdf Spare\""), qPrintable(error));
     QVERIFY2(error.contains('"' + file + '"'), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!form.SpeedButton1->isEnabled());
     // Another change of the controls keeps the error and the disabled button.
     QTest::mouseClick(form.BoldButton, Qt::LeftButton);
-    QTRY_COMPARE(errors.size(), 2);
+    QTRY_COMPARE(errors.Boxes.size(), 2);
     QVERIFY(!form.SpeedButton1->isEnabled());
 }
 
@@ -539,6 +543,37 @@ void ConverterFormTest::closeReleasesTheCellsAndALateRebuildIsHarmless() {
     QCOMPARE(counter.Count, 1);
     QCOMPARE(form.Cells(), nullptr);
     QCOMPARE(form.Image1->Picture(), shown);
+}
+
+void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    const TForm1 form;
+    const std::pair<QString, QString> shown[] = {
+        {form.windowTitle(), "[Tavrel]"},
+        {Application->Title(), "[Tavrel]"},
+        {form.Label1->text(), "[Font]"},
+        {form.BoldButton->text(), "[B]"},
+        {form.BoldButton->Hint, "[Bold]"},
+        {form.ItalButton->text(), "[I]"},
+        {form.ItalButton->Hint, "[Italic]"},
+        {form.UnderlineButton->text(), "[U]"},
+        {form.UnderlineButton->Hint, "[Underline]"},
+        {form.StrikeoutButton->text(), "[S]"},
+        {form.StrikeoutButton->Hint, "[Strikeout]"},
+        {form.Label2->text(), "[Height]"},
+        {form.Label3->text(), "[Char Width]"},
+        {form.SpeedButton1->text(), "[Save to File]"},
+        {form.Label4->text(), "[Preview]"},
+        {form.SaveDialog1.Title, "[Save Font To]"},
+        {form.SaveDialog1.Filter, "[Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*]"},
+        // Values and names, not texts: as they are.
+        {form.HeightComboBox->Text(), "24"},
+        {form.SaveDialog1.DefaultExt, "gdf"},
+        {form.Label1->objectName(), "Label1"},
+    };
+    for (const auto& [actual, expected] : shown) {
+        QCOMPARE(actual, expected);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 #include "FormTestSupport.h"
 
-#include "GdFont.h"
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
+#include "gdfont/GdFont.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+using namespace gdf::gdfont;
+using namespace gdf::platform;
+using namespace gdf::text;
 
 class ConverterSaveTest : public QObject {
     Q_OBJECT
@@ -26,8 +30,8 @@ private slots:
     void unwritableFolderShowsTheErrorBox();
 
 private:
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TForm1> FForm;
+    std::unique_ptr<QTemporaryDir> FFolder;
 };
 
 namespace {
@@ -36,44 +40,29 @@ namespace {
 void SaveAs(TForm1& form, const QString& name) {
     WhenModal<QFileDialog>([name](QFileDialog* dialog) {
         QCOMPARE(dialog->windowTitle(), "Save Font To");
-        if (name.isEmpty())
+        if (name.isEmpty()) {
             dialog->reject();
-        else
+        } else {
             TypeAndAccept(dialog, name);
+        }
     });
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
 }
 
-// Notes whether a message box comes up.
-class NoMessageBox : public QObject {
-public:
-    NoMessageBox() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            seen_ |= bool(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-        });
-        timer_.start(5);
-    }
-    bool Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    bool seen_ = false;
-};
-
 } // namespace
 
 void ConverterSaveTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    FFolder = std::make_unique<QTemporaryDir>();
+    FForm = std::make_unique<TForm1>();
+    FForm->show();
+    QApplication::setActiveWindow(FForm.get());
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
     QCoreApplication::processEvents();
 }
 
 void ConverterSaveTest::cleanup() {
-    form_.reset();
-    folder_.reset();
+    FForm.reset();
+    FFolder.reset();
 }
 
 void ConverterSaveTest::savedFileHoldsEveryCell_data() {
@@ -90,25 +79,27 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QFETCH(QString, height);
     QFETCH(QString, width);
     QFETCH(qint64, length);
-    TypeInto(form_->HeightComboBox, height);
-    TypeInto(form_->SpacingComboBox, width);
-    QTRY_COMPARE(form_->Cells()->front()->Height(), height.toInt());
-    QTRY_COMPARE(form_->Cells()->front()->Width(), width.toInt());
+    TypeInto(FForm->HeightComboBox, height);
+    TypeInto(FForm->SpacingComboBox, width);
+    QTRY_COMPARE(FForm->Cells()->front()->Height(), height.toInt());
+    QTRY_COMPARE(FForm->Cells()->front()->Width(), width.toInt());
 
-    NoMessageBox noBox;
-    const QString path = folder_->filePath("font.gdf");
-    SaveAs(*form_, path);
+    MessageBoxWatch boxes;
+    const QString path = FFolder->filePath("font.gdf");
+    SaveAs(*FForm, path);
     QTRY_VERIFY(QFile::exists(path));
     QCOMPARE(QFileInfo(path).size(), length);
     const GdFont font = GdFont::Load(QFile::encodeName(path).toStdString());
-    QCOMPARE(font.header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
+    QCOMPARE(font.Header(), (GdFontHeader{224, 32, width.toInt(), height.toInt()}));
     for (int i = 0; i < CellCount; ++i) {
-        const TBitmap& cell = *form_->Cells()->at(size_t(i));
-        for (int y = 0; y < cell.Height(); ++y)
-            for (int x = 0; x < cell.Width(); ++x)
-                QCOMPARE(font.pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
+        const TBitmap& cell = *FForm->Cells()->at(size_t(i));
+        for (int y = 0; y < cell.Height(); ++y) {
+            for (int x = 0; x < cell.Width(); ++x) {
+                QCOMPARE(font.Pixel(i, x, y), cell.ScanLine(y)[x] == 255 ? 0 : 1);
+            }
+        }
     }
-    QVERIFY(!noBox.Seen());
+    QCOMPARE(boxes.Texts(), QStringList());
 
     // The dialog opens with the name chosen last.
     QString proposed;
@@ -117,25 +108,25 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
             dialog->directory().filePath(dialog->findChild<QLineEdit*>("fileNameEdit")->text());
         dialog->reject();
     });
-    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
     QCOMPARE(proposed, path);
 }
 
 void ConverterSaveTest::cancelWritesNothing() {
-    SaveAs(*form_, QString());
+    SaveAs(*FForm, QString());
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(QDir(folder_->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(QDir(FFolder->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void ConverterSaveTest::nameWithoutExtensionEndsInGdf() {
-    SaveAs(*form_, folder_->filePath("plain"));
-    QTRY_VERIFY(QFile::exists(folder_->filePath("plain.gdf")));
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.gdf"});
+    SaveAs(*FForm, FFolder->filePath("plain"));
+    QTRY_VERIFY(QFile::exists(FFolder->filePath("plain.gdf")));
+    QCOMPARE(QDir(FFolder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.gdf"});
 }
 
 void ConverterSaveTest::replacingAFileIsAskedFirst() {
-    const QString path = folder_->filePath("old.gdf");
+    const QString path = FFolder->filePath("old.gdf");
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
@@ -148,17 +139,17 @@ void ConverterSaveTest::replacingAFileIsAskedFirst() {
         });
         TypeAndAccept(dialog, path);
     });
-    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
     QTRY_COMPARE(QFileInfo(path).size(), 64528);
     QVERIFY(asked);
 }
 
 void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
     // A folder path through a regular file cannot be written, not even by root.
-    QFile plain(folder_->filePath("plain-file"));
+    QFile plain(FFolder->filePath("plain-file"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString path = folder_->filePath("plain-file/font.gdf");
+    const QString path = FFolder->filePath("plain-file/font.gdf");
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -170,7 +161,7 @@ void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
         });
         TypeAndAccept(dialog, path);
     });
-    QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
     QTRY_VERIFY(!text.isEmpty());
     QCOMPARE(caption, "Tavrel");
     QCOMPARE(icon, QMessageBox::Critical);
@@ -178,10 +169,10 @@ void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
     QVERIFY2(text.contains("Not a directory"), qPrintable(text));
 
     // The window goes on: the cells are as they were, and the next save works.
-    QCOMPARE(form_->Cells()->size(), size_t(CellCount));
-    QVERIFY(form_->SpeedButton1->isEnabled());
-    SaveAs(*form_, folder_->filePath("next.gdf"));
-    QTRY_VERIFY(QFile::exists(folder_->filePath("next.gdf")));
+    QCOMPARE(FForm->Cells()->size(), size_t(CellCount));
+    QVERIFY(FForm->SpeedButton1->isEnabled());
+    SaveAs(*FForm, FFolder->filePath("next.gdf"));
+    QTRY_VERIFY(QFile::exists(FFolder->filePath("next.gdf")));
 }
 
 int main(int argc, char** argv) {

@@ -1,10 +1,12 @@
 #include "FormTestSupport.h"
 #include "ScaledPicture.h"
 
-#include "TApplication.h"
-#include "TImage.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <QTest>
+
+using namespace gdf::platform;
 
 // Run at QT_SCALE_FACTOR 1.25, 1.5 and 2: the preview is laid out in picture pixels of a
 // whole number of screen pixels each, and fills the control.

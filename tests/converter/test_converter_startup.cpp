@@ -1,8 +1,8 @@
 #include "FormTestSupport.h"
 
-#include "TApplication.h"
-#include "TSpeedButton.h"
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
+
+using namespace gdf::gdfont;
+using namespace gdf::platform;
 
 // The only installed face cannot be read: it was listed whole and cut short afterwards.
 class ConverterStartupTest : public QObject {
@@ -44,8 +47,9 @@ int main(int argc, char** argv) {
     // A font folder with nothing in it, so that the face added above is the first and only.
     QTemporaryDir folder;
     QFile config(folder.filePath("fonts.conf"));
-    if (!config.open(QIODevice::WriteOnly))
+    if (!config.open(QIODevice::WriteOnly)) {
         return 1;
+    }
     config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
                                 "<cachedir>%1/cache</cachedir></fontconfig>\n")
                      .arg(folder.path())

@@ -1,15 +1,19 @@
-#include "GetVersionInfo.h"
-#include "TApplication.h"
-#include "VersionInfo.h"
+#include "ForeignVersionFile.h"
+#include "converter/about/GetVersionInfo.h"
+#include "platform/version/VersionInfo.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QTest>
+
+using namespace gdf::converter;
+using namespace gdf::platform;
 
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
 
 namespace {
 
 // The converter's own strings, as the About box lists them.
-const QStringList kOwnStrings = {
+const QStringList OwnStrings = {
     "FileVersion=2.1.1.1",
     "CompanyName=Tavrel project <tavrel@example.org>",
     "FileDescription=Tavrel Converter",
@@ -19,7 +23,7 @@ const QStringList kOwnStrings = {
 };
 
 // The keys the About box lists, spelled and ordered as it lists them.
-const QStringList kKeys = {
+const QStringList Keys = {
     "FileVersion",    "CompanyName",     "FileDescription",       "InternalName",
     "LegalCopyright", "LegalTradeMarks", "OriginalFileName",      "ProductName",
     "ProductVersion", "Comments",        "CurrentProgramVersion", "CurrentDatabaseVersion",
@@ -29,9 +33,15 @@ const QStringList kKeys = {
 // The paths ReadVersionStrings should ask for under a translation text.
 QStringList PathsUnder(const QString& translation) {
     QStringList paths = {"\\VarFileInfo\\Translation"};
-    for (const QString& key : kKeys)
+    for (const QString& key : Keys) {
         paths << "StringFileInfo\\" + translation + "\\" + key;
+    }
     return paths;
+}
+
+// The platform's functions over every kind of file the fixtures are, our own among them.
+VersionFunctions ForeignFunctions() {
+    return {GetForeignFileVersionInfoSize, GetForeignFileVersionInfo, VerQueryValueA};
 }
 
 } // namespace
@@ -50,8 +60,9 @@ private slots:
 void GetVersionInfoTest::strings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("strings");
+    QTest::addColumn<bool>("ownKind"); // the programs themselves read files of its kind
 
-    QTest::newRow("own executable") << Application->ExeName() << kOwnStrings;
+    QTest::newRow("own executable") << Application->ExeName() << OwnStrings << true;
     // Empty values and keys the file lacks give no line; "LegalTrademarks" in the file
     // answers for "LegalTradeMarks"; "PrivateBuild" is not asked for.
     const QStringList full = {
@@ -64,32 +75,39 @@ void GetVersionInfoTest::strings_data() {
         "Comments=A resource-only library for tests",
         "VersionDetails=details",
     };
-    QTest::newRow("64-bit library") << FIXTURES "full-x64.dll" << full;
-    QTest::newRow("32-bit library") << FIXTURES "full-x86.dll" << full;
+    QTest::newRow("64-bit library") << FIXTURES "full-x64.dll" << full << false;
+    QTest::newRow("32-bit library") << FIXTURES "full-x86.dll" << full << false;
     QTest::newRow("language and code page from $8000")
         << FIXTURES "high-ids-x64.dll"
-        << QStringList{"FileVersion=9.8.7.6", "FileDescription=High language and code page"};
+        << QStringList{"FileVersion=9.8.7.6", "FileDescription=High language and code page"}
+        << false;
     QTest::newRow("several translations, the first one's table")
-        << FIXTURES "several-x64.dll" << QStringList{"FileDescription=Erste \u00dcbersetzung"};
+        << FIXTURES "several-x64.dll" << QStringList{"FileDescription=Erste \u00dcbersetzung"}
+        << false;
 
     const QStringList none;
-    QTest::newRow("no translation table") << FIXTURES "no-translation-x64.dll" << none;
-    QTest::newRow("no version resource") << FIXTURES "no-version-x64.dll" << none;
-    QTest::newRow("no resources") << FIXTURES "no-resources-x64.dll" << none;
-    QTest::newRow("truncated file") << FIXTURES "truncated-x64.dll" << none;
-    QTest::newRow("ELF file without the section") << FIXTURES "no-section.elf" << none;
-    QTest::newRow("not an executable") << FIXTURES "full.rc" << none;
-    QTest::newRow("directory") << FIXTURES << none;
-    QTest::newRow("missing file") << FIXTURES "missing.dll" << none;
-    QTest::newRow("empty name") << QString() << none;
+    QTest::newRow("no translation table") << FIXTURES "no-translation-x64.dll" << none << true;
+    QTest::newRow("no version resource") << FIXTURES "no-version-x64.dll" << none << true;
+    QTest::newRow("no resources") << FIXTURES "no-resources-x64.dll" << none << true;
+    QTest::newRow("truncated file") << FIXTURES "truncated-x64.dll" << none << true;
+    QTest::newRow("ELF file without the section") << FIXTURES "no-section.elf" << none << true;
+    QTest::newRow("not an executable") << FIXTURES "full.rc" << none << true;
+    QTest::newRow("directory") << FIXTURES << none << true;
+    QTest::newRow("missing file") << FIXTURES "missing.dll" << none << true;
+    QTest::newRow("empty name") << QString() << none << true;
 }
 
 void GetVersionInfoTest::strings() {
     QFETCH(QString, file);
     QFETCH(QStringList, strings);
+    QFETCH(bool, ownKind);
     QStringList list = {"Stale=line"};
-    ReadVersionStrings(file, list);
+    ReadVersionStrings(file, list, ForeignFunctions());
     QCOMPARE(list, strings);
+    // The programs read only their own kind of file; any other has no strings for them.
+    list = QStringList{"Stale=line"};
+    ReadVersionStrings(file, list);
+    QCOMPARE(list, ownKind ? strings : QStringList());
 }
 
 void GetVersionInfoTest::queriedPaths_data() {
@@ -107,12 +125,13 @@ void GetVersionInfoTest::queriedPaths() {
     QFETCH(QStringList, paths);
     QStringList asked;
     QStringList list;
-    ReadVersionStrings(
-        file, list,
-        [&asked](const void* block, const char* path, const void** value, std::uint32_t* length) {
-            asked << QString::fromLatin1(path);
-            return VerQueryValueA(block, path, value, length);
-        });
+    VersionFunctions functions = ForeignFunctions();
+    functions.Query = [&asked](const void* block, const char* path, const void** value,
+                               std::uint32_t* length) {
+        asked << QString::fromLatin1(path);
+        return VerQueryValueA(block, path, value, length);
+    };
+    ReadVersionStrings(file, list, functions);
     QCOMPARE(asked, paths);
 }
 

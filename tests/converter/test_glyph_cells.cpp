@@ -1,12 +1,19 @@
+#include "BitmapImages.h"
 #include "FixtureFonts.h"
 
-#include "GlyphCells.h"
 #include "TestFaceSet.h"
+#include "converter/core/CellSide.h"
+#include "converter/core/GlyphCells.h"
 
 #include <QProcess>
 #include <QTest>
 
 #include <string>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
 
 class GlyphCellsTest : public QObject {
     Q_OBJECT
@@ -45,15 +52,7 @@ QImage Reference(const QString& face, int height, int styles, int code) {
     const int advance = canvas.TextWidth(text);
     scratch.SetSize(styles & Italic ? 2 * advance : advance, canvas.TextHeight(text));
     canvas.TextOut(0, 0, text);
-    return scratch.Image().isNull() ? QImage() : scratch.Image().copy();
-}
-
-int InkPixels(const QImage& image) {
-    int ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ink += image.constScanLine(y)[x] != 255;
-    return ink;
+    return ImageOf(scratch).isNull() ? QImage() : ImageOf(scratch).copy();
 }
 
 // The reference placed into a W x H cell from column `left`: 1:1, or sampled into `width`
@@ -61,15 +60,17 @@ int InkPixels(const QImage& image) {
 QImage Expected(const QImage& reference, int W, int H, Fit fit, int left, int width) {
     QImage cell(W, H, QImage::Format_Grayscale8);
     cell.fill(255);
-    if (fit == Fit::Blank || reference.isNull())
+    if (fit == Fit::Blank || reference.isNull()) {
         return cell;
+    }
     const int rows = std::min(reference.height(), H);
-    for (int y = 0; y < rows; ++y)
+    for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x) {
             const int sourceX = fit == Fit::Copied ? x : x * reference.width() / width;
             const int sourceY = fit == Fit::Copied ? y : y * reference.height() / rows;
             cell.scanLine(y)[left + x] = reference.constScanLine(sourceY)[sourceX];
         }
+    }
     return cell;
 }
 
@@ -136,34 +137,39 @@ void GlyphCellsTest::cellsFollowTheControls() {
 
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = heightText;
-    settings.WidthText = widthText;
+    const std::optional<int> heightSide = ParseCellSide(heightText);
+    const std::optional<int> widthSide = ParseCellSide(widthText);
+    settings.Height = heightSide.value_or(0);
+    settings.Width = widthSide.value_or(0);
     settings.Italic = styles & Italic;
     settings.Underline = styles & Underline;
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
-    QCOMPARE(build.Height, H);
-    QCOMPARE(build.Width, W);
-    QCOMPARE(build.SaveEnabled, saveEnabled);
+    RenderCells(settings, cells);
+    QCOMPARE(settings.Height, H);
+    QCOMPARE(settings.Width, W);
+    QCOMPARE(heightSide.has_value() && widthSide.has_value(), saveEnabled);
     QCOMPARE(cells.size(), size_t(CellCount));
     for (const auto& cell : cells) {
         QCOMPARE(cell->Width(), W);
         QCOMPARE(cell->Height(), H);
     }
-    if (code == 0)
+    if (code == 0) {
         return;
+    }
 
     const QImage reference = Reference(face, H, styles, code);
     const int measured = (styles & Italic) ? reference.width() / 2 : reference.width();
-    if (advance >= 0)
+    if (advance >= 0) {
         QCOMPARE(measured, advance);
+    }
     const int scratchWidth = reference.width();
     int width = std::min(scratchWidth, W);
     if (Fit(fit) == Fit::Copied) {
         QVERIFY2(scratchWidth <= W && reference.height() <= H, "the glyph should fit its cell");
         QVERIFY(InkPixels(reference) > 0);
-        if (left == Centred)
+        if (left == Centred) {
             left = (W - scratchWidth) / 2;
+        }
     } else if (Fit(fit) == Fit::Squeezed) {
         QVERIFY2(scratchWidth > W, "the glyph should be wider than its cell");
         QVERIFY(InkPixels(reference) > 0);
@@ -171,16 +177,19 @@ void GlyphCellsTest::cellsFollowTheControls() {
         width = 0;
     }
 
-    const QImage& cell = cells[size_t(code - FirstCode)]->Image();
+    const QImage& cell = ImageOf(*cells[size_t(code - FirstCode)]);
     const QImage expected = Expected(reference, W, H, Fit(fit), left, width);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (cell.constScanLine(y)[x] != expected.constScanLine(y)[x])
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (cell.constScanLine(y)[x] != expected.constScanLine(y)[x]) {
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                      .arg(x)
                                      .arg(y)
                                      .arg(cell.constScanLine(y)[x])
                                      .arg(expected.constScanLine(y)[x])));
+            }
+        }
+    }
 }
 
 namespace {
@@ -188,8 +197,8 @@ namespace {
 TCellList CellsIn(int codePage) {
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.HeightText = "24";
-    settings.WidthText = "16";
+    settings.Height = 24;
+    settings.Width = 16;
     settings.CodePage = codePage;
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
@@ -207,8 +216,9 @@ bool DejaVuSansHas(char32_t character) {
         fonts && fonts->nfont == 1 &&
         FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch &&
         FcCharSetHasChar(charset, character);
-    if (fonts)
+    if (fonts) {
         FcFontSetDestroy(fonts);
+    }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return has;
@@ -241,15 +251,16 @@ void GlyphCellsTest::undefinedBytesAreTheMissingGlyph() {
     QFETCH(int, codePage);
     QFETCH(QList<int>, undefined);
     QVERIFY(!DejaVuSansHas(U'\u0E01'));
-    const QImage missing = CellsIn(874)[0xA1 - FirstCode]->Image();
+    const QImage missing = ImageOf(*CellsIn(874)[0xA1 - FirstCode]);
     QVERIFY(InkPixels(missing) > 0);
     const TCellList cells = CellsIn(codePage);
     const TCellList latin1 = CellsIn(28591);
     for (int byte : undefined) {
-        const QImage& cell = cells[size_t(byte - FirstCode)]->Image();
+        const QImage& cell = ImageOf(*cells[size_t(byte - FirstCode)]);
         QVERIFY2(cell == missing, qPrintable(QString::number(byte, 16)));
-        if (byte >= 0xA0)
-            QVERIFY(cell != latin1[size_t(byte - FirstCode)]->Image());
+        if (byte >= 0xA0) {
+            QVERIFY(cell != ImageOf(*latin1[size_t(byte - FirstCode)]));
+        }
     }
 }
 
@@ -286,26 +297,31 @@ void GlyphCellsTest::strikesGiveTheirOwnPixels() {
 
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(strike * factor);
-    settings.WidthText = QString::number(W);
+    settings.Height = strike * factor;
+    settings.Width = W;
     settings.CodePage = 1252;
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
     int inkCells = 0;
     for (int i = 0; i < CellCount; ++i) {
-        const QImage& cell = cells[size_t(i)]->Image();
+        const QImage& cell = ImageOf(*cells[size_t(i)]);
         QByteArray got;
-        for (int y = 0; y < cell.height(); ++y)
-            for (int x = 0; x < cell.width(); ++x)
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
                 got += cell.constScanLine(y)[x] != 255 ? '1' : '0';
+            }
+        }
         QByteArray want;
-        for (int y = 0; y < strike * factor; ++y)
-            for (int x = 0; x < W; ++x)
+        for (int y = 0; y < strike * factor; ++y) {
+            for (int x = 0; x < W; ++x) {
                 want += expected[i][y / factor * (W / factor) + x / factor];
+            }
+        }
         // Pillow's layout leaves out the soft hyphen, a character drawn only at a line break;
         // the strikes have a glyph for it, which the platform's text output draws.
-        if (FirstCode + i == 0xAD)
+        if (FirstCode + i == 0xAD) {
             continue;
+        }
         QVERIFY2(got == want, qPrintable(QString("code %1").arg(FirstCode + i)));
         inkCells += want.contains('1');
     }
@@ -320,9 +336,11 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize_data() {
     QTest::addColumn<bool>("italic");
     const QStringList faces = ProportionalFamilies();
     QVERIFY(faces.contains("Cantarell Light"));
-    for (const QString& face : faces)
-        for (int H = 1; H <= 6; ++H)
+    for (const QString& face : faces) {
+        for (int H = 1; H <= 6; ++H) {
             QTest::addRow("%s, %d", qPrintable(face), H) << face << H << (H == 3);
+        }
+    }
     QTest::newRow("zero advances, height 1") << "Gdf Advances" << 1 << false;
 }
 
@@ -332,19 +350,22 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
     QFETCH(bool, italic);
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = QString::number(H);
-    settings.WidthText = "5";
+    const std::optional<int> height = ParseCellSide(QString::number(H));
+    const std::optional<int> width = ParseCellSide("5");
+    QVERIFY(height && width);
+    settings.Height = *height;
+    settings.Width = *width;
     settings.Italic = italic;
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
-    QVERIFY(build.SaveEnabled);
+    RenderCells(settings, cells);
     for (int code = FirstCode; code < FirstCode + CellCount; ++code) {
         const TBitmap& cell = *cells[size_t(code - FirstCode)];
         QCOMPARE(cell.Width(), 5);
         QCOMPARE(cell.Height(), H);
         const QImage reference = Reference(face, H, italic ? Italic : Plain, code);
-        if (reference.isNull())
-            QCOMPARE(InkPixels(cell.Image()), 0); // nothing to draw: a white cell
+        if (reference.isNull()) {
+            QCOMPARE(InkPixels(ImageOf(cell)), 0); // nothing to draw: a white cell
+        }
     }
 }
 

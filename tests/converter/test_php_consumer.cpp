@@ -1,9 +1,14 @@
-#include "CellFile.h"
 #include "PhpGd.h"
+#include "converter/core/CellFile.h"
+#include "converter/core/CellSide.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::converter;
 
 // PHP's own reading and drawing of a saved file: imageloadfont(), the font's size, and the
 // pixels imagestring() draws.
@@ -40,12 +45,12 @@ void PhpConsumerTest::phpDrawsTheCells() {
 
     CellSettings settings;
     settings.Face = face;
-    settings.HeightText = heightText;
-    settings.WidthText = widthText;
+    settings.Height = ParseCellSide(heightText).value_or(0);
+    settings.Width = ParseCellSide(widthText).value_or(0);
     settings.Bold = bold;
     settings.Underline = underline;
     TCellList cells = CreateCells();
-    const CellBuild build = RenderCells(settings, cells);
+    RenderCells(settings, cells);
 
     QTemporaryDir dir;
     const QString font = dir.filePath("font.gdf");
@@ -53,21 +58,21 @@ void PhpConsumerTest::phpDrawsTheCells() {
 
     const PhpFont loaded = PhpLoadFont(font);
     QVERIFY2(loaded.loaded, "imageloadfont() did not take the file");
-    QCOMPARE(loaded.w, build.Width);
-    QCOMPARE(loaded.h, build.Height);
+    QCOMPARE(loaded.w, settings.Width);
+    QCOMPARE(loaded.h, settings.Height);
     const QList<QByteArray> rows =
         InkRows(PhpImageString(font, text, int(text.size()) * loaded.w, loaded.h));
-    QCOMPARE(rows.size(), build.Height);
+    QCOMPARE(rows.size(), settings.Height);
 
     int ink = 0;
-    for (int y = 0; y < build.Height; ++y) {
+    for (int y = 0; y < settings.Height; ++y) {
         const QByteArray& row = rows[y];
-        QCOMPARE(row.size(), text.size() * build.Width);
+        QCOMPARE(row.size(), text.size() * settings.Width);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const TBitmap& cell = *cells[static_cast<unsigned char>(text[i]) - FirstCode];
-            for (int x = 0; x < build.Width; ++x) {
+            for (int x = 0; x < settings.Width; ++x) {
                 const char expected = cell.ScanLine(y)[x] == 255 ? '0' : '1';
-                QCOMPARE(row[i * build.Width + x], expected);
+                QCOMPARE(row[i * settings.Width + x], expected);
                 ink += expected == '1';
             }
         }

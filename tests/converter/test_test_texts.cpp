@@ -1,6 +1,8 @@
-#include "TestTexts.h"
+#include "converter/core/TestTexts.h"
 
 #include <QTest>
+
+using namespace gdf::converter;
 
 class TestTextsTest : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
-#include "GdFont.h"
 #include "PhpGd.h"
 #include "RunInChild.h"
 #include "TestFiles.h"
+#include "gdfont/GdFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+
+using namespace gdf::gdfont;
 
 namespace {
 
@@ -35,7 +37,7 @@ QByteArray FromSpan(std::span<const uint8_t> bytes) {
                       static_cast<qsizetype>(bytes.size()));
 }
 
-const QByteArray kOneCell = Hex("01000000 41000000 02000000 03000000");
+const QByteArray OneCell = Hex("01000000 41000000 02000000 03000000");
 
 } // namespace
 
@@ -69,7 +71,7 @@ void GdFontTest::samples() {
     QTest::addColumn<QByteArray>("values");
 
     const QByteArray zeroOne = Hex("0001");
-    QTest::newRow("one cell of 2 x 3") << kOneCell + Hex("000101 010000") << ""
+    QTest::newRow("one cell of 2 x 3") << OneCell + Hex("000101 010000") << ""
                                        << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("224 cells of 12 x 24")
         << Hex("E0000000 20000000 0C000000 18000000") + Cells(64512) << ""
@@ -79,7 +81,7 @@ void GdFontTest::samples() {
         << false << qint64(20) << Hex("000102FF");
     QTest::newRow("empty") << QByteArray() << "0 bytes, shorter than the 16-byte header"
                            << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
-    QTest::newRow("15 bytes") << kOneCell.left(15) << "15 bytes, shorter than the 16-byte header"
+    QTest::newRow("15 bytes") << OneCell.left(15) << "15 bytes, shorter than the 16-byte header"
                               << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
     QTest::newRow("zero nchars") << Hex("00000000 20000000 02000000 03000000 000000")
                                  << "nchars is 0, must be positive" << QList<int>{0, 32, 2, 3}
@@ -105,11 +107,11 @@ void GdFontTest::samples() {
         << Hex("FFFFFF7F 20000000 01000000 01000000")
         << "0 bytes of cell data, header promises 2147483647" << QList<int>{2147483647, 32, 1, 1}
         << false << qint64(2147483663) << QByteArray();
-    QTest::newRow("short body") << kOneCell + Hex("0001010100")
+    QTest::newRow("short body") << OneCell + Hex("0001010100")
                                 << "5 bytes of cell data, header promises 6"
                                 << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("trailing byte, not counted as cell data")
-        << kOneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
+        << OneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
         << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
     QTest::newRow("trailing byte after cell data longer than one read")
         << Hex("01000000 20000000 2C010000 2C010000") + Cells(90000) + Hex("07")
@@ -133,10 +135,10 @@ void GdFontTest::check() {
     QFETCH(qint64, expectedLength);
     QFETCH(QByteArray, values);
 
-    const GdFontReport report = Check(Bytes(bytes));
+    const GdFontReport report = InspectBytes(Bytes(bytes));
     QCOMPARE(QString::fromStdString(report.reason), reason);
     QCOMPARE(report.loadableByPhp, reason.isEmpty());
-    QCOMPARE(report.hasHeader(), bytes.size() >= 16);
+    QCOMPARE(report.HasHeader(), bytes.size() >= 16);
     const GdFontHeader& read = report.header;
     QCOMPARE((QList<int>{read.nchars, read.offset, read.w, read.h}), header);
     const GdFontHeader& back = report.swappedHeader;
@@ -146,7 +148,7 @@ void GdFontTest::check() {
     QCOMPARE(report.expectedLength, expectedLength);
     QCOMPARE(report.actualLength, bytes.size());
     QCOMPARE(FromSpan(report.cellByteValues), values);
-    QCOMPARE(report.onlyZeroAndOne(), values.count('\0') + values.count('\1') == values.size());
+    QCOMPARE(report.OnlyZeroAndOne(), values.count('\0') + values.count('\1') == values.size());
 }
 
 void GdFontTest::parse() {
@@ -157,12 +159,12 @@ void GdFontTest::parse() {
     try {
         const GdFont font = GdFont::Parse(Bytes(bytes));
         QVERIFY2(reason.isEmpty(), "accepted a file PHP rejects");
-        const GdFontHeader& read = font.header();
+        const GdFontHeader& read = font.Header();
         QCOMPARE((QList<int>{read.nchars, read.offset, read.w, read.h}), header);
-        QCOMPARE(font.cellCount(), read.nchars);
+        QCOMPARE(font.CellCount(), read.nchars);
         const qsizetype size = read.w * read.h;
-        for (int i = 0; i < font.cellCount(); ++i) {
-            QCOMPARE(FromSpan(font.cell(i)), bytes.mid(16 + i * size, size));
+        for (int i = 0; i < font.CellCount(); ++i) {
+            QCOMPARE(FromSpan(font.Cell(i)), bytes.mid(16 + i * size, size));
         }
     } catch (const EGdFontError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), reason);
@@ -192,39 +194,39 @@ void GdFontTest::checkFile() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("sample.gdf");
     QVERIFY(WriteFile(path, bytes));
-    QVERIFY(CheckFile(path.toStdString()) == Check(Bytes(bytes)));
+    QVERIFY(InspectFile(path.toStdString()) == InspectBytes(Bytes(bytes)));
 }
 
 void GdFontTest::accessors() {
     // Cell 0 has ink at its top-left pixel; cell 1 at (0, 1) and (1, 2).
     const QByteArray bytes = Hex("02000000 41000000 02000000 03000000 010000000000 000001000001");
     const GdFont font = GdFont::Parse(Bytes(bytes));
-    QCOMPARE(font.pixel(0, 0, 0), 1);
-    QCOMPARE(font.pixel(0, 1, 0), 0);
-    QCOMPARE(font.pixel(1, 0, 1), 1);
-    QCOMPARE(font.pixel(1, 1, 0), 0);
-    QCOMPARE(font.pixel(1, 1, 2), 1);
-    QVERIFY(!font.hasCode(64));
-    QVERIFY(font.hasCode(65));
-    QVERIFY(font.hasCode(66));
-    QVERIFY(!font.hasCode(67));
-    QCOMPARE(font.cellForCode(66).data(), font.cell(1).data());
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.cell(2));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.cell(-1));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.pixel(0, 2, 0));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.pixel(0, 0, 3));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.cellForCode(67));
+    QCOMPARE(font.Pixel(0, 0, 0), 1);
+    QCOMPARE(font.Pixel(0, 1, 0), 0);
+    QCOMPARE(font.Pixel(1, 0, 1), 1);
+    QCOMPARE(font.Pixel(1, 1, 0), 0);
+    QCOMPARE(font.Pixel(1, 1, 2), 1);
+    QVERIFY(!font.HasCode(64));
+    QVERIFY(font.HasCode(65));
+    QVERIFY(font.HasCode(66));
+    QVERIFY(!font.HasCode(67));
+    QCOMPARE(font.CellForCode(66).data(), font.Cell(1).data());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Cell(2));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Cell(-1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Pixel(0, 2, 0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Pixel(0, 0, 3));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.CellForCode(67));
 
     const GdFont last = GdFont::Parse(Bytes(Hex("01000000 FFFFFF7F 01000000 01000000 01")));
-    QVERIFY(last.hasCode(2147483647));
-    QVERIFY(!last.hasCode(2147483646));
-    QCOMPARE(last.cellForCode(2147483647)[0], 1);
+    QVERIFY(last.HasCode(2147483647));
+    QVERIFY(!last.HasCode(2147483646));
+    QCOMPARE(last.CellForCode(2147483647)[0], 1);
 
     // The codes of a font at the end of the int range run past it.
     const GdFont beyond = GdFont::Parse(Bytes(Hex("02000000 FFFFFF7F 01000000 01000000 0001")));
-    QVERIFY(beyond.hasCode(2147483648));
-    QVERIFY(!beyond.hasCode(2147483649));
-    QCOMPARE(beyond.cellForCode(2147483648)[0], 1);
+    QVERIFY(beyond.HasCode(2147483648));
+    QVERIFY(!beyond.HasCode(2147483649));
+    QCOMPARE(beyond.CellForCode(2147483648)[0], 1);
 }
 
 void GdFontTest::load_data() {
@@ -254,17 +256,17 @@ void GdFontTest::load() {
     QVERIFY(tempDir.isValid());
     const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
     QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
-    QVERIFY(WriteFile(base + "/good.gdf", kOneCell + Hex("000101010000")));
-    QVERIFY(WriteFile(base + "/short.gdf", kOneCell + Hex("0001010100")));
-    QVERIFY(WriteFile(base + "/secret.gdf", kOneCell + Hex("000101010000"), 0));
+    QVERIFY(WriteFile(base + "/good.gdf", OneCell + Hex("000101010000")));
+    QVERIFY(WriteFile(base + "/short.gdf", OneCell + Hex("0001010100")));
+    QVERIFY(WriteFile(base + "/secret.gdf", OneCell + Hex("000101010000"), 0));
     QVERIFY(QDir(base).mkdir("folder.gdf"));
 
     const std::string path = (base + "/" + file).toStdString();
     const std::string result = RunInChild([&]() -> std::string {
         try {
             const GdFont font = GdFont::Load(path);
-            return "loaded " + std::to_string(font.cellCount()) + " cells of " +
-                   std::to_string(font.header().w) + " x " + std::to_string(font.header().h);
+            return "loaded " + std::to_string(font.CellCount()) + " cells of " +
+                   std::to_string(font.Header().w) + " x " + std::to_string(font.Header().h);
         } catch (const EGdFontError& error) {
             return error.what();
         }

@@ -1,6 +1,6 @@
 #include "RunInChild.h"
-#include "TGdFontWriter.h"
 #include "TestFiles.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +29,9 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace gdf::files;
+using namespace gdf::gdfont;
 
 namespace {
 
@@ -63,10 +66,10 @@ enum Keeping {
 };
 enum Content { NewBytes, OldBytes, Incomplete };
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t Nobody = 65534;
 
 // A umask that differs from the permission bits of the replaced files below.
-constexpr mode_t kUmask = 027;
+constexpr mode_t Umask = 027;
 
 // Cells differ from each other, so that a lost, repeated or reordered cell shows.
 std::vector<uint8_t> MakeCell(int index, int size, Fill fill) {
@@ -187,20 +190,20 @@ bool FillDisk(const QString& path) {
 bool RefuseUnnamedFiles() {
 #if defined(__x86_64__) || defined(__aarch64__)
 #if defined(__x86_64__)
-    constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+    constexpr uint32_t Arch = AUDIT_ARCH_X86_64;
 #else
-    constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+    constexpr uint32_t Arch = AUDIT_ARCH_AARCH64;
 #endif
-    constexpr uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
-    constexpr uint32_t kFlags = offsetof(seccomp_data, args) + 2 * sizeof(uint64_t);
+    constexpr uint32_t Unnamed = O_TMPFILE & ~O_DIRECTORY;
+    constexpr uint32_t Flags = offsetof(seccomp_data, args) + 2 * sizeof(uint64_t);
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlags),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Flags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, Unnamed, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
@@ -233,7 +236,7 @@ class TGdFontWriterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { FOldUmask = umask(kUmask); }
+    void initTestCase() { FOldUmask = umask(Umask); }
     void cleanupTestCase() { umask(FOldUmask); }
     void writes_data();
     void writes();
@@ -262,7 +265,7 @@ void TGdFontWriterTest::writes_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("mode");
 
-    const int newMode = 0666 & ~kUmask;
+    const int newMode = 0666 & ~Umask;
     QTest::newRow("224 cells of 12 x 24")
         << 224 << 32 << 12 << 24 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
         << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << newMode;
@@ -579,8 +582,8 @@ void TGdFontWriterTest::keepsTheUsersFile() {
     const QByteArray old = OldContent(1000);
     QVERIFY(WriteFile(target, old, scenario == ForeignGroup ? 0664 : 0666));
     if (root && scenario != ForeignOwner) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), kNobody,
-                       scenario == ForeignGroup ? 0 : kNobody),
+        QCOMPARE(chown(QFile::encodeName(target).constData(), Nobody,
+                       scenario == ForeignGroup ? 0 : Nobody),
                  0);
     }
     if (scenario == HardLink) {
@@ -680,7 +683,7 @@ void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
     const QByteArray old = OldContent(1000);
     QVERIFY(WriteFile(target, old, 0644));
     if (geteuid() == 0) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+        QCOMPARE(chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
     }
     const FileId before = Identify(target);
 
@@ -691,7 +694,7 @@ void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
     if (child == 0) {
         close(ready[0]);
         if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
             _exit(2);
         }
         // Tells the parent where the save is, and waits there to be killed.

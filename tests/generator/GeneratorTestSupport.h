@@ -1,25 +1,15 @@
 #pragma once
 
-#include "AllChars.h"
-#include "CellMeasure.h"
 #include "FontFileMetrics.h"
-#include "GdFont.h"
-#include "TBitmap.h"
+#include "FontOf.h"
+#include "gdfont/GdFont.h"
+#include "gdfont/GdFontCodes.h"
+#include "generator/core/CellMeasure.h"
+#include "text/TBitmap.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-inline TFont FontOf(const QString& name, int height, TFontStyles style = {},
-                    TFontCharset charset = DEFAULT_CHARSET, TColor color = clBlack) {
-    TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Style = style;
-    font.Charset = charset;
-    font.Color = color;
-    return font;
-}
 
 // The file a test font resolves to in the test font folder, and the Python codec its bytes
 // are drawn in: the sources of the sizes and the ink the tests expect, read without the
@@ -33,7 +23,7 @@ struct FontSource {
 // The cell fitting every string the generator measures, from the font file's own metrics:
 // the widest advance among code 0 and the codes 32 to 255, and the Windows ascent plus
 // descent.
-inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerEm) {
+inline gdf::generator::TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerEm) {
     int width = metrics.Pixels(metrics.advances[0], pixelsPerEm);
     for (int code = 32; code <= 255; ++code) {
         width = std::max(width, metrics.Pixels(metrics.advances[size_t(code)], pixelsPerEm));
@@ -42,7 +32,7 @@ inline TCellSize ExpectedCellSize(const FontFileMetrics& metrics, int pixelsPerE
                        metrics.Pixels(metrics.winDescent, pixelsPerEm)};
 }
 
-inline std::vector<uint8_t> CellOf(const GdFont& font, int code) {
-    const auto cell = font.cellForCode(code);
+inline std::vector<uint8_t> CellOf(const gdf::gdfont::GdFont& font, int code) {
+    const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
 }

@@ -3,17 +3,21 @@
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 
-#include "FontFamilies.h"
-#include "GdFont.h"
-#include "TApplication.h"
-#include "TImage.h"
-#include "Unit1.h"
+#include "gdfont/GdFont.h"
+#include "generator/app/Unit1.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
+#include "text/FontFamilies.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
 
 using Ondrix::TForm1;
 
@@ -31,7 +35,7 @@ private slots:
 
 namespace {
 
-const QString kSpare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
+const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 enum Written { Nothing, HeaderOnly, LoadableFont };
 
@@ -41,8 +45,9 @@ void GeneratorBadInputTest::initTestCase() {
     Application->SetTitle("Ondrix");
     QCOMPARE(ScreenPixelsPerInch(), 96);
     // The hostile faces stand for their names as a dropped file's faces do.
-    for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
-        QVERIFY(!AddFontFile(kSpare + file).empty());
+    for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
+        QVERIFY(!AddFontFile(Spare + file).empty());
+    }
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
@@ -106,44 +111,51 @@ void GeneratorBadInputTest::badInput() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    if (!settings.isEmpty())
+    if (!settings.isEmpty()) {
         QVERIFY(WriteFile(dir.filePath("settings.ini"), settings));
+    }
     const QString output = dir.filePath("font.gdf");
     TForm1 form(dir.path() + '/');
     ModalDriver driver;
     QString shownName;
-    if (generate)
+    if (generate) {
         driver.Then<QFileDialog>([&](QFileDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             shownName = edit->text();
             edit->setText(output);
             QTest::keyClick(edit, Qt::Key_Return);
         });
+    }
     ShownBox shown;
-    if (!box.isEmpty())
+    if (!box.isEmpty()) {
         driver.Then<QMessageBox>(NoteAndPressOk(shown));
+    }
     {
         EventLoopWatch watch(1000);
         form.show();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
-        if (!drop.isEmpty())
-            QVERIFY(DropFile(&form, kSpare + drop));
-        if (generate)
+        if (!drop.isEmpty()) {
+            QVERIFY(DropFile(&form, Spare + drop));
+        }
+        if (generate) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
+        }
         QTRY_VERIFY(driver.Done());
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(box).replace("SPARE/", kSpare));
+    QCOMPARE(shown.text, QString(box).replace("SPARE/", Spare));
     QCOMPARE(int(shown.icon), icon);
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);
     QCOMPARE(QFile::exists(output), written != Nothing);
-    if (written == HeaderOnly)
+    if (written == HeaderOnly) {
         QCOMPARE(ReadFile(output).toHex(), "e0000000200000000800000000000000");
-    if (written == LoadableFont)
-        QCOMPARE(GdFont::Load(output.toStdString()).header().nchars, 224);
+    }
+    if (written == LoadableFont) {
+        QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
+    }
 }
 
 int main(int argc, char** argv) {

@@ -1,12 +1,13 @@
 #include "GeneratorTestSupport.h"
+#include "PreviewImage.h"
 
-#include "CellMeasure.h"
-#include "FontFileGeneration.h"
 #include "FreeTypeGlyphs.h"
-#include "GdfFileName.h"
-#include "PreviewPicture.h"
 #include "TestFaceSet.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/FontFileGeneration.h"
+#include "generator/core/GdfFileName.h"
+#include "generator/core/PreviewPicture.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +15,10 @@
 #include <QTest>
 
 #include <stdexcept>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::generator;
 
 // Runs without a GUI application: the command-line tool uses the same code.
 class GeneratorCoreTest : public QObject {
@@ -26,6 +31,8 @@ private slots:
     void cellFitsTheWidestCharacter();
     void cellsAreTheGlyphsAtTheTopLeft_data();
     void cellsAreTheGlyphsAtTheTopLeft();
+    void cellsDrawnAheadWriteTheSameFile_data();
+    void cellsDrawnAheadWriteTheSameFile();
     void cellsAreDrawnInTheFontsCharacterSet_data();
     void cellsAreDrawnInTheFontsCharacterSet();
     void failedGenerationLeavesTheOldFile_data();
@@ -104,14 +111,16 @@ void GeneratorCoreTest::cellFitsTheWidestCharacter() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     const int ppem = -font.Height;
     const int widest = metrics.Pixels(metrics.advances[size_t(widestCode)], ppem);
-    for (int code = 0; code <= 255; ++code)
-        if ((code == 0 || code >= 32) && code != widestCode)
+    for (int code = 0; code <= 255; ++code) {
+        if ((code == 0 || code >= 32) && code != widestCode) {
             QVERIFY2(metrics.Pixels(metrics.advances[size_t(code)], ppem) < widest,
                      qPrintable(QString::number(code)));
+        }
+    }
 
     TBitmap bitmap;
     bitmap.Canvas().Font = font;
-    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllCodes());
     QCOMPARE(cell.Width, widest);
     QCOMPARE(cell.Height,
              metrics.Pixels(metrics.winAscent, ppem) + metrics.Pixels(metrics.winDescent, ppem));
@@ -141,13 +150,13 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     const QString name = dir.filePath("font.gdf");
     int cellsDone = 0;
     const TCellSize cell =
-        GenerateFontFile(name.toStdString(), font, AllChars(), [&cellsDone] { ++cellsDone; });
+        GenerateFontFile(name.toStdString(), font, AllCodes(), [&cellsDone] { ++cellsDone; });
     QCOMPARE(cellsDone, 224);
 
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     QCOMPARE(cell, ExpectedCellSize(metrics, -font.Height));
     const GdFont file = GdFont::Load(name.toStdString());
-    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    QCOMPARE(file.Header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     QCOMPARE(QFileInfo(name).size(), 16 + 224 * cell.Width * cell.Height);
     const FreeTypeFace face(source.Path(), -font.Height);
     const bool underline = font.Style.Contains(TFontStyle::fsUnderline);
@@ -161,6 +170,25 @@ void GeneratorCoreTest::cellsAreTheGlyphsAtTheTopLeft() {
     }
     QVERIFY(anyInk);
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
+}
+
+void GeneratorCoreTest::cellsDrawnAheadWriteTheSameFile_data() {
+    cellsAreTheGlyphsAtTheTopLeft_data();
+}
+
+// Cells drawn into memory, as gdfont generate draws a list, make the file drawn cell by cell.
+void GeneratorCoreTest::cellsDrawnAheadWriteTheSameFile() {
+    QFETCH(TFont, font);
+    QTemporaryDir dir;
+    const std::string streamed = dir.filePath("streamed.gdf").toStdString();
+    const std::string ahead = dir.filePath("ahead.gdf").toStdString();
+    const TGeneratedFont generated = GenerateFontFile(streamed, font, AllCodes());
+    const TGeneratedCells cells = GenerateFontCells(font, AllCodes());
+    QCOMPARE(static_cast<const TCellSize&>(cells), static_cast<const TCellSize&>(generated));
+    QCOMPARE(cells.Inked, generated.Inked);
+    QCOMPARE(cells.Bytes.size(), size_t(224 * cells.Width * cells.Height));
+    WriteGeneratedCells(ahead, cells);
+    QCOMPARE(ReadFile(QString::fromStdString(ahead)), ReadFile(QString::fromStdString(streamed)));
 }
 
 void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet_data() {
@@ -180,7 +208,7 @@ void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
     const TFont font = FontOf("DejaVu Sans", -20, {}, charset);
     QTemporaryDir dir;
     const QString name = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllCodes());
 
     const FreeTypeFace face(FontSource{"DejaVuSans.ttf", {}}.Path(), 20);
     const std::vector<uint8_t> expected = face.Cell(char32_t(character), cell.Width, cell.Height);
@@ -191,8 +219,8 @@ void GeneratorCoreTest::cellsAreDrawnInTheFontsCharacterSet() {
 void GeneratorCoreTest::failedGenerationLeavesTheOldFile_data() {
     QTest::addColumn<QString>("chars");
     QTest::addColumn<int>("failingCell"); // the cell after which the callback fails; 0 for none
-    QTest::newRow("failure after cell 100") << QString::fromLatin1(AllChars()) << 100;
-    QTest::newRow("failure after the last cell") << QString::fromLatin1(AllChars()) << 224;
+    QTest::newRow("failure after cell 100") << QString::fromLatin1(AllCodes()) << 100;
+    QTest::newRow("failure after the last cell") << QString::fromLatin1(AllCodes()) << 224;
     QTest::newRow("not 224 characters") << "ABC" << 0;
 }
 
@@ -205,8 +233,9 @@ void GeneratorCoreTest::failedGenerationLeavesTheOldFile() {
     QVERIFY(WriteFile(name, old));
     int cellsDone = 0;
     const auto afterEachCell = [&] {
-        if (++cellsDone == failingCell)
+        if (++cellsDone == failingCell) {
             throw std::runtime_error("stopped");
+        }
     };
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              GenerateFontFile(name.toStdString(), FontOf("DejaVu Sans", -16),
@@ -221,24 +250,26 @@ void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell_data() {
     const QStringList faces = ProportionalFamilies();
     QVERIFY(faces.contains("DejaVu Sans Condensed"));
     // Pixels per em (negative heights, as the font dialog's sizes give them) and cell heights.
-    for (const QString& face : faces)
-        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6})
+    for (const QString& face : faces) {
+        for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6}) {
             QTest::addRow("%s, %d", qPrintable(face), height)
                 << FontOf(face, height, height == -2 ? TFontStyle::fsItalic : TFontStyles());
+        }
+    }
 }
 
 void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
     QFETCH(TFont, font);
     QTemporaryDir dir;
     const QString name = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(name.toStdString(), font, AllCodes());
     QVERIFY(cell.Height >= 1);
     const QByteArray file = ReadFile(name);
     QCOMPARE(file.size(), 16 + 224 * cell.Width * cell.Height);
     QCOMPARE(file.mid(8, 8).toHex(),
              QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
                  QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
-    QCOMPARE(RenderPreviewPicture(font, AllChars(), 100, 40).size(), QSize(100, 40));
+    QCOMPARE(PreviewImage(font, AllCodes(), 100, 40).size(), QSize(100, 40));
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
@@ -293,12 +324,14 @@ void GeneratorCoreTest::previewHasExactlyTwoColours() {
     QFETCH(QRgb, background);
     QFETCH(QRgb, ink);
     const TFont font = FontOf("MS Sans Serif", -13, TFontStyle::fsBold, DEFAULT_CHARSET, color);
-    const QImage picture = RenderPreviewPicture(font, AllChars(), 471, 180);
+    const QImage picture = PreviewImage(font, AllCodes(), 471, 180);
     QCOMPARE(picture.size(), QSize(471, 180));
     QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
             colours.insert(picture.pixel(x, y));
+        }
+    }
     QCOMPARE(colours, (QSet<QRgb>{background, ink}));
 }
 
@@ -324,29 +357,36 @@ void GeneratorCoreTest::previewLaysTheCharactersOutRowByRow() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     QCOMPARE(ExpectedCellSize(metrics, 16), (TCellSize{cw, ch}));
     const FreeTypeFace face(source.Path(), 16);
-    for (int code = 32; code <= 255; ++code)
+    for (int code = 32; code <= 255; ++code) {
         QVERIFY2(face.InkInsideTextCell(metrics.characters[size_t(code)]),
                  qPrintable("premise: no overhang at " + QString::number(code)));
+    }
 
-    const QImage picture = RenderPreviewPicture(font, AllChars(), width, height);
+    const QImage picture = PreviewImage(font, AllCodes(), width, height);
     QCOMPARE(picture.size(), QSize(width, height));
     QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(qRgb(255, 255, 255));
     for (int k = 0; k < 224; ++k) {
         const std::vector<uint8_t> ink = face.Cell(metrics.characters[size_t(32 + k)], cw, ch);
         const int left = k % columns * cw, top = k / columns * ch;
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                if (ink[size_t(y * cw + x)] && left + x < width && top + y < height)
+        for (int y = 0; y < ch; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                if (ink[size_t(y * cw + x)] && left + x < width && top + y < height) {
                     expected.setPixel(left + x, top + y, qRgb(0, 0, 0));
+                }
+            }
+        }
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (picture.pixel(x, y) != expected.pixel(x, y))
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (picture.pixel(x, y) != expected.pixel(x, y)) {
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2 (cell of code %3)")
                                      .arg(x)
                                      .arg(y)
                                      .arg(32 + y / ch * columns + x / cw)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(GeneratorCoreTest)

@@ -1,10 +1,14 @@
 #include "GeneratorTestSupport.h"
 #include "PhpGd.h"
 
-#include "FontFileGeneration.h"
+#include "generator/core/FontFileGeneration.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::generator;
 
 // The file's real reader: PHP's GD extension loads it and draws with it.
 class GeneratorPhpTest : public QObject {
@@ -31,7 +35,7 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
     QFETCH(QByteArray, text);
     QTemporaryDir dir;
     const QString file = dir.filePath("font.gdf");
-    const TCellSize cell = GenerateFontFile(file.toStdString(), font, AllChars());
+    const TCellSize cell = GenerateFontFile(file.toStdString(), font, AllCodes());
 
     const PhpFont loaded = PhpLoadFont(file);
     QVERIFY2(loaded.loaded, "imageloadfont() did not take the file");
@@ -43,14 +47,17 @@ void GeneratorPhpTest::phpLoadsTheFileAndDrawsItsCells() {
     const GdFont gdf = GdFont::Load(file.toStdString());
     for (int y = 0; y < cell.Height; ++y) {
         QByteArray expected;
-        for (char c : text)
-            for (int x = 0; x < cell.Width; ++x)
-                expected += gdf.pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
+        for (char c : text) {
+            for (int x = 0; x < cell.Width; ++x) {
+                expected += gdf.Pixel(uint8_t(c) - 32, x, y) ? '1' : '0';
+            }
+        }
         QCOMPARE(rows.value(y), expected);
     }
     int ink = 0;
-    for (const QByteArray& row : rows)
+    for (const QByteArray& row : rows) {
         ink += int(row.count('1'));
+    }
     QVERIFY(ink > 0);
 }
 

@@ -4,10 +4,10 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 
-#include "CellMeasure.h"
-#include "FontFamilies.h"
-#include "TApplication.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "platform/widgets/TApplication.h"
+#include "text/FontFamilies.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +17,11 @@
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
 
 class GenerateFontFileTest : public QObject {
     Q_OBJECT
@@ -73,8 +78,9 @@ Run Generate(TForm1& form, const QString& path) {
             NoteAndPressOk(run.box)(box);
         });
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    if (!driver.Done())
+    if (!driver.Done()) {
         run.unexpected << "not every dialog was shown";
+    }
     QTest::qWait(20); // a box that comes late still counts
     run.unexpected << driver.Unexpected;
     return run;
@@ -83,7 +89,7 @@ Run Generate(TForm1& form, const QString& path) {
 GdFontHeader HeaderOf(const TFont& font) {
     TBitmap bitmap;
     bitmap.Canvas().Font = font;
-    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllChars());
+    const TCellSize cell = MeasureCell(bitmap.Canvas(), AllCodes());
     return {224, 32, cell.Width, cell.Height};
 }
 
@@ -101,9 +107,11 @@ void VerifySuccess(const Run& run, const TForm1& form) {
 // The bytes of ink in all the cells of a file.
 int InkBytes(const GdFont& font) {
     int ink = 0;
-    for (int i = 0; i < 224; ++i)
-        for (uint8_t byte : font.cell(i))
+    for (int i = 0; i < 224; ++i) {
+        for (uint8_t byte : font.Cell(i)) {
             ink += byte != 0;
+        }
+    }
     return ink;
 }
 
@@ -153,7 +161,7 @@ void GenerateFontFileTest::fileGetsTheHeaderAndTheForcedName() {
 
     const QString file = dir.filePath(written);
     const GdFontHeader header = HeaderOf(form->FontDialog1.Font);
-    QCOMPARE(GdFont::Load(file.toStdString()).header(), header);
+    QCOMPARE(GdFont::Load(file.toStdString()).Header(), header);
     QCOMPARE(QFileInfo(file).size(), 16 + 224 * header.w * header.h);
     QCOMPARE(ReadFile(file).left(8), QByteArray::fromHex("e000000020000000"));
     QStringList files = Entries(dir.path()) + Entries(dir.filePath("my.fonts"));
@@ -184,7 +192,7 @@ void GenerateFontFileTest::cancelWritesNothing() {
     driver.Then<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QVERIFY(driver.Done());
-    QTest::qWait(20);
+    QTest::qWait(20); // a box that comes late still counts
     QCOMPARE(driver.Unexpected, QStringList());
     QVERIFY(form->Button1->isEnabled());
     QVERIFY(form->Button2->isEnabled());
@@ -200,7 +208,7 @@ void GenerateFontFileTest::existingFileIsReplacedWithoutAQuestion() {
     const Run run = Generate(*form, file);
     VerifySuccess(run, *form);
     const GdFont font = GdFont::Load(file.toStdString());
-    QCOMPARE(font.header(), HeaderOf(form->FontDialog1.Font));
+    QCOMPARE(font.Header(), HeaderOf(form->FontDialog1.Font));
     QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
@@ -225,7 +233,7 @@ void GenerateFontFileTest::whiteInkGivesEmptyCells() {
 
     const GdFont black = GdFont::Load(dir.filePath("black.gdf").toStdString());
     const GdFont white = GdFont::Load(dir.filePath("white.gdf").toStdString());
-    QCOMPARE(white.header(), black.header());
+    QCOMPARE(white.Header(), black.Header());
     QVERIFY(InkBytes(black) > 0);
     QCOMPARE(InkBytes(white), 0);
 }
@@ -244,8 +252,8 @@ void GenerateFontFileTest::faceWithoutGlyphsWarns() {
                        "1252, so nothing was drawn. Choose another face or script and generate "
                        "the file again.");
     const GdFont blank = GdFont::Load(dir.filePath("blank.gdf").toStdString());
-    QCOMPARE(blank.header(), HeaderOf(form->FontDialog1.Font));
-    QVERIFY(blank.header().w > 0 && blank.header().h > 0);
+    QCOMPARE(blank.Header(), HeaderOf(form->FontDialog1.Font));
+    QVERIFY(blank.Header().w > 0 && blank.Header().h > 0);
     QCOMPARE(InkBytes(blank), 0);
 }
 
@@ -261,13 +269,14 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
 
     const GdFont plain = GdFont::Load(dir.filePath("plain.gdf").toStdString());
     const GdFont underlined = GdFont::Load(dir.filePath("underlined.gdf").toStdString());
-    QCOMPARE(underlined.header(), plain.header());
-    const int w = plain.header().w, h = plain.header().h;
+    QCOMPARE(underlined.Header(), plain.Header());
+    const int w = plain.Header().w, h = plain.Header().h;
     QList<int> lineRows;
     for (int y = 0; y < h; ++y) {
-        QCOMPARE(plain.pixel(0, 0, y), uint8_t(0));
-        if (underlined.pixel(0, 0, y))
+        QCOMPARE(plain.Pixel(0, 0, y), uint8_t(0));
+        if (underlined.Pixel(0, 0, y)) {
             lineRows << y;
+        }
     }
     QVERIFY(!lineRows.isEmpty());
     QVERIFY(lineRows.last() < h);
@@ -276,13 +285,16 @@ void GenerateFontFileTest::underlineIsPartOfEveryCell() {
     bitmap.Canvas().Font = form->FontDialog1.Font;
     for (int i = 0; i < 224; ++i) {
         const int advance = std::min(w, bitmap.Canvas().TextWidth(std::string(1, char(32 + i))));
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                if (plain.pixel(i, x, y))
-                    QVERIFY(underlined.pixel(i, x, y));
-                if (lineRows.contains(y) && x < advance)
-                    QVERIFY2(underlined.pixel(i, x, y), qPrintable(QString::number(32 + i)));
+                if (plain.Pixel(i, x, y)) {
+                    QVERIFY(underlined.Pixel(i, x, y));
+                }
+                if (lineRows.contains(y) && x < advance) {
+                    QVERIFY2(underlined.Pixel(i, x, y), qPrintable(QString::number(32 + i)));
+                }
             }
+        }
     }
 }
 
@@ -346,8 +358,9 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
         QWidget* form;
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::EnabledChange &&
-                !static_cast<QWidget*>(watched)->isEnabled())
+                !static_cast<QWidget*>(watched)->isEnabled()) {
                 QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+            }
             return false;
         }
     } closer;
@@ -357,7 +370,7 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
     const Run run = Generate(*form, dir.filePath("font.gdf"));
     QVERIFY(run.formVisibleAtBox);
     VerifySuccess(run, *form);
-    QCOMPARE(GdFont::Load(dir.filePath("font.gdf").toStdString()).header(),
+    QCOMPARE(GdFont::Load(dir.filePath("font.gdf").toStdString()).Header(),
              HeaderOf(form->FontDialog1.Font));
     QTRY_VERIFY(!form->isVisible());
 }

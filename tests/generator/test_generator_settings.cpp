@@ -1,12 +1,14 @@
 #include "DesignFont.h"
+#include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
+#include "PreviewImage.h"
 
-#include "CellMeasure.h"
-#include "PreviewPicture.h"
-#include "TApplication.h"
 #include "TestFiles.h"
+#include "generator/core/CellMeasure.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -15,11 +17,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 Q_DECLARE_METATYPE(TFont)
 
 namespace {
 
-const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
 
 QString Folder(const QTemporaryDir& dir) {
     return dir.path() + '/';
@@ -81,14 +88,15 @@ void SettingsFormTest::firstActivationApplies_data() {
 
     const int normal = Qt::WindowNoState;
     QTest::newRow("no file") << QByteArray() << DesignFont() << QRect() << normal;
-    QTest::newRow("what a first run writes") << ReadFile(kFixtures + "first-run.ini")
-                                             << DesignFont() << QRect(400, 300, 479, 312) << normal;
+    QTest::newRow("what a first run writes") << ReadFile(Fixtures + "first-run.ini") << DesignFont()
+                                             << QRect(400, 300, 479, 312) << normal;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n")
-        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << QRect()
+        << normal;
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Serif\n")
-                               << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect()
-                               << normal;
+                               << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; })
+                               << QRect() << normal;
     // The outer minimum is 479 x 256 whatever the frame (offscreen's is 2 pixels).
     QTest::newRow("Width 100 and Height 100 give the minimum")
         << QByteArray("[Window]\nLeft=10\nTop=20\nWidth=100\nHeight=100\n") << DesignFont()
@@ -135,7 +143,7 @@ void SettingsFormTest::firstActivationApplies_data() {
     QTest::newRow("a 10 MB file, its one key at the end")
         << QByteArray(";" + QByteArray(98, 'x') + "\n").repeated(100000) +
                "[Font]\nName=DejaVu Serif\n"
-        << Font([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
+        << DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }) << QRect() << normal;
 }
 
 void SettingsFormTest::firstActivationApplies() {
@@ -145,8 +153,9 @@ void SettingsFormTest::firstActivationApplies() {
     QFETCH(int, state);
 
     QTemporaryDir dir;
-    if (!content.isNull())
+    if (!content.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), content));
+    }
     const auto form = InactiveForm(Folder(dir));
     const QRect start = form->frameGeometry();
     QSignalSpy renders(form->Image1, &TImage::PictureChanged);
@@ -159,7 +168,7 @@ void SettingsFormTest::firstActivationApplies() {
     QCOMPARE(renders.count(), 1);
     QCOMPARE(form->Image1->size(), form->size() - QSize(0, 105));
     QCOMPARE(form->Image1->Picture(),
-             RenderPreviewPicture(font, AllChars(), form->Image1->Width(), form->Image1->Height()));
+             PreviewImage(font, AllCodes(), form->Image1->Width(), form->Image1->Height()));
 }
 
 void SettingsFormTest::laterActivationsDoNotReadTheFile() {
@@ -179,7 +188,7 @@ void SettingsFormTest::laterActivationsDoNotReadTheFile() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Name = "DejaVu Serif"; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Name = "DejaVu Serif"; }));
     QCOMPARE(form->frameGeometry(), outer);
     QCOMPARE(renders.count(), 0);
 }
@@ -238,7 +247,7 @@ void SettingsFormTest::destroyWrites_data() {
                              "Height=%4\nWindowState=Normal\n";
     QTest::newRow("no file: what a first run writes") << QByteArray() << firstRun;
     QTest::newRow("hand-written sections, keys and comments survive")
-        << ReadFile(kFixtures + "hand-written.before.ini")
+        << ReadFile(Fixtures + "hand-written.before.ini")
         << "; Ondrix settings, edited by hand\r\n[font]\r\nname = Liberation Serif\r\nsize=12\r\n"
            "Italic=0\r\nCharset=204\r\nBold=1\r\nUnderline=0\r\nStrikeout=0\r\n"
            "Color=-16777208\r\n\r\n[Recent]\r\nFile1=C:\\fonts\\a.gdf\r\n\r\n[Window]\r\n"
@@ -250,8 +259,9 @@ void SettingsFormTest::destroyWrites() {
     QFETCH(QString, after);
 
     QTemporaryDir dir;
-    if (!before.isNull())
+    if (!before.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), before));
+    }
     QRect outer;
     {
         const auto form = ShownForm(Folder(dir));
@@ -267,7 +277,7 @@ void SettingsFormTest::destroyWrites() {
 // defaults.
 void SettingsFormTest::formNeverActivatedWritesNothing() {
     QTemporaryDir dir;
-    const QByteArray saved = ReadFile(kFixtures + "maximized.ini");
+    const QByteArray saved = ReadFile(Fixtures + "maximized.ini");
     QVERIFY(WriteFile(SettingsFile(dir), saved));
     { TForm1 form(Folder(dir)); }
     QCOMPARE(ReadFile(SettingsFile(dir)), saved);
@@ -374,8 +384,9 @@ void SettingsFormTest::firstActivationPaintsOnce_data() {
 void SettingsFormTest::firstActivationPaintsOnce() {
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    if (!content.isNull())
+    if (!content.isNull()) {
         QVERIFY(WriteFile(SettingsFile(dir), content));
+    }
     TForm1 form(Folder(dir));
     QSignalSpy renders(form.Image1, &TImage::PictureChanged);
     form.show();
@@ -400,8 +411,9 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QFETCH(bool, started);
 
     QTemporaryDir dir;
-    if (fileExists)
+    if (fileExists) {
         QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Serif\n"));
+    }
     auto form = ShownForm(Folder(dir));
     QVERIFY(form);
     struct Start {
@@ -427,7 +439,7 @@ void SettingsFormTest::resetDeletesClosesAndStartsAFreshCopy() {
     QVERIFY(!QFile::exists(SettingsFile(dir)));
     form.reset();
     QCOMPARE(Entries(dir.path()), QStringList());
-    QTest::qWait(20);
+    QTest::qWait(20); // a box that comes late still counts
     QCOMPARE(driver.Unexpected, QStringList());
 }
 
@@ -445,12 +457,14 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
                     [dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); })) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
                 // Default (system), Western, Central European, Cyrillic.
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 3; ++i) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                }
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             }
-            if (dialog->isVisible())
+            if (dialog->isVisible()) {
                 dialog->reject();
+            }
         });
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QVERIFY(driver.Done());
@@ -462,12 +476,12 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
 
     auto form = ShownForm(Folder(dir));
     QVERIFY(form);
-    QCOMPARE(form->FontDialog1.Font, Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
+    QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }));
     const QSize size = form->Image1->size();
     QCOMPARE(form->Image1->Picture(),
-             RenderPreviewPicture(form->FontDialog1.Font, AllChars(), size.width(), size.height()));
+             PreviewImage(form->FontDialog1.Font, AllCodes(), size.width(), size.height()));
     QVERIFY(form->Image1->Picture() !=
-            RenderPreviewPicture(DesignFont(), AllChars(), size.width(), size.height()));
+            PreviewImage(DesignFont(), AllCodes(), size.width(), size.height()));
 
     form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
     QTest::mouseClick(form->Button3, Qt::LeftButton);

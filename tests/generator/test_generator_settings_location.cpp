@@ -2,14 +2,16 @@
 #include "ModalDialogs.h"
 #include "RunInChild.h"
 
-#include "TApplication.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "platform/core/TIniFile.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <sys/stat.h>
+
+using namespace gdf::platform;
 
 namespace {
 

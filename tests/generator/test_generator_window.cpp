@@ -1,19 +1,24 @@
 #include "DropFiles.h"
+#include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
+#include "MarkedTexts.h"
 #include "ModalDialogs.h"
+#include "PreviewImage.h"
 
 #include "FreeTypeGlyphs.h"
-#include "PreviewPicture.h"
-#include "TApplication.h"
 #include "TestFiles.h"
 #include "UserInput.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/widgets/FormFont.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -22,6 +27,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
 
 class TForm1Test : public QObject {
     Q_OBJECT
@@ -40,6 +50,7 @@ private slots:
     void dragRendersAboutEveryTick();
     void droppedFontFileBecomesTheFont();
     void droppedFileThatIsNoFontChangesNothing();
+    void textsTheUserReadsGoThroughTranslation();
 };
 
 namespace {
@@ -50,12 +61,14 @@ namespace {
 // same but clicks "Reset all settings to default" instead of closing, starting nothing.
 int RunAsOndrix(const QString& mode) {
     TForm1 form;
-    if (mode == "unactivated")
+    if (mode == "unactivated") {
         return 0;
+    }
     form.show();
     form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form))
+    if (!QTest::qWaitForWindowActive(&form)) {
         return 1;
+    }
     if (mode == "reset") {
         form.StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
         form.Button3->click();
@@ -95,12 +108,13 @@ void TForm1Test::charsAndAppDir() {
     const FontFileMetrics metrics = ReadFontFileMetrics(source.Path(), source.codec);
     const TCellSize cell = ExpectedCellSize(metrics, 13);
     const GdFont file = GdFont::Load(name.toStdString());
-    QCOMPARE(file.header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
+    QCOMPARE(file.Header(), (GdFontHeader{224, 32, cell.Width, cell.Height}));
     const FreeTypeFace face(source.Path(), 13);
-    for (int code = 32; code <= 255; ++code)
+    for (int code = 32; code <= 255; ++code) {
         QVERIFY2(CellOf(file, code) ==
                      face.Cell(metrics.characters[size_t(code)], cell.Width, cell.Height),
                  qPrintable(QString::number(code)));
+    }
 
     // The settings file beside the executable, whatever the working folder: not written by a
     // window never activated, written when an activated one closes, and neither kept nor
@@ -154,8 +168,7 @@ void TForm1Test::onlyTheFirstActivationPaints() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.Image1->Picture().size(), form.Image1->size());
-    QTest::qWait(150); // the tick of the resize that showing the window makes
-    QTRY_VERIFY(!form.TimerResize->isActive());
+    QTRY_VERIFY(!form.TimerResize->isActive()); // the tick of a resize made by the showing
     // One paint at the first activation; each other one comes from a tick.
     QCOMPARE(renders.count() - ticks.count(), 1);
     renders.clear();
@@ -166,7 +179,7 @@ void TForm1Test::onlyTheFirstActivationPaints() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(20);
+    QTest::qWait(20); // a paint the activation posted would come within it: none may
     QCOMPARE(renders.count(), 0);
 }
 
@@ -203,6 +216,8 @@ void TForm1Test::controlsFollowTheWindow() {
     QCOMPARE(form->Button1->geometry(), QRect(0, h - 53, w - 1, 25));
     QCOMPARE(form->Button3->geometry(), QRect(0, h - 25, w - 1, 25));
     QTRY_COMPARE(form->Image1->Picture().size(), form->Image1->size());
+    QCOMPARE(form->Button1->font(), FormFont());
+    QCOMPARE(QFontInfo(form->Button1->font()).family(), "Liberation Sans"); // for MS Sans Serif
 }
 
 void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
@@ -215,10 +230,12 @@ void TForm1Test::fontDialogShowsTheFontAndCancelChangesNothing() {
     QStringList shown;
     ModalDriver driver;
     driver.Then<QDialog>([&shown](QDialog* dialog) {
-        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"})
+        for (const char* name : {"faceEdit", "styleEdit", "sizeEdit"}) {
             shown << dialog->findChild<QLineEdit*>(name)->text();
-        for (const char* name : {"colorBox", "scriptBox"})
+        }
+        for (const char* name : {"colorBox", "scriptBox"}) {
             shown << dialog->findChild<QComboBox*>(name)->currentText();
+        }
         shown << QString::number(dialog->findChild<QCheckBox*>("underlineBox")->isChecked());
         TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
         dialog->findChild<QComboBox*>("colorBox")->setCurrentIndex(9);
@@ -294,19 +311,23 @@ void TForm1Test::fontDialogConfirmWritesTheChoice() {
         TypeInto(dialog->findChild<QLineEdit*>("sizeEdit"), choice.size);
         dialog->findChild<QCheckBox*>("underlineBox")->setChecked(choice.underline);
         dialog->findChild<QCheckBox*>("strikeoutBox")->setChecked(choice.strikeout);
-        if (!choice.color.isEmpty())
+        if (!choice.color.isEmpty()) {
             dialog->findChild<QComboBox*>("colorBox")->setCurrentText(choice.color);
-        if (choice.customColor.isValid())
+        }
+        if (choice.customColor.isValid()) {
             dialog->findChild<QPushButton*>("customColorButton")->click();
-        if (!choice.script.isEmpty())
+        }
+        if (!choice.script.isEmpty()) {
             dialog->findChild<QComboBox*>("scriptBox")->setCurrentText(choice.script);
+        }
         dialog->findChild<QPushButton*>("okButton")->click();
     });
-    if (choice.customColor.isValid())
+    if (choice.customColor.isValid()) {
         driver.Then<QColorDialog>([choice](QColorDialog* colors) {
             colors->setCurrentColor(choice.customColor);
             colors->accept();
         });
+    }
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     QVERIFY(driver.Done());
     QCOMPARE(driver.Unexpected, QStringList());
@@ -349,7 +370,7 @@ void TForm1Test::burstOfResizesRendersOnce() {
         QVERIFY(form->TimerResize->remainingTime() <= firstRemaining - burst + 20);
 
         QTRY_COMPARE(renderTimes.size(), 1);
-        QTest::qWait(250);
+        QTest::qWait(250); // two more ticks' time, without a second paint
         QCOMPARE(renderTimes.size(), 1);
         QVERIFY2(renderTimes[0] >= 90, qPrintable(QString::number(renderTimes[0])));
         QCOMPARE(form->Image1->Picture().size(), form->Image1->size());
@@ -377,7 +398,9 @@ void TForm1Test::dragRendersAboutEveryTick() {
     QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 1000, 3000);
     drag.stop();
     const QSize final = form->size();
-    QTest::qWait(250);
+    // The last size painted by its tick.
+    QTRY_VERIFY(!form->TimerResize->isActive() && !rendered.isEmpty() &&
+                rendered.last() == form->Image1->size());
     QVERIFY2(rendered.size() >= 7 && rendered.size() <= 12,
              qPrintable(QString::number(rendered.size())));
     QCOMPARE(final, QSize(471 + 3 * step, 285 + 2 * step));
@@ -398,9 +421,8 @@ void TForm1Test::droppedFontFileBecomesTheFont() {
     QVERIFY(DropFile(form.get(), file));
     QCOMPARE(form->FontDialog1.Font, expected);
     QVERIFY(form->Image1->Picture() != before);
-    QCOMPARE(
-        form->Image1->Picture(),
-        RenderPreviewPicture(expected, AllChars(), form->Image1->Width(), form->Image1->Height()));
+    QCOMPARE(form->Image1->Picture(),
+             PreviewImage(expected, AllCodes(), form->Image1->Width(), form->Image1->Height()));
     QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
 }
 
@@ -423,10 +445,34 @@ void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
     QCOMPARE(form->Image1->Picture(), before);
 }
 
+void TForm1Test::textsTheUserReadsGoThroughTranslation() {
+    const MarkedTexts marked;
+    QTemporaryDir dir;
+    const TForm1 form(dir.path() + '/');
+    const std::pair<QString, QString> shown[] = {
+        {form.windowTitle(),
+         "[Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org]"},
+        {form.Button1->text(), "[Generate fontfile]"},
+        {form.Button2->text(), "[Choose font]"},
+        {form.Button3->text(), "[Reset all settings to default]"},
+        {form.Label1->text(), "[Preview (The font-color is not stored inside the GD-fontfile):]"},
+        {form.SaveDialog1.Title, "[Save GD-Font]"},
+        {form.SaveDialog1.Filter, "[GD Font|*.gdf]"},
+        // Values and names, not texts: as they are.
+        {form.FontDialog1.Font.Name, "MS Sans Serif"},
+        {form.SaveDialog1.DefaultExt, "gdf"},
+        {form.Button1->objectName(), "Button1"},
+    };
+    for (const auto& [actual, expected] : shown) {
+        QCOMPARE(actual, expected);
+    }
+}
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix")
+    if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix") {
         return RunAsOndrix(QString::fromLocal8Bit(argv[2]));
+    }
     TForm1Test test;
     return QTest::qExec(&test, argc, argv);
 }

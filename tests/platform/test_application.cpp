@@ -1,6 +1,6 @@
 #include "ModalDialogs.h"
-#include "ShowMessage.h"
-#include "TApplication.h"
+#include "platform/widgets/ShowMessage.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,18 +12,11 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace gdf::platform;
+
 namespace {
 
 enum Source { ButtonClick, TimerSlot, QueuedCall };
-
-struct SeenBox {
-    bool seen = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    qsizetype buttonCount = 0;
-    QMessageBox::StandardButtons standardButtons;
-};
 
 } // namespace
 
@@ -88,24 +81,7 @@ void TApplicationTest::errorBox() {
         throw std::runtime_error(text.toStdString());
     };
 
-    // Runs inside the box's modal loop: note what the box shows, then press OK.
-    SeenBox box;
-    QTimer watcher;
-    watcher.setInterval(10);
-    connect(&watcher, &QTimer::timeout, this, [&box] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (shown == nullptr || box.seen) {
-            return;
-        }
-        box = {true,          shown->windowTitle(),    shown->text(),
-               shown->icon(), shown->buttons().size(), shown->standardButtons()};
-        if (QAbstractButton* ok = shown->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            shown->reject();
-        }
-    });
-    watcher.start();
+    MessageBoxWatch boxes;
 
     QPushButton button("Throw");
     QTimer timer;
@@ -121,20 +97,21 @@ void TApplicationTest::errorBox() {
     } else {
         QMetaObject::invokeMethod(this, fail, Qt::QueuedConnection);
     }
-    QTRY_VERIFY(box.seen);
-    watcher.stop();
+    QTRY_VERIFY(!boxes.Boxes.isEmpty());
+    const ShownBox box = boxes.Boxes.front();
 
     QCOMPARE(box.caption, "Error box test");
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.text, text);
     QCOMPARE(box.buttonCount, 1);
-    QCOMPARE(box.standardButtons, QMessageBox::Ok);
+    QCOMPARE(box.buttons, QMessageBox::Ok);
 
     // The event loop goes on: a later event still runs, and no box is left open.
     bool later = false;
     QTimer::singleShot(0, this, [&later] { later = true; });
     QTRY_VERIFY(later);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(boxes.Boxes.size(), 1);
 }
 
 // Each box comes up over the window it belongs to, a window that stands in a corner of

@@ -1,6 +1,6 @@
-#include "TMessages.h"
-#include "TSpeedButton.h"
-#include "TfrxComboBox.h"
+#include "platform/widgets/TMessages.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace gdf::platform;
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -71,8 +73,9 @@ void ControlsTest::pickSetsTextThenClickThenChange() {
     Window w(Sizes);
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.box->SetItemIndex(shown);
-    if (shown < 0)
+    if (shown < 0) {
         w.box->SetText("24");
+    }
     QVERIFY(w.events.isEmpty());
 
     if (how == FromOpenList) {
@@ -122,13 +125,15 @@ void ControlsTest::typingChangesOncePerChange() {
     QLineEdit* field = w.box->lineEdit();
     field->end(false);
     for (const QChar c : typed) {
-        if (c == '\b')
+        if (c == '\b') {
             QTest::keyClick(field, Qt::Key_Backspace);
-        else
+        } else {
             QTest::keyClicks(field, QString(c));
+        }
     }
-    if (finish == ReturnKey)
+    if (finish == ReturnKey) {
         QTest::keyClick(field, Qt::Key_Return);
+    }
     if (finish == FocusLeaves) {
         w.other->setFocus();
         QTRY_VERIFY(w.other->hasFocus());

@@ -1,4 +1,4 @@
-#include "TfrxFontComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,12 +10,14 @@
 
 #include <ctime>
 
+using namespace gdf::platform;
+
 // The list runs on a font folder of its own, so that the test can install and remove fonts.
 class FontComboBoxTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit FontComboBoxTest(const QString& fontFolder) : fonts_(fontFolder) {}
+    explicit FontComboBoxTest(const QString& fontFolder) : FFonts(fontFolder) {}
 
 private slots:
     void listsEveryFamilyOnceSorted();
@@ -24,15 +26,16 @@ private slots:
     void refillsWhenTheInstalledFontsChange();
 
 private:
-    QDir fonts_;
+    QDir FFonts;
 };
 
 namespace {
 
 QStringList Items(const QComboBox& box) {
     QStringList items;
-    for (int i = 0; i < box.count(); ++i)
+    for (int i = 0; i < box.count(); ++i) {
         items << box.itemText(i);
+    }
     return items;
 }
 
@@ -46,10 +49,13 @@ void PickFromOpenList(TfrxFontComboBox& box, int row) {
 
 bool HasInk(const QLabel* sample) {
     const QImage picture = sample->pixmap().toImage();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
                 return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -68,8 +74,9 @@ void FontComboBoxTest::listsEveryFamilyOnceSorted() {
              (QStringList{"DejaVu Sans", "gdf bitmap", "Gdf Truncated", "Liberation Serif"}));
     QCOMPARE(box.currentIndex(), 0);
     QCOMPARE(box.Text(), "DejaVu Sans");
-    for (int i = 0; i < box.count(); ++i)
+    for (int i = 0; i < box.count(); ++i) {
         QCOMPARE(box.itemIcon(i).isNull(), box.itemText(i) == "gdf bitmap");
+    }
 }
 
 void FontComboBoxTest::onlyTheUserRaisesOnClick() {
@@ -106,11 +113,13 @@ void FontComboBoxTest::sampleShowsTheHighlightedName() {
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), row);
         // A face that cannot be drawn shows no sample, and the list goes on.
-        if (box.itemText(row) == "Gdf Truncated")
+        if (box.itemText(row) == "Gdf Truncated") {
             continue;
+        }
         QVERIFY2(sample->isVisible(), qPrintable(box.itemText(row)));
-        if (box.itemText(row) == "gdf bitmap")
+        if (box.itemText(row) == "gdf bitmap") {
             continue; // its only glyphs are "A" and "B"
+        }
         QVERIFY(HasInk(sample));
         QVERIFY(sample->pixmap().toImage() != dejaVu);
     }
@@ -130,7 +139,7 @@ void FontComboBoxTest::refillsWhenTheInstalledFontsChange() {
 
     WaitForNextSecond(start);
     QVERIFY(QFile::link(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf",
-                        fonts_.filePath("GdfSpare.ttf")));
+                        FFonts.filePath("GdfSpare.ttf")));
     box.showPopup();
     QTRY_VERIFY(box.view()->isVisible());
     QVERIFY(Items(box).contains("Gdf Spare"));
@@ -138,7 +147,7 @@ void FontComboBoxTest::refillsWhenTheInstalledFontsChange() {
     box.hidePopup();
 
     WaitForNextSecond(std::time(nullptr));
-    QVERIFY(QFile::remove(fonts_.filePath("LiberationSerif-Regular.ttf")));
+    QVERIFY(QFile::remove(FFonts.filePath("LiberationSerif-Regular.ttf")));
     box.showPopup();
     QTRY_VERIFY(box.view()->isVisible());
     QVERIFY(!Items(box).contains("Liberation Serif"));
@@ -150,18 +159,22 @@ void FontComboBoxTest::refillsWhenTheInstalledFontsChange() {
 int main(int argc, char** argv) {
     QTemporaryDir folder;
     QDir fonts(folder.path());
-    if (!fonts.mkdir("fonts") || !fonts.cd("fonts"))
+    if (!fonts.mkdir("fonts") || !fonts.cd("fonts")) {
         return 1;
+    }
     for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                              "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
                              GDF_SOURCE_DIR "/tests/fonts/GdfTruncated.ttf",
-                             GDF_SOURCE_DIR "/tests/platform/fonts/GdfBitmap.bdf"})
-        if (!QFile::link(file, fonts.filePath(QFileInfo(file).fileName())))
+                             GDF_SOURCE_DIR "/tests/platform/fonts/GdfBitmap.bdf"}) {
+        if (!QFile::link(file, fonts.filePath(QFileInfo(file).fileName()))) {
             return 1;
+        }
+    }
     QFile config(folder.filePath("fonts.conf"));
-    if (!config.open(QIODevice::WriteOnly))
+    if (!config.open(QIODevice::WriteOnly)) {
         return 1;
+    }
     config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
                                 "<cachedir>%2/cache</cachedir></fontconfig>\n")
                      .arg(fonts.path(), folder.path())

@@ -1,6 +1,6 @@
 #include "RunInChild.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "platform/core/TIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +12,11 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::platform;
+
 namespace {
 
-const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/platform/inifile/");
+const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/platform/inifile/");
 
 enum Failure { UnwritableFolder, BelowRegularFile, ReadOnlyFile, UnreadableFile, FolderInPlace };
 
@@ -161,11 +163,11 @@ void TIniFileTest::writes() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
-    const QString before = kFixtures + name + ".before.ini";
+    const QString before = Fixtures + name + ".before.ini";
     if (QFile::exists(before)) {
         QVERIFY(QFile::copy(before, path));
     }
-    const QByteArray expected = ReadFile(kFixtures + name + ".after.ini");
+    const QByteArray expected = ReadFile(Fixtures + name + ".after.ini");
     QVERIFY(expected != "unreadable");
 
     TIniFile ini(path);

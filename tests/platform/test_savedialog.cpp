@@ -1,6 +1,6 @@
 #include "ModalDialogs.h"
-#include "TSaveDialog.h"
 #include "UserInput.h"
+#include "platform/widgets/TSaveDialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace gdf::platform;
 
 class TSaveDialogTest : public QObject {
     Q_OBJECT
@@ -41,14 +43,16 @@ Opened ExecuteAndAnswer(TSaveDialog& save, const QString& typed, bool* accepted 
     WhenModal<QFileDialog>([&](QFileDialog* modal) {
         opened = {modal->directory().absolutePath(),
                   modal->findChild<QLineEdit*>("fileNameEdit")->text()};
-        if (typed.isEmpty())
+        if (typed.isEmpty()) {
             modal->reject();
-        else
+        } else {
             TypeAndAccept(modal, typed);
+        }
     });
     const bool result = save.Execute();
-    if (accepted)
+    if (accepted) {
         *accepted = result;
+    }
     return opened;
 }
 
@@ -161,11 +165,12 @@ void TSaveDialogTest::overwriteIsAskedOnlyWhenWanted() {
     save.FileName = dir.filePath("x.gdf");
     bool asked = false;
     WhenModal<QFileDialog>([&](QFileDialog* modal) {
-        if (prompt)
+        if (prompt) {
             WhenModal<QMessageBox>([&](QMessageBox* question) {
                 asked = true;
                 question->button(QMessageBox::Yes)->click();
             });
+        }
         TypeAndAccept(modal, "old.gdf");
     });
     QVERIFY(save.Execute());

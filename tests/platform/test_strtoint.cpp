@@ -1,6 +1,8 @@
-#include "StrToInt.h"
+#include "platform/core/StrToInt.h"
 
 #include <QTest>
+
+using namespace gdf::platform;
 
 class StrToIntTest : public QObject {
     Q_OBJECT

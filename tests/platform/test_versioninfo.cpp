@@ -1,7 +1,10 @@
-#include "TApplication.h"
-#include "VersionBlock.h"
-#include "VersionFile.h"
-#include "VersionInfo.h"
+#include "ForeignVersionFile.h"
+#include "platform/version/ElfVersionSection.h"
+#include "platform/version/VersionBlockCodec.h"
+#include "platform/version/VersionBlockReader.h"
+#include "platform/version/VersionInfo.h"
+#include "platform/version/VersionTable.h"
+#include "platform/widgets/TApplication.h"
 
 #include <QFile>
 #include <QTest>
@@ -9,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+using namespace gdf::platform;
 
 // This test's own executable carries the block of full.table (see CMakeLists.txt).
 #define FIXTURES GDF_SOURCE_DIR "/tests/versioninfo/"
@@ -22,32 +27,42 @@ namespace {
 
 Bytes FullTableBlock() {
     QFile file(FIXTURES "full.table");
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     VersionTable table;
     std::string error;
-    if (!ParseVersionTable(file.readAll().toStdString(), table, error))
+    if (!ParseVersionTable(file.readAll().toStdString(), table, error)) {
         qFatal("full.table: %s", error.c_str());
+    }
     return EncodeVersionBlock(table);
 }
 
 Bytes FileBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray bytes = file.readAll();
     return Bytes(bytes.begin(), bytes.end());
 }
 
-// The query buffer of a file, filled through the two file functions.
-Bytes QueryBuffer(const QString& path) {
+enum class Reader { Platform, Foreign };
+
+// The query buffer of a file, filled through the two file functions: the platform's, which
+// read our own kind of executable only, or those of test support, which read every kind.
+Bytes QueryBuffer(const QString& path, Reader reader) {
+    const auto getSize =
+        reader == Reader::Platform ? GetFileVersionInfoSizeA : GetForeignFileVersionInfoSize;
+    const auto getInfo =
+        reader == Reader::Platform ? GetFileVersionInfoA : GetForeignFileVersionInfo;
     const QByteArray name = QFile::encodeName(path);
     std::uint32_t handle = 1;
-    const std::uint32_t size = GetFileVersionInfoSizeA(name.constData(), &handle);
+    const std::uint32_t size = getSize(name.constData(), &handle);
     Bytes buffer(size);
-    if (size == 0 || handle != 0 ||
-        !GetFileVersionInfoA(name.constData(), handle, size, buffer.data()))
+    if (size == 0 || handle != 0 || !getInfo(name.constData(), handle, size, buffer.data())) {
         return {};
+    }
     return buffer;
 }
 
@@ -55,10 +70,12 @@ Bytes QueryBuffer(const QString& path) {
 std::size_t NodeOf(const Bytes& block, std::u16string_view key) {
     for (std::size_t at = 6; at + 2 * key.size() <= block.size(); at += 2) {
         bool same = true;
-        for (std::size_t i = 0; same && i < key.size(); ++i)
+        for (std::size_t i = 0; same && i < key.size(); ++i) {
             same = block[at + 2 * i] == (key[i] & 0xFF) && block[at + 2 * i + 1] == key[i] >> 8;
-        if (same)
+        }
+        if (same) {
             return at - 6;
+        }
     }
     qFatal("key not in block");
 }
@@ -89,24 +106,33 @@ private slots:
 // same block must come out of each kind of file that holds it.
 void VersionInfoTest::blockIsFoundInEveryKindOfFile_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("PE32+ library") << FIXTURES "full-x64.dll";
-    QTest::newRow("PE32 library") << FIXTURES "full-x86.dll";
-    QTest::newRow("ELF32 big-endian section") << FIXTURES "full-elf32-big.elf";
-    QTest::newRow("ELF64 little-endian section") << FIXTURES "full-elf64-little.elf";
-    QTest::newRow("own executable") << Application->ExeName();
+    QTest::addColumn<bool>("ownKind"); // of the class and byte order of the running program
+    QTest::newRow("PE32+ library") << FIXTURES "full-x64.dll" << false;
+    QTest::newRow("PE32 library") << FIXTURES "full-x86.dll" << false;
+    QTest::newRow("ELF32 big-endian section") << FIXTURES "full-elf32-big.elf" << false;
+    QTest::newRow("ELF64 little-endian section") << FIXTURES
+        "full-elf64-little.elf" << (sizeof(void*) == 8 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    QTest::newRow("own executable") << Application->ExeName() << true;
 }
 
 void VersionInfoTest::blockIsFoundInEveryKindOfFile() {
     QFETCH(QString, path);
+    QFETCH(bool, ownKind);
     const Bytes expected = FullTableBlock();
     QVERIFY(!expected.empty());
     const Bytes file = FileBytes(path);
     QVERIFY(!file.empty());
     QCOMPARE(ReadVersionBlock(MemorySource(file)), expected);
     // And through the file functions: the buffer starts with the block.
-    const Bytes buffer = QueryBuffer(path);
+    const Bytes buffer = QueryBuffer(path, Reader::Foreign);
     QCOMPARE(buffer.size(), VersionBufferSize(expected));
     QVERIFY(std::equal(expected.begin(), expected.end(), buffer.begin()));
+
+    // The programs find the same block in their own kind of file, and nothing in another.
+    const std::span<const std::uint8_t> section = FindElfVersionSection(file);
+    QCOMPARE(Bytes(section.begin(), section.begin() + VersionBlockLength(section)),
+             ownKind ? expected : Bytes());
+    QCOMPARE(QueryBuffer(path, Reader::Platform), ownKind ? buffer : Bytes());
 }
 
 void VersionInfoTest::queries_data() {
@@ -150,13 +176,14 @@ void VersionInfoTest::queries() {
     QFETCH(QByteArray, value);
     QFETCH(bool, text);
 
-    const Bytes buffer = QueryBuffer(FIXTURES "full-x64.dll");
+    const Bytes buffer = QueryBuffer(FIXTURES "full-x64.dll", Reader::Foreign);
     QVERIFY(!buffer.empty());
     const void* result = nullptr;
     std::uint32_t length = 0;
     QCOMPARE(VerQueryValueA(buffer.data(), path.toLatin1().constData(), &result, &length), found);
-    if (!found)
+    if (!found) {
         return;
+    }
     const auto* begin = static_cast<const std::uint8_t*>(result);
     QVERIFY(begin >= buffer.data() && begin + length <= buffer.data() + buffer.size());
     if (text) {
@@ -168,12 +195,18 @@ void VersionInfoTest::queries() {
 }
 
 void VersionInfoTest::tooSmallABufferIsRefused() {
-    const QByteArray name = QFile::encodeName(FIXTURES "full-x64.dll");
+    const QByteArray foreign = QFile::encodeName(FIXTURES "full-x64.dll");
     std::uint32_t handle = 0;
-    const std::uint32_t size = GetFileVersionInfoSizeA(name.constData(), &handle);
+    std::uint32_t size = GetForeignFileVersionInfoSize(foreign.constData(), &handle);
     QVERIFY(size > 0);
     Bytes buffer(size - 1);
-    QVERIFY(!GetFileVersionInfoA(name.constData(), handle, size - 1, buffer.data()));
+    QVERIFY(!GetForeignFileVersionInfo(foreign.constData(), handle, size - 1, buffer.data()));
+
+    const QByteArray own = QFile::encodeName(Application->ExeName());
+    size = GetFileVersionInfoSizeA(own.constData(), &handle);
+    QVERIFY(size > 0);
+    buffer.resize(size - 1);
+    QVERIFY(!GetFileVersionInfoA(own.constData(), handle, size - 1, buffer.data()));
 }
 
 // Damage done to a good block, and what a query then finds. An empty path means the block
@@ -246,8 +279,9 @@ void VersionInfoTest::damagedBlocks() {
     const void* result = nullptr;
     std::uint32_t length = 0;
     QCOMPARE(QueryVersionBuffer(buffer.data(), path.toStdString(), &result, &length), found);
-    if (found)
+    if (found) {
         QCOMPARE(QByteArray(static_cast<const char*>(result)), value);
+    }
 }
 
 void VersionInfoTest::tableErrors_data() {

@@ -1,14 +1,16 @@
-#include "AllChars.h"
 #include "DesignFont.h"
 #include "EventLoopWatch.h"
+#include "FontPrinter.h"
+#include "PreviewImage.h"
 #include "RunInChild.h"
-#include "Settings.h"
+#include "gdfont/GdFontCodes.h"
+#include "generator/settings/Settings.h"
 
-#include "FontFamilies.h"
-#include "PreviewPicture.h"
-#include "TBitmap.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "generator/core/PreviewPicture.h"
+#include "platform/core/TIniFile.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +22,17 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 Q_DECLARE_METATYPE(TFont)
 Q_DECLARE_METATYPE(WindowPlacement)
 
-char* toString(const WindowPlacement& p) {
+// Found by QCOMPARE through the type's namespace.
+namespace gdf::generator {
+static char* toString(const WindowPlacement& p) {
     return qstrdup(QString("%1,%2 %3x%4 state %5")
                        .arg(p.Left)
                        .arg(p.Top)
@@ -33,16 +42,17 @@ char* toString(const WindowPlacement& p) {
                        .toUtf8()
                        .constData());
 }
+} // namespace gdf::generator
 
 namespace {
 
-const QString kFixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
+const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/settings/");
 
 // The form's design placement: centred at 479 x 312.
-const WindowPlacement kDesignPlacement{400, 300, 479, 312, TWindowState::wsNormal};
+const WindowPlacement DesignPlacement{400, 300, 479, 312, TWindowState::wsNormal};
 
 WindowPlacement Placement(const std::function<void(WindowPlacement&)>& change) {
-    WindowPlacement placement = kDesignPlacement;
+    WindowPlacement placement = DesignPlacement;
     change(placement);
     return placement;
 }
@@ -90,33 +100,33 @@ void SettingsTest::loads_data() {
     QTest::addColumn<WindowPlacement>("placement");
 
     const int normal = int(TWindowState::wsNormal);
-    QTest::newRow("no file") << QByteArray() << normal << DesignFont() << kDesignPlacement;
+    QTest::newRow("no file") << QByteArray() << normal << DesignFont() << DesignPlacement;
     QTest::newRow("what a first run writes")
-        << ReadFile(kFixtures + "first-run.ini") << normal << DesignFont() << kDesignPlacement;
+        << ReadFile(Fixtures + "first-run.ini") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Bold 0 restores a font that is not bold")
         << QByteArray("[Font]\nBold=0\n") << normal
-        << Font([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << kDesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Style.Exclude(TFontStyle::fsBold); }) << DesignPlacement;
     QTest::newRow("only Name") << QByteArray("[Font]\nName=DejaVu Sans\n") << normal
-                               << Font([](TFont& f) { f.Name = "DejaVu Sans"; })
-                               << kDesignPlacement;
+                               << DesignFontWith([](TFont& f) { f.Name = "DejaVu Sans"; })
+                               << DesignPlacement;
     QTest::newRow("empty Name leaves the face")
-        << QByteArray("[Font]\nName=\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nName=\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Bold true leaves bold")
-        << QByteArray("[Font]\nBold=true\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nBold=true\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Size 0xC gives 12 points")
-        << QByteArray("[Font]\nSize=0xC\n") << normal << Font([](TFont& f) { f.Height = -16; })
-        << kDesignPlacement;
+        << QByteArray("[Font]\nSize=0xC\n") << normal
+        << DesignFontWith([](TFont& f) { f.Height = -16; }) << DesignPlacement;
     QTest::newRow("Size letters leave it")
-        << QByteArray("[Font]\nSize=ten\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nSize=ten\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("all styles, colour, other-case names")
         << QByteArray("[FONT]\nitalic=1\nUNDERLINE=2\nStrikeOut=-1\nBold=0\ncolor=0xFF\n") << normal
-        << Font([](TFont& f) {
+        << DesignFontWith([](TFont& f) {
                f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
                f.Color = clRed;
            })
-        << kDesignPlacement;
+        << DesignPlacement;
     QTest::newRow("the maximised run")
-        << ReadFile(kFixtures + "maximized.ini") << normal << Font([](TFont& f) {
+        << ReadFile(Fixtures + "maximized.ini") << normal << DesignFontWith([](TFont& f) {
                f.Name = "DejaVu Sans";
                f.Height = -16;
                f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
@@ -125,13 +135,13 @@ void SettingsTest::loads_data() {
         << WindowPlacement{-8, -8, 1936, 1056, TWindowState::wsMaximized};
     QTest::newRow("WindowState maximized in lower case leaves it normal")
         << QByteArray("[Window]\nWindowState=maximized\n") << normal << DesignFont()
-        << kDesignPlacement;
+        << DesignPlacement;
     QTest::newRow("WindowState Minimized")
         << QByteArray("[Window]\nWindowState=Minimized\n") << normal << DesignFont()
         << Placement([](WindowPlacement& p) { p.State = TWindowState::wsMinimized; });
     QTest::newRow("WindowState Normal restores")
         << QByteArray("[Window]\nWindowState=Normal\n") << int(TWindowState::wsMaximized)
-        << DesignFont() << kDesignPlacement;
+        << DesignFont() << DesignPlacement;
     QTest::newRow("an unknown WindowState keeps the current one")
         << QByteArray("[Window]\nWindowState=Hidden\n") << int(TWindowState::wsMaximized)
         << DesignFont()
@@ -147,37 +157,37 @@ void SettingsTest::loads_data() {
     QTest::newRow("absurd numbers")
         << QByteArray("[Font]\nSize=100000\n[Window]\nLeft=-2147483648\nTop=2147483647\n"
                       "Width=2000000000\nHeight=-2147483648\n")
-        << normal << Font([](TFont& f) { f.Height = -133333; })
+        << normal << DesignFontWith([](TFont& f) { f.Height = -133333; })
         << WindowPlacement{INT_MIN, INT_MAX, 2000000000, 256, TWindowState::wsNormal};
     QTest::newRow("a size the arithmetic cannot hold")
         << QByteArray("[Font]\nSize=-2147483648\n") << normal
-        << Font([](TFont& f) { f.Height = 1; }) << kDesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Height = 1; }) << DesignPlacement;
     QTest::newRow("random bytes") << Bytes("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=") << normal
-                                  << DesignFont() << kDesignPlacement;
+                                  << DesignFont() << DesignPlacement;
     QTest::newRow("Charset 204 gives Cyrillic")
         << QByteArray("[Font]\nCharset=204\n") << normal
-        << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }) << kDesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 0xEE gives Central European")
         << QByteArray("[font]\ncharset=0xEE\n") << normal
-        << Font([](TFont& f) { f.Charset = EASTEUROPE_CHARSET; }) << kDesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = EASTEUROPE_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 0 gives Western")
         << QByteArray("[Font]\nCharset=0\n") << normal
-        << Font([](TFont& f) { f.Charset = ANSI_CHARSET; }) << kDesignPlacement;
+        << DesignFontWith([](TFont& f) { f.Charset = ANSI_CHARSET; }) << DesignPlacement;
     QTest::newRow("Charset 256 is no character set")
-        << QByteArray("[Font]\nCharset=256\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nCharset=256\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Charset -1 is no character set")
-        << QByteArray("[Font]\nCharset=-1\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nCharset=-1\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("Charset letters leave it")
-        << QByteArray("[Font]\nCharset=Cyrillic\n") << normal << DesignFont() << kDesignPlacement;
+        << QByteArray("[Font]\nCharset=Cyrillic\n") << normal << DesignFont() << DesignPlacement;
     QTest::newRow("a file written before Charset keeps the design character set")
         << QByteArray("[Font]\nName=DejaVu Sans\nSize=12\nBold=1\nItalic=0\nUnderline=0\n"
                       "Strikeout=0\nColor=-16777208\n[Window]\nLeft=400\nTop=300\n"
                       "Width=479\nHeight=312\nWindowState=Normal\n")
-        << normal << Font([](TFont& f) {
+        << normal << DesignFontWith([](TFont& f) {
                f.Name = "DejaVu Sans";
                f.Height = -16;
            })
-        << kDesignPlacement;
+        << DesignPlacement;
 }
 
 void SettingsTest::loads() {
@@ -195,7 +205,7 @@ void SettingsTest::loads() {
     const TIniFile ini(path);
     TFont loaded = DesignFont();
     LoadFontSettings(ini, loaded);
-    WindowPlacement start = kDesignPlacement;
+    WindowPlacement start = DesignPlacement;
     start.State = TWindowState(startState);
     QCOMPARE(loaded, font);
     QCOMPARE(ClampToMinimumSize(LoadWindowSettings(ini, start)), placement);
@@ -209,8 +219,8 @@ void SettingsTest::saves_data() {
     QTest::addColumn<QString>("after");
 
     QTest::newRow("first run: Font first, keys in table order, then Window")
-        << QString() << DesignFont() << kDesignPlacement << "first-run.ini";
-    QTest::newRow("maximised, every style but bold") << QString() << Font([](TFont& f) {
+        << QString() << DesignFont() << DesignPlacement << "first-run.ini";
+    QTest::newRow("maximised, every style but bold") << QString() << DesignFontWith([](TFont& f) {
         f.Name = "DejaVu Sans";
         f.SetSize(12);
         f.Style = TFontStyle::fsItalic | TFontStyle::fsUnderline | TFontStyle::fsStrikeOut;
@@ -221,12 +231,12 @@ void SettingsTest::saves_data() {
         << QString() << DesignFont()
         << WindowPlacement{-32000, -32000, 160, 28, TWindowState::wsMinimized} << "minimized.ini";
     QTest::newRow("over the first run's file")
-        << "first-run.ini" << DesignFont() << kDesignPlacement << "first-run.ini";
+        << "first-run.ini" << DesignFont() << DesignPlacement << "first-run.ini";
     QTest::newRow("hand-written sections, keys and comments survive")
-        << "hand-written.before.ini" << DesignFont() << kDesignPlacement
-        << "hand-written.after.ini";
-    QTest::newRow("Cyrillic") << QString() << Font([](TFont& f) { f.Charset = RUSSIAN_CHARSET; })
-                              << kDesignPlacement << "cyrillic.ini";
+        << "hand-written.before.ini" << DesignFont() << DesignPlacement << "hand-written.after.ini";
+    QTest::newRow("Cyrillic") << QString()
+                              << DesignFontWith([](TFont& f) { f.Charset = RUSSIAN_CHARSET; })
+                              << DesignPlacement << "cyrillic.ini";
 }
 
 void SettingsTest::saves() {
@@ -239,11 +249,11 @@ void SettingsTest::saves() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
     if (!before.isEmpty()) {
-        QVERIFY(QFile::copy(kFixtures + before, path));
+        QVERIFY(QFile::copy(Fixtures + before, path));
     }
     TIniFile ini(path);
     SaveSettings(ini, font, placement);
-    QCOMPARE(ReadFile(path), ReadFile(kFixtures + after));
+    QCOMPARE(ReadFile(path), ReadFile(Fixtures + after));
 
     // What was saved comes back.
     const TIniFile reread(path);
@@ -276,7 +286,7 @@ void SettingsTest::faceNameStaysLiteral() {
     TFont font = DesignFont();
     font.Name = name;
     TIniFile ini(path);
-    SaveSettings(ini, font, kDesignPlacement);
+    SaveSettings(ini, font, DesignPlacement);
     QVERIFY(ReadFile(path).startsWith("[Font]\n" + line + "\n"));
 
     TFont loaded = DesignFont();
@@ -310,14 +320,14 @@ void SettingsTest::failedSaveKeepsTheOldFile() {
     QVERIFY(tempDir.isValid());
     const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
     const QString path = base + "/settings.ini";
-    const QByteArray old = ReadFile(kFixtures + "hand-written.before.ini");
+    const QByteArray old = ReadFile(Fixtures + "hand-written.before.ini");
     QVERIFY(WriteFile(path, old, 0444));
     QCOMPARE(chmod(QFile::encodeName(base).constData(), 0555), 0);
 
     const std::string result = RunInChild([&]() -> std::string {
         TIniFile ini(path);
         try {
-            SaveSettings(ini, DesignFont(), kDesignPlacement);
+            SaveSettings(ini, DesignFont(), DesignPlacement);
             return "saved";
         } catch (const std::runtime_error& error) {
             return error.what();
@@ -341,7 +351,7 @@ void SettingsTest::badInput_data() {
     QTest::addColumn<QString>("reached");    // the file holding the settings, if any
     QTest::addColumn<QByteArray>("saved");
 
-    const QByteArray firstRun = ReadFile(kFixtures + "first-run.ini");
+    const QByteArray firstRun = ReadFile(Fixtures + "first-run.ini");
     QTest::newRow("a lone CR in the face name is written back as it was")
         << int(HandWritten) << QByteArray("[Font]\nName=DejaVu\rSans\n") << "saved"
         << "settings.ini" << QByteArray(firstRun).replace("MS Sans Serif", "DejaVu\rSans");
@@ -399,7 +409,7 @@ void SettingsTest::badInput() {
             TIniFile ini(path);
             TFont font = DesignFont();
             LoadFontSettings(ini, font);
-            const WindowPlacement window = LoadWindowSettings(ini, kDesignPlacement);
+            const WindowPlacement window = LoadWindowSettings(ini, DesignPlacement);
             try {
                 SaveSettings(ini, font, ClampToMinimumSize(window));
                 return "saved";
@@ -456,8 +466,9 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     QFETCH(QString, error);
     const QString spare = GDF_SOURCE_DIR "/tests/fonts/spare/";
     static const bool added = [&] {
-        for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"})
+        for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
             AddFontFile(spare + file);
+        }
         return true;
     }();
     QVERIFY(added);
@@ -473,7 +484,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     {
         EventLoopWatch watch(1000);
         try {
-            picture = RenderPreviewPicture(loaded, AllChars(), 471, 180);
+            picture = PreviewImage(loaded, AllCodes(), 471, 180);
         } catch (const std::runtime_error& failure) {
             raised = QString::fromUtf8(failure.what());
         }
@@ -482,9 +493,10 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     QCOMPARE(picture.isNull(), !error.isEmpty());
 
     TIniFile ini(path);
-    SaveSettings(ini, loaded, kDesignPlacement);
-    for (const QByteArray& line : font.trimmed().split('\n'))
+    SaveSettings(ini, loaded, DesignPlacement);
+    for (const QByteArray& line : font.trimmed().split('\n')) {
         QVERIFY2(ReadFile(path).contains("\n" + line + "\n"), line.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

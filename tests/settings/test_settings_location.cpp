@@ -1,7 +1,7 @@
 #include "RunInChild.h"
-#include "SettingsLocation.h"
-#include "TIniFile.h"
 #include "TestFiles.h"
+#include "generator/settings/SettingsLocation.h"
+#include "platform/core/TIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,13 +11,16 @@
 
 #include <sys/stat.h>
 
+using namespace gdf::platform;
+using namespace gdf::generator;
+
 namespace {
 
 enum Folder { WritableFolder, ReadOnlyFolder, BelowRegularFile };
 enum Beside { NoFile, WritableFile, ReadOnlyFile };
 enum Environment { XdgConfigHome, HomeOnly, RelativeXdgConfigHome, NoHome };
 
-const QByteArray kOldSettings = "; by hand\n[Font]\nName=Arial\n";
+const QByteArray OldSettings = "; by hand\n[Font]\nName=Arial\n";
 
 mode_t Mode(const QString& path) {
     struct stat st;
@@ -111,7 +114,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
     }
     if (beside != NoFile) {
         QVERIFY(
-            WriteFile(app + "/settings.ini", kOldSettings, beside == WritableFile ? 0666 : 0444));
+            WriteFile(app + "/settings.ini", OldSettings, beside == WritableFile ? 0666 : 0444));
     }
     if (folder != BelowRegularFile) {
         QCOMPARE(chmod(QFile::encodeName(app).constData(), folder == ReadOnlyFolder ? 0555 : 0777),
@@ -173,7 +176,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
                                    : QStringList());
     }
     if (beside != NoFile && !chosenBeside) {
-        QCOMPARE(ReadFile(app + "/settings.ini"), kOldSettings);
+        QCOMPARE(ReadFile(app + "/settings.ini"), OldSettings);
     }
     if (!chosenBeside && written == "written") {
         const QString store = QFileInfo(at(chosen)).absolutePath();

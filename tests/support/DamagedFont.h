@@ -27,11 +27,13 @@ inline bool DamageFont(const QString& path, Damage damage) {
     case Damage::ZeroLength:
         return file.resize(0);
     case Damage::Garbage: {
-        if (!file.open(QIODevice::ReadWrite))
+        if (!file.open(QIODevice::ReadWrite)) {
             return false;
+        }
         QByteArray noise(int(file.size()), '\0');
-        for (int i = 0; i < noise.size(); ++i)
+        for (int i = 0; i < noise.size(); ++i) {
             noise[i] = char(i * 151 + 7);
+        }
         return file.write(noise) == noise.size();
     }
     case Damage::Vanished:

@@ -29,16 +29,16 @@ public:
 #endif
 
     explicit EventLoopWatch(int milliseconds)
-        : bound_(milliseconds * SlowBuildFactor),
-          name_(QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')') {
+        : FBound(milliseconds * SlowBuildFactor),
+          FName(QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')') {
         Beat();
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Beat(); });
-        timer_.start(20);
-        watchdog_ = std::thread([this] { Watch(); });
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Beat(); });
+        FTimer.start(20);
+        FWatchdog = std::thread([this] { Watch(); });
     }
     ~EventLoopWatch() {
-        done_ = true;
-        watchdog_.join();
+        FDone = true;
+        FWatchdog.join();
     }
     EventLoopWatch(const EventLoopWatch&) = delete;
     EventLoopWatch& operator=(const EventLoopWatch&) = delete;
@@ -47,26 +47,26 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Beat() {
-        lastBeat_ = Clock::now().time_since_epoch().count();
+        FLastBeat = Clock::now().time_since_epoch().count();
     }
 
     void Watch() {
-        while (!done_) {
+        while (!FDone) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const auto since = Clock::now() - Clock::time_point(Clock::duration(lastBeat_));
-            if (since > std::chrono::milliseconds(bound_)) {
+            const auto since = Clock::now() - Clock::time_point(Clock::duration(FLastBeat));
+            if (since > std::chrono::milliseconds(FBound)) {
                 std::fprintf(stderr, "FAIL!  : %s the window did not answer for more than %d ms\n",
-                             name_.constData(), bound_);
+                             FName.constData(), FBound);
                 std::fflush(stderr);
                 _exit(1);
             }
         }
     }
 
-    const int bound_;
-    const QByteArray name_;
-    QTimer timer_;
-    std::atomic<Clock::rep> lastBeat_{0};
-    std::atomic<bool> done_{false};
-    std::thread watchdog_;
+    const int FBound;
+    const QByteArray FName;
+    QTimer FTimer;
+    std::atomic<Clock::rep> FLastBeat{0};
+    std::atomic<bool> FDone{false};
+    std::thread FWatchdog;
 };

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
-FreeTypeFace::FreeTypeFace(const QString& file, int pixelsPerEm) : pixelsPerEm_(pixelsPerEm) {
+FreeTypeFace::FreeTypeFace(const QString& file, int pixelsPerEm) : FPixelsPerEm(pixelsPerEm) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         QTest::qFail("FreeType does not start", __FILE__, __LINE__);
         return;
     }
-    library_ = library;
+    FLibrary = library;
     if (FT_New_Face(library, QFile::encodeName(file).constData(), 0, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelsPerEm)) != 0) {
         QTest::qFail(qPrintable("FreeType cannot open " + file), __FILE__, __LINE__);
@@ -26,52 +26,52 @@ FreeTypeFace::FreeTypeFace(const QString& file, int pixelsPerEm) : pixelsPerEm_(
         }
         return;
     }
-    face_ = face;
+    FFace = face;
     // A face without a Unicode table, such as a symbol font, keeps its symbol table.
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
     }
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
-        winAscent_ = os2->usWinAscent;
-        winDescent_ = os2->usWinDescent;
-        strikeoutPosition_ = os2->yStrikeoutPosition;
-        strikeoutSize_ = os2->yStrikeoutSize;
+        FWinAscent = os2->usWinAscent;
+        FWinDescent = os2->usWinDescent;
+        FStrikeoutPosition = os2->yStrikeoutPosition;
+        FStrikeoutSize = os2->yStrikeoutSize;
     }
 }
 
 FreeTypeFace::~FreeTypeFace() {
-    if (face_) {
-        FT_Done_Face(face_);
+    if (FFace) {
+        FT_Done_Face(FFace);
     }
-    if (library_) {
-        FT_Done_FreeType(library_);
+    if (FLibrary) {
+        FT_Done_FreeType(FLibrary);
     }
 }
 
 int FreeTypeFace::Pixels(long units) const {
-    return face_ ? int(std::lround(double(units) * pixelsPerEm_ / face_->units_per_EM)) : 0;
+    return FFace ? int(std::lround(double(units) * FPixelsPerEm / FFace->units_per_EM)) : 0;
 }
 
 int FreeTypeFace::Ascent() const {
-    return Pixels(winAscent_);
+    return Pixels(FWinAscent);
 }
 
 int FreeTypeFace::Descent() const {
-    return Pixels(winDescent_);
+    return Pixels(FWinDescent);
 }
 
 FreeTypeFace::Bitmap FreeTypeFace::Render(std::optional<char32_t> character) const {
     Bitmap bitmap;
-    if (!face_) {
+    if (!FFace) {
         return bitmap;
     }
-    const FT_UInt index = character ? FT_Get_Char_Index(face_, *character) : 0;
-    if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO) != 0 ||
-        FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO) != 0) {
+    const FT_UInt index = character ? FT_Get_Char_Index(FFace, *character) : 0;
+    if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO) != 0 ||
+        FT_Render_Glyph(FFace->glyph, FT_RENDER_MODE_MONO) != 0) {
         QTest::qFail("FreeType cannot draw a glyph", __FILE__, __LINE__);
         return bitmap;
     }
-    const FT_GlyphSlot slot = face_->glyph;
+    const FT_GlyphSlot slot = FFace->glyph;
     bitmap.left = slot->bitmap_left;
     bitmap.top = slot->bitmap_top;
     bitmap.width = int(slot->bitmap.width);
@@ -117,12 +117,12 @@ std::vector<uint8_t> FreeTypeFace::Cell(std::optional<char32_t> character, int w
             }
         }
     };
-    if (underline && face_) {
-        const int thickness = std::max(1, Pixels(face_->underline_thickness));
-        line(baseline + Pixels(-face_->underline_position) - thickness / 2, thickness);
+    if (underline && FFace) {
+        const int thickness = std::max(1, Pixels(FFace->underline_thickness));
+        line(baseline + Pixels(-FFace->underline_position) - thickness / 2, thickness);
     }
     if (strikeout) {
-        line(baseline - Pixels(strikeoutPosition_), std::max(1, Pixels(strikeoutSize_)));
+        line(baseline - Pixels(FStrikeoutPosition), std::max(1, Pixels(FStrikeoutSize)));
     }
     return cell;
 }

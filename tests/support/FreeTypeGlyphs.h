@@ -48,11 +48,11 @@ private:
     Bitmap Render(std::optional<char32_t> character) const;
     int Pixels(long units) const;
 
-    FT_LibraryRec_* library_ = nullptr;
-    FT_FaceRec_* face_ = nullptr;
-    int pixelsPerEm_ = 0;
-    int winAscent_ = 0;
-    int winDescent_ = 0;
-    int strikeoutPosition_ = 0;
-    int strikeoutSize_ = 0;
+    FT_LibraryRec_* FLibrary = nullptr;
+    FT_FaceRec_* FFace = nullptr;
+    int FPixelsPerEm = 0;
+    int FWinAscent = 0;
+    int FWinDescent = 0;
+    int FStrikeoutPosition = 0;
+    int FStrikeoutSize = 0;
 };

@@ -24,17 +24,19 @@ template <typename T> void WhenModal(std::function<void(T*)> act) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act, ticks = 0]() mutable {
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal && ++ticks < 1000)
+        if (!modal && ++ticks < 1000) {
             return;
+        }
         timer->stop();
         timer->deleteLater();
-        if (!modal)
+        if (!modal) {
             QTest::qFail(
                 qPrintable(
                     QStringLiteral("no modal %1 came up").arg(T::staticMetaObject.className())),
                 __FILE__, __LINE__);
-        else
+        } else {
             act(modal);
+        }
     });
     timer->start();
 }
@@ -49,11 +51,11 @@ public:
     ModalDriver() { Schedule(); }
 
     template <typename T> ModalDriver& Then(std::function<void(T*)> act) {
-        steps_.push_back({&T::staticMetaObject, [act](QWidget* w) { act(static_cast<T*>(w)); }});
+        FSteps.push_back({&T::staticMetaObject, [act](QWidget* w) { act(static_cast<T*>(w)); }});
         return *this;
     }
 
-    bool Done() const { return steps_.empty(); }
+    bool Done() const { return FSteps.empty(); }
     QStringList Unexpected;
 
 private:
@@ -65,35 +67,39 @@ private:
     void Schedule() { QTimer::singleShot(5, this, &ModalDriver::Poll); }
 
     bool Answered(QWidget* widget) const {
-        for (const QPointer<QWidget>& done : answered_)
-            if (done == widget)
+        for (const QPointer<QWidget>& done : FAnswered) {
+            if (done == widget) {
                 return true;
+            }
+        }
         return false;
     }
 
     void Poll() {
         Schedule();
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || Answered(modal))
+        if (!modal || Answered(modal)) {
             return;
-        answered_.push_back(modal);
-        if (!steps_.empty() && modal->metaObject()->inherits(steps_.front().type)) {
-            const Step step = steps_.front();
-            steps_.pop_front();
+        }
+        FAnswered.push_back(modal);
+        if (!FSteps.empty() && modal->metaObject()->inherits(FSteps.front().type)) {
+            const Step step = FSteps.front();
+            FSteps.pop_front();
             step.act(modal);
             return;
         }
         const auto* box = qobject_cast<QMessageBox*>(modal);
         Unexpected << QStringLiteral("%1: %2").arg(modal->metaObject()->className(),
                                                    box ? box->text() : modal->windowTitle());
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->reject();
-        else
+        } else {
             modal->close();
+        }
     }
 
-    std::deque<Step> steps_;
-    std::vector<QPointer<QWidget>> answered_;
+    std::deque<Step> FSteps;
+    std::vector<QPointer<QWidget>> FAnswered;
 };
 
 // What a message box showed before the driver pressed OK on it.
@@ -102,11 +108,53 @@ struct ShownBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
 };
 
 inline std::function<void(QMessageBox*)> NoteAndPressOk(ShownBox& shown) {
     return [&shown](QMessageBox* box) {
-        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                 int(box->buttons().size())};
         box->button(QMessageBox::Ok)->click();
     };
 }
+
+// Answers every message box that comes up while it lives: notes what it showed and presses
+// OK, or closes it where it has no OK. It polls from a timer, so it acts from inside the box's
+// modal loop, whenever in the test the box comes up. Other modal widgets it leaves alone.
+class MessageBoxWatch : public QObject {
+public:
+    MessageBoxWatch() {
+        connect(&FTimer, &QTimer::timeout, this, &MessageBoxWatch::Poll);
+        FTimer.start(5);
+    }
+
+    QList<ShownBox> Boxes;
+
+    QStringList Texts() const {
+        QStringList texts;
+        for (const ShownBox& box : Boxes) {
+            texts << box.text;
+        }
+        return texts;
+    }
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == FAnswered) {
+            return;
+        }
+        FAnswered = box;
+        Boxes << ShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                          int(box->buttons().size())};
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            box->reject();
+        }
+    }
+
+    QTimer FTimer;
+    QPointer<QMessageBox> FAnswered;
+};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t Nobody = 65534;
 
 void WriteAll(int handle, const std::string& text) {
     size_t done = 0;
@@ -30,7 +30,7 @@ void WriteAll(int handle, const std::string& text) {
 
 std::string RunJob(const std::function<std::string()>& job) {
     if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
         return "child: cannot become nobody";
     }
     try {
@@ -45,22 +45,22 @@ std::string RunJob(const std::function<std::string()>& job) {
 } // namespace
 
 std::string RunInChild(const std::function<std::string()>& job, int seconds) {
-    int pipe_[2];
-    if (pipe(pipe_) != 0) {
+    int FPipe[2];
+    if (pipe(FPipe) != 0) {
         return "parent: cannot create a pipe";
     }
     pid_t child = fork();
     if (child < 0) {
-        close(pipe_[0]);
-        close(pipe_[1]);
+        close(FPipe[0]);
+        close(FPipe[1]);
         return "parent: cannot fork";
     }
     if (child == 0) {
-        close(pipe_[0]);
-        WriteAll(pipe_[1], RunJob(job));
+        close(FPipe[0]);
+        WriteAll(FPipe[1], RunJob(job));
         _exit(0);
     }
-    close(pipe_[1]);
+    close(FPipe[1]);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
     bool late = false;
@@ -70,7 +70,7 @@ std::string RunInChild(const std::function<std::string()>& job, int seconds) {
         if (seconds > 0) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd ready{pipe_[0], POLLIN, 0};
+            pollfd ready{FPipe[0], POLLIN, 0};
             const int polled = left.count() > 0 ? poll(&ready, 1, int(left.count())) : 0;
             if (polled < 0 && errno == EINTR) {
                 continue;
@@ -81,7 +81,7 @@ std::string RunInChild(const std::function<std::string()>& job, int seconds) {
                 break;
             }
         }
-        ssize_t got = read(pipe_[0], chunk, sizeof chunk);
+        ssize_t got = read(FPipe[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -90,7 +90,7 @@ std::string RunInChild(const std::function<std::string()>& job, int seconds) {
         }
         output.append(chunk, static_cast<size_t>(got));
     }
-    close(pipe_[0]);
+    close(FPipe[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TImage.h"
+#include "platform/widgets/TImage.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -22,26 +22,30 @@ inline int WholePixels() {
 
 // Empty when the control shows its picture with every picture pixel as a square of exactly
 // WholePixels() screen pixels from its top-left corner; otherwise where it does not.
-inline QString WholePixelMismatch(TImage& image) {
+inline QString WholePixelMismatch(gdf::platform::TImage& image) {
     const int s = WholePixels();
     const QImage picture = image.Picture().convertToFormat(QImage::Format_RGB32);
     const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int width = std::min(shown.width(), picture.width() * s);
     const int height = std::min(shown.height(), picture.height() * s);
-    if (width < shown.width() - s || height < shown.height() - s)
+    if (width < shown.width() - s || height < shown.height() - s) {
         return QStringLiteral("a picture of %1 x %2 leaves the control's %3 x %4 screen pixels "
                               "unfilled")
             .arg(picture.width())
             .arg(picture.height())
             .arg(shown.width())
             .arg(shown.height());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (shown.pixel(x, y) != picture.pixel(x / s, y / s))
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (shown.pixel(x, y) != picture.pixel(x / s, y / s)) {
                 return QStringLiteral("screen pixel %1,%2 is not picture pixel %3,%4")
                     .arg(x)
                     .arg(y)
                     .arg(x / s)
                     .arg(y / s);
+            }
+        }
+    }
     return {};
 }

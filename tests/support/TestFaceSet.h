@@ -17,15 +17,18 @@ inline QStringList ProportionalFamilies() {
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         int spacing = FC_PROPORTIONAL;
         FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
-        if (spacing != FC_PROPORTIONAL)
+        if (spacing != FC_PROPORTIONAL) {
             continue;
+        }
         FcChar8* family = nullptr;
         for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch;
-             ++k)
+             ++k) {
             names << QString::fromUtf8(reinterpret_cast<const char*>(family));
+        }
     }
-    if (fonts)
+    if (fonts) {
         FcFontSetDestroy(fonts);
+    }
     names.removeDuplicates();
     names.sort();
     return names;

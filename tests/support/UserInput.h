@@ -24,10 +24,11 @@ inline void TypeInto(QLineEdit* field, const QString& text) {
     QVERIFY(field);
     field->setFocus();
     field->selectAll();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         QTest::keyClick(field, Qt::Key_Delete);
-    else
+    } else {
         QTest::keyClicks(field, text);
+    }
 }
 
 // The same for the edit box of an editable combo box.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "TBitmap.h"
+#include "BitmapImages.h"
+#include "FontOf.h"
+#include "text/TBitmap.h"
 
 #include <QImage>
 #include <QSet>
@@ -8,37 +10,23 @@
 #include <string>
 
 // A white RGB32 picture with one string drawn at (x, y) in black.
-inline QImage Drawn(const TFont& font, const std::string& text, int width = 200, int height = 100,
-                    int x = 0, int y = 0) {
-    TBitmap bitmap(TPixelFormat::pf32bit);
+inline QImage Drawn(const gdf::text::TFont& font, const std::string& text, int width = 200,
+                    int height = 100, int x = 0, int y = 0) {
+    gdf::text::TBitmap bitmap(gdf::text::TPixelFormat::pf32bit);
     bitmap.SetSize(width, height);
-    TCanvas& canvas = bitmap.Canvas();
+    gdf::text::TCanvas& canvas = bitmap.Canvas();
     canvas.Font = font;
-    canvas.Font.Color = clBlack;
+    canvas.Font.Color = gdf::text::clBlack;
     canvas.TextOut(x, y, text);
-    return bitmap.Image();
-}
-
-inline TFont FontOf(const QString& name, int height, TFontStyles style = {}) {
-    TFont font;
-    font.Name = name;
-    font.Height = height;
-    font.Style = style;
-    return font;
-}
-
-inline int InkPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-    return count;
+    return gdf::platform::ImageOf(bitmap);
 }
 
 inline QSet<QRgb> PixelValues(const QImage& image) {
     QSet<QRgb> values;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             values.insert(image.pixel(x, y));
+        }
+    }
     return values;
 }

@@ -1,8 +1,9 @@
-#include "AllChars.h"
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
+#include "gdfont/GdFontCodes.h"
 
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -12,6 +13,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
 
 class TextBadFontsTest : public QObject {
     Q_OBJECT
@@ -38,13 +43,13 @@ QString DrawAll(const QString& family, int& ink) {
     bitmap.SetSize(400, 60);
     try {
         bitmap.Canvas().Font = FontOf(family, 30);
-        bitmap.Canvas().TextOut(0, 0, AllChars());
+        bitmap.Canvas().TextOut(0, 0, AllCodes());
         bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
-        bitmap.Canvas().TextOut(0, 30, AllChars());
+        bitmap.Canvas().TextOut(0, 30, AllCodes());
     } catch (const std::runtime_error& error) {
         return QString::fromUtf8(error.what());
     }
-    ink = InkPixels(bitmap.Image());
+    ink = InkPixels(ImageOf(bitmap));
     return {};
 }
 
@@ -53,9 +58,10 @@ QString DrawAll(const QString& family, int& ink) {
 void TextBadFontsTest::familiesAreSortedAndUnique() {
     const std::vector<FontFamily> families = FontFamilies();
     QVERIFY(families.size() >= 8);
-    for (size_t i = 1; i < families.size(); ++i)
+    for (size_t i = 1; i < families.size(); ++i) {
         QVERIFY2(QString::compare(families[i - 1].name, families[i].name, Qt::CaseInsensitive) < 0,
                  qPrintable(families[i].name));
+    }
     auto find = [&](const QString& name) {
         return std::find_if(families.begin(), families.end(),
                             [&](const FontFamily& f) { return f.name == name; });
@@ -191,7 +197,7 @@ void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError() {
     bitmap.SetSize(200, 40);
     bitmap.Canvas().Font = FontOf("Gdf Spare", 30);
     bitmap.Canvas().TextOut(0, 0, "A");
-    QVERIFY(InkPixels(bitmap.Image()) > 0);
+    QVERIFY(InkPixels(ImageOf(bitmap)) > 0);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));

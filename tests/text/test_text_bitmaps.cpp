@@ -1,9 +1,13 @@
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
 
-#include "FontEngine.h"
-#include "FontFamilies.h"
+#include "text/FontEngine.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
+
+using namespace gdf::text;
+using namespace gdf::platform;
 
 // Bitmap faces: which strike a height draws with, colour strikes, and broken bitmap fonts.
 class TextBitmapsTest : public QObject {
@@ -40,8 +44,8 @@ void TextBitmapsTest::rasterStrikeFollowsThePlatformsRule() {
     QFETCH(int, wanted);
     QFETCH(int, index);
     QFETCH(int, factor);
-    const text_engine::StrikeChoice choice =
-        text_engine::ChooseRasterStrike({strikes.begin(), strikes.end()}, wanted);
+    const gdf::text::engine::StrikeChoice choice =
+        gdf::text::engine::ChooseRasterStrike({strikes.begin(), strikes.end()}, wanted);
     QCOMPARE(choice.index, index);
     QCOMPARE(choice.factor, factor);
 }
@@ -60,7 +64,7 @@ void TextBitmapsTest::colourStrikeIsScaledToTheHeight() {
     const int advance = canvas.TextWidth("#");
     QVERIFY2(advance >= 18 && advance <= 21, qPrintable(QString::number(advance)));
     canvas.TextOut(0, 0, "#");
-    const int ink = InkPixels(bitmap.Image());
+    const int ink = InkPixels(ImageOf(bitmap));
     QVERIFY2(ink > 40 && ink < 19 * advance, qPrintable(QString::number(ink)));
 }
 

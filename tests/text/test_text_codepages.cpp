@@ -1,11 +1,18 @@
+#include "BitmapImages.h"
 #include "TextTestSupport.h"
 
-#include "CodePage.h"
-#include "TBitmap.h"
+#include "codepage/Ascii.h"
+#include "codepage/CodePage.h"
+#include "text/Charsets.h"
+#include "text/TBitmap.h"
 
 #include <QTest>
 
 #include <cstdlib>
+
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::platform;
 
 class TextCodePagesTest : public QObject {
     Q_OBJECT
@@ -23,6 +30,8 @@ private slots:
     void systemCodePageIsTheRunsLocale();
     void textIsEncodedWithQuestionMarks();
     void symbolFaceIsAddressedByByte();
+    void asciiCaseAndDigits_data();
+    void asciiCaseAndDigits();
 };
 
 namespace {
@@ -33,7 +42,7 @@ QImage DrawnW(const TFont& font, char32_t ch) {
     bitmap.Canvas().Font = font;
     bitmap.Canvas().Font.Color = clBlack;
     bitmap.Canvas().TextOutW(0, 0, std::u32string(1, ch));
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 } // namespace
@@ -92,18 +101,21 @@ void TextCodePagesTest::codePageOverridesTheCharset() {
 }
 
 void TextCodePagesTest::knownCodePages() {
-    for (int codePage : {1252, 1251, 20866, 28592, 437, 850, 10000, CP_SYMBOL})
+    for (int codePage : {1252, 1251, 20866, 28592, 437, 850, 10000, CP_SYMBOL}) {
         QVERIFY2(CodePage::Known(codePage), qPrintable(QString::number(codePage)));
-    for (int codePage : {0, 1, 28602, 65001, 99999})
+    }
+    for (int codePage : {0, 1, 28602, 65001, 99999}) {
         QVERIFY2(!CodePage::Known(codePage), qPrintable(QString::number(codePage)));
+    }
     // Asking does not change what an unknown code page reads as.
     QCOMPARE(uint(CodePage::Get(99999).ToUnicode(0xE9)), 0xE9u);
 }
 
 void TextCodePagesTest::undefinedBytesAreControlCodes() {
     const CodePage& page = CodePage::Get(1252);
-    for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
         QCOMPARE(uint(page.ToUnicode(uchar(byte))), uint(byte));
+    }
     QCOMPARE(uint(page.ToUnicode(0x09)), 9u);
     QCOMPARE(uint(CodePage::Get(1251).ToUnicode(0x98)), 0x98u);
 }
@@ -162,6 +174,58 @@ void TextCodePagesTest::symbolFaceIsAddressedByByte() {
         QVERIFY(InkPixels(square) > 50);
         QCOMPARE(square, DrawnW(font, U'\uF041'));
         QVERIFY(square != Drawn(font, "B"));
+    }
+}
+
+// Only A to Z change case, and only 0 to 9, a to f and A to F are digits: the neighbours of
+// each range, and Latin-1 and Cyrillic letters, stay as they are.
+void TextCodePagesTest::asciiCaseAndDigits_data() {
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<uint>("lower");
+    QTest::addColumn<uint>("upper");
+    QTest::addColumn<int>("digit");
+    QTest::newRow("A") << uint('A') << uint('a') << uint('A') << 10;
+    QTest::newRow("Z") << uint('Z') << uint('z') << uint('Z') << -1;
+    QTest::newRow("a") << uint('a') << uint('a') << uint('A') << 10;
+    QTest::newRow("z") << uint('z') << uint('z') << uint('Z') << -1;
+    QTest::newRow("F") << uint('F') << uint('f') << uint('F') << 15;
+    QTest::newRow("f") << uint('f') << uint('f') << uint('F') << 15;
+    QTest::newRow("G") << uint('G') << uint('g') << uint('G') << -1;
+    QTest::newRow("g") << uint('g') << uint('g') << uint('G') << -1;
+    QTest::newRow("0") << uint('0') << uint('0') << uint('0') << 0;
+    QTest::newRow("9") << uint('9') << uint('9') << uint('9') << 9;
+    QTest::newRow("/ before 0") << uint('/') << uint('/') << uint('/') << -1;
+    QTest::newRow(": after 9") << uint(':') << uint(':') << uint(':') << -1;
+    QTest::newRow("@ before A") << uint('@') << uint('@') << uint('@') << -1;
+    QTest::newRow("[ after Z") << uint('[') << uint('[') << uint('[') << -1;
+    QTest::newRow("` before a") << uint('`') << uint('`') << uint('`') << -1;
+    QTest::newRow("{ after z") << uint('{') << uint('{') << uint('{') << -1;
+    QTest::newRow("A with acute") << 0xC1u << 0xC1u << 0xC1u << -1;
+    QTest::newRow("a with acute") << 0xE1u << 0xE1u << 0xE1u << -1;
+    QTest::newRow("Cyrillic A") << 0x410u << 0x410u << 0x410u << -1;
+    QTest::newRow("fullwidth A") << 0xFF21u << 0xFF21u << 0xFF21u << -1;
+}
+
+void TextCodePagesTest::asciiCaseAndDigits() {
+    QFETCH(uint, character);
+    QFETCH(uint, lower);
+    QFETCH(uint, upper);
+    QFETCH(int, digit);
+    QCOMPARE(uint(LowerAscii(char32_t(character))), lower);
+    QCOMPARE(uint(UpperAscii(char32_t(character))), upper);
+    QCOMPARE(HexDigitValue(char32_t(character)), digit);
+    if (character < 0x100) {
+        // A byte above 127 is negative in a char and must stay itself.
+        const char byte = char(character);
+        QCOMPARE(LowerAscii(byte), char(lower));
+        QCOMPARE(UpperAscii(byte), char(upper));
+        QCOMPARE(HexDigitValue(byte), digit);
+        QCOMPARE(uint(LowerAscii(char16_t(character))), lower);
+    }
+    const std::string one(1, char(character)), other(1, char(character == lower ? upper : lower));
+    if (character < 0x80) {
+        QCOMPARE(EqualIgnoringAsciiCase(one, other), true);
+        QCOMPARE(EqualIgnoringAsciiCase(one + "x", other), false);
     }
 }
 

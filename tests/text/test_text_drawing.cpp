@@ -1,14 +1,19 @@
-#include "AllChars.h"
+#include "BitmapImages.h"
 #include "FreeTypeGlyphs.h"
 #include "TextTestSupport.h"
+#include "gdfont/GdFontCodes.h"
 
-#include "FontFamilies.h"
-#include "TBitmap.h"
+#include "text/FontFamilies.h"
+#include "text/TBitmap.h"
 
 #include <QTest>
 
 #include <string>
 #include <vector>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+using namespace gdf::platform;
 
 class TextDrawingTest : public QObject {
     Q_OBJECT
@@ -43,9 +48,11 @@ constexpr QRgb Black = 0xFF000000;
 // The ink of an 8-bit picture, one byte a pixel: 1 for what is not white.
 std::vector<uint8_t> InkOf(const QImage& image) {
     std::vector<uint8_t> ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             ink.push_back(image.constScanLine(y)[x] != 255 ? 1 : 0);
+        }
+    }
     return ink;
 }
 
@@ -58,7 +65,7 @@ QString SameShape(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>&
     const int height = int(expected.size()) / width;
     const auto at = [&](int x, int y) { return expected[size_t(y) * size_t(width) + size_t(x)]; };
     int edge = 0, differing = 0;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool onEdge = (x > 0 && at(x - 1, y) != at(x, y)) ||
                                 (x + 1 < width && at(x + 1, y) != at(x, y)) ||
@@ -66,13 +73,16 @@ QString SameShape(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>&
                                 (y + 1 < height && at(x, y + 1) != at(x, y));
             edge += onEdge ? 1 : 0;
             if (drawn[size_t(y) * size_t(width) + size_t(x)] != at(x, y)) {
-                if (!onEdge)
+                if (!onEdge) {
                     return QString("pixel %1, %2 away from the edge").arg(x).arg(y);
+                }
                 ++differing;
             }
         }
-    if (differing > 2 + edge / 100)
+    }
+    if (differing > 2 + edge / 100) {
         return QString("%1 of %2 edge pixels").arg(differing).arg(edge);
+    }
     return {};
 }
 
@@ -84,7 +94,7 @@ QImage DrawnGray(const TFont& font, const std::u32string& text, int width, int h
     bitmap.SetSize(width, height);
     bitmap.Canvas().Font = font;
     bitmap.Canvas().TextOutW(x, y, text);
-    return bitmap.Image();
+    return ImageOf(bitmap);
 }
 
 } // namespace
@@ -104,19 +114,22 @@ void TextDrawingTest::textOutPutsTheCellAtItsTopLeftCorner() {
     canvas.Brush.Color = clYellow;
     canvas.TextOut(7, 5, "H");
 
-    const QImage& image = bitmap.Image();
+    const QImage& image = ImageOf(bitmap);
     int lowestInk = -1;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const bool inCell = x >= 7 && x < 7 + advance && y >= 5 && y < 5 + 24;
             const QRgb pixel = image.pixel(x, y);
-            if (!inCell)
+            if (!inCell) {
                 QCOMPARE(pixel, White);
-            else
+            } else {
                 QVERIFY(pixel == Yellow || pixel == Black);
-            if (pixel == Black)
+            }
+            if (pixel == Black) {
                 lowestInk = std::max(lowestInk, y);
+            }
         }
+    }
     QCOMPARE(image.pixel(7, 5), Yellow);
     QCOMPARE(image.pixel(7 + advance - 1, 5 + 23), Yellow);
     QCOMPARE(lowestInk, 5 + 19 - 1);
@@ -127,9 +140,11 @@ void TextDrawingTest::textOutClipsAtTheEdge() {
     const QImage whole = Drawn(font, "W@", 200, 100, 20, 20);
     for (const QPoint& at : {QPoint(-9, -7), QPoint(12, 3), QPoint(-25, 10)}) {
         const QImage clipped = Drawn(font, "W@", 30, 25, at.x(), at.y());
-        for (int y = 0; y < clipped.height(); ++y)
-            for (int x = 0; x < clipped.width(); ++x)
+        for (int y = 0; y < clipped.height(); ++y) {
+            for (int x = 0; x < clipped.width(); ++x) {
                 QCOMPARE(clipped.pixel(x, y), whole.pixel(x - at.x() + 20, y - at.y() + 20));
+            }
+        }
     }
 }
 
@@ -158,13 +173,13 @@ void TextDrawingTest::lastTextRectHoldsEveryChange() {
     canvas.Brush.Color = RGBColor(200, 200, 200);
     canvas.Brush.Style = opaque ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
     canvas.TextOut(at.x(), at.y(), "fW");
-    QVERIFY(PixelValues(bitmap.Image()).size() > 1);
+    QVERIFY(PixelValues(ImageOf(bitmap)).size() > 1);
     const TRect changed = canvas.LastTextRect;
     QVERIFY(changed.Left >= 0 && changed.Top >= 0 && changed.Right <= 60 && changed.Bottom <= 50);
     canvas.Brush.Color = clWhite;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect(changed);
-    QCOMPARE(PixelValues(bitmap.Image()), QSet<QRgb>{0xFFFFFFFF});
+    QCOMPARE(PixelValues(ImageOf(bitmap)), QSet<QRgb>{0xFFFFFFFF});
 }
 
 void TextDrawingTest::linesRunAcrossTheAdvance_data() {
@@ -190,12 +205,14 @@ void TextDrawingTest::linesRunAcrossTheAdvance() {
             int inkInRow = 0;
             for (int x = 0; x < image.width(); ++x) {
                 const bool ink = image.pixel(x, y) == Black;
-                if (ink)
+                if (ink) {
                     QVERIFY(x >= 10 && x < 10 + styledAdvance);
+                }
                 inkInRow += ink;
             }
-            if (inkInRow == 0)
+            if (inkInRow == 0) {
                 continue;
+            }
             QCOMPARE(inkInRow, styledAdvance);
             ++inkRows;
             const int baseline =
@@ -213,9 +230,9 @@ void TextDrawingTest::renderingHasTwoPixelValues() {
         TCanvas& canvas = bitmap.Canvas();
         canvas.Font = FontOf(face, 37, TFontStyle::fsBold | TFontStyle::fsItalic);
         canvas.Font.Color = clBlack;
-        canvas.TextOut(0, 0, AllChars().substr(0, 112));
-        canvas.TextOut(0, 30, AllChars().substr(112));
-        QCOMPARE(PixelValues(bitmap.Image()), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
+        canvas.TextOut(0, 0, AllCodes().substr(0, 112));
+        canvas.TextOut(0, 30, AllCodes().substr(112));
+        QCOMPARE(PixelValues(ImageOf(bitmap)), (QSet<QRgb>{0xFF000000, 0xFFFFFFFF}));
     }
 }
 
@@ -239,11 +256,12 @@ void TextDrawingTest::stretchDrawSamples() {
     QFETCH(int, right);
     QFETCH(QList<int>, sourceColumns);
     QImage source(sourceWidth, 1, QImage::Format_Grayscale8);
-    for (int x = 0; x < sourceWidth; ++x)
+    for (int x = 0; x < sourceWidth; ++x) {
         source.scanLine(0)[x] = uchar(10 + 20 * x);
+    }
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(int(sourceColumns.size()), 1);
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 1), source);
+    bitmap.Canvas().StretchDraw(MakeRect(left, 0, right, 1), PixelsOf(source));
     for (int x = 0; x < sourceColumns.size(); ++x) {
         const int expected = sourceColumns[x] < 0 ? 255 : 10 + 20 * sourceColumns[x];
         QCOMPARE(int(bitmap.ScanLine(0)[x]), expected);
@@ -252,13 +270,15 @@ void TextDrawingTest::stretchDrawSamples() {
 
 void TextDrawingTest::stretchDrawSamplesRowsAndClips() {
     QImage source(2, 3, QImage::Format_Grayscale8);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 2; ++x) {
             source.scanLine(y)[x] = uchar(100 * y + x);
+        }
+    }
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(3, 4);
     // Five destination rows sample source rows 0, 0, 1, 1, 2; the last falls outside.
-    bitmap.Canvas().StretchDraw(Rect(1, -1, 5, 4), source);
+    bitmap.Canvas().StretchDraw(MakeRect(1, -1, 5, 4), PixelsOf(source));
     const int expectedRows[4] = {0, 1, 1, 2};
     for (int y = 0; y < 4; ++y) {
         QCOMPARE(int(bitmap.ScanLine(y)[0]), 255);
@@ -285,23 +305,26 @@ void TextDrawingTest::stretchDrawSamplesLongRuns() {
     const int runs[][2] = {{255, 17}, {5, 1}, {255, 20}, {0, 12}, {255, 40},
                            {7, 9},    {0, 3}, {255, 1},  {0, 33}};
     std::vector<uchar> row;
-    for (const auto& [value, length] : runs)
+    for (const auto& [value, length] : runs) {
         row.insert(row.end(), size_t(length), uchar(value));
+    }
     QImage source(int(row.size()), 2, QImage::Format_Grayscale8);
-    for (int y = 0; y < 2; ++y)
+    for (int y = 0; y < 2; ++y) {
         std::copy(row.begin(), row.end(), source.scanLine(y));
+    }
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(150, 2);
     bitmap.Canvas().Brush.Color = RGBColor(99, 99, 99);
     bitmap.Canvas().FillRect(bitmap.Canvas().ClipRect());
-    bitmap.Canvas().StretchDraw(Rect(left, 0, right, 2), source);
+    bitmap.Canvas().StretchDraw(MakeRect(left, 0, right, 2), PixelsOf(source));
     const int width = right - left;
-    for (int y = 0; y < 2; ++y)
+    for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const bool inside = x >= left && x < right;
             const int expected = inside ? row[size_t((x - left) * int(row.size()) / width)] : 99;
             QCOMPARE(int(bitmap.ScanLine(y)[x]), expected);
         }
+    }
 }
 
 void TextDrawingTest::resizingKeepsTheTopLeft() {
@@ -314,11 +337,13 @@ void TextDrawingTest::resizingKeepsTheTopLeft() {
     QCOMPARE(bitmap.Width(), 4);
     QCOMPARE(bitmap.Height(), 3);
     const int expected[3][4] = {{255, 255, 100, 100}, {255, 0, 100, 100}, {100, 100, 100, 100}};
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
             QCOMPARE(int(bitmap.ScanLine(y)[x]), expected[y][x]);
+        }
+    }
     bitmap.SetWidth(0);
-    QVERIFY(bitmap.Image().isNull());
+    QVERIFY(ImageOf(bitmap).isNull());
     QCOMPARE(bitmap.Height(), 3);
 }
 
@@ -330,7 +355,7 @@ void TextDrawingTest::pixelsReadAndWriteColours() {
     canvas.SetPixel(1, 0, clBtnFace);
     canvas.SetPixel(2, 0, clWindowText);
     QCOMPARE(canvas.Pixel(0, 0), clRed);
-    QCOMPARE(bitmap.Image().pixel(0, 0), QRgb(0xFFFF0000));
+    QCOMPARE(ImageOf(bitmap).pixel(0, 0), QRgb(0xFFFF0000));
     QCOMPARE(canvas.Pixel(1, 0), ColorToRGB(clBtnFace));
     QCOMPARE(canvas.Pixel(2, 0), clBlack);
     QCOMPARE(canvas.Pixel(3, 0), TColor(-1));
@@ -360,11 +385,13 @@ void TextDrawingTest::largeGlyphDrawnInPartsIsFreeTypesGlyph() {
     const std::vector<uint8_t> cell = face.Cell(U'W', cellWidth, cellHeight);
     const int width = 257, height = 193;
     std::vector<uint8_t> expected;
-    for (int row = y; row < y + height; ++row)
-        for (int column = x; column < x + width; ++column)
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
             expected.push_back(column < cellWidth && row < cellHeight
                                    ? cell[size_t(row) * size_t(cellWidth) + size_t(column)]
                                    : 0);
+        }
+    }
     const QImage part = DrawnGray(FontOf("DejaVu Sans", -Em), U"W", width, height, -x, -y);
     QVERIFY(std::count(expected.begin(), expected.end(), 1) > 0);
     QCOMPARE(SameShape(InkOf(part), expected, width), QString());
@@ -387,14 +414,15 @@ void TextDrawingTest::largeGlyphPartsMakeTheWhole() {
     QFETCH(int, height);
     const TFont font = FontOf(face, height, TFontStyle(style));
     const bool emoji = face == "Noto Color Emoji";
-    if (emoji)
+    if (emoji) {
         AddFontFile("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    }
     const std::u32string text(1, emoji ? U'\U0001F600' : U'W');
     const int width = 10 * 311, tall = 10 * 311, left = 150, top = 50;
     const QImage whole = DrawnGray(font, text, width, tall, left, top);
     QVERIFY(InkPixels(whole) > 100000);
     const int tile = 311;
-    for (int y = 0; y < tall; y += tile)
+    for (int y = 0; y < tall; y += tile) {
         for (int x = 0; x < width; x += tile) {
             const QImage part = DrawnGray(font, text, tile, tile, left - x, top - y);
             const QString differences =
@@ -402,6 +430,7 @@ void TextDrawingTest::largeGlyphPartsMakeTheWhole() {
             QVERIFY2(differences.isEmpty(),
                      qPrintable(QString("the part at %1, %2: ").arg(x).arg(y) + differences));
         }
+    }
 }
 
 QTEST_GUILESS_MAIN(TextDrawingTest)

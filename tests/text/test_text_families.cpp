@@ -1,10 +1,12 @@
 #include "TextTestSupport.h"
 
-#include "FontFamilies.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
 
 #include <algorithm>
+
+using namespace gdf::text;
 
 // The face list names every face by its legacy family, and a listed name draws that face,
 // with bold and italic applied to it.
@@ -40,8 +42,9 @@ void TextFamiliesTest::legacyFamiliesAreListed_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Sans Light",
                              "Cantarell", "Cantarell Light", "Cantarell Thin",
-                             "Cantarell Extra Bold", "Fixed", "Terminus", "Wingdings"})
+                             "Cantarell Extra Bold", "Fixed", "Terminus", "Wingdings"}) {
         QTest::newRow(name) << QString(name);
+    }
 }
 
 void TextFamiliesTest::legacyFamiliesAreListed() {
@@ -100,8 +103,9 @@ void TextFamiliesTest::stylesApplyToTheListedFace() {
     const QImage plain = Sampled(name);
     const QImage styled = Sampled(name, styles);
     QVERIFY(styled != plain);
-    if (style & 1)
+    if (style & 1) {
         QVERIFY(InkPixels(styled) > InkPixels(plain));
+    }
     const QString family = name.startsWith("DejaVu") ? "DejaVu Sans" : "Cantarell";
     QVERIFY(styled != Sampled(family, styles));
     // Italic leans: near the top, the ink of an "l" starts further right than upright.
@@ -110,9 +114,11 @@ void TextFamiliesTest::stylesApplyToTheListedFace() {
             Drawn(FontOf(name, 40, TFontStyles(styles).Exclude(TFontStyle::fsItalic)), "l", 40, 50);
         const QImage leaning = Drawn(FontOf(name, 40, styles), "l", 40, 50);
         auto firstInkColumn = [](const QImage& image, int row) {
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF)
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF) {
                     return x;
+                }
+            }
             return -1;
         };
         QVERIFY(firstInkColumn(leaning, 12) > firstInkColumn(upright, 12));

@@ -1,8 +1,10 @@
-#include "FontFamilies.h"
+#include "text/FontFamilies.h"
 
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
+
+using namespace gdf::text;
 
 // LoadFontConfiguration against fontconfig's own first loading, in one process: the
 // first calls load it fontconfig's way, and then LoadFontConfiguration replaces it.
@@ -25,8 +27,9 @@ struct Answers {
 Answers Ask() {
     Answers answers{FontFamilies(), {}};
     for (const char* name : {"sans-serif", "serif", "monospace", "Arial", "Times New Roman",
-                             "Courier New", "No Such Family"})
+                             "Courier New", "No Such Family"}) {
         answers.resolved << ResolvedFamily(name);
+    }
     return answers;
 }
 

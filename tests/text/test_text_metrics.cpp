@@ -1,10 +1,12 @@
 #include "FontFileMetrics.h"
 #include "TextTestSupport.h"
 
-#include "TBitmap.h"
-#include "TFont.h"
+#include "text/TBitmap.h"
+#include "text/TFont.h"
 
 #include <QTest>
+
+using namespace gdf::text;
 
 class TextMetricsTest : public QObject {
     Q_OBJECT
@@ -119,7 +121,7 @@ void TextMetricsTest::sizeInPointsAtTheScreenDpi() {
     QCOMPARE(font.Size(), points);
 }
 
-// Sizes read from outside: MulDiv answers an overflow with -1, as on Windows, and the
+// Sizes read from outside: RoundedMulDiv answers an overflow with -1, as on Windows, and the
 // negation wraps; the heights that result are refused when drawing.
 void TextMetricsTest::absurdSizesGiveDefinedHeights_data() {
     QTest::addColumn<int>("points");
@@ -146,20 +148,24 @@ void TextMetricsTest::absurdSizesGiveDefinedHeights() {
 namespace {
 
 int InkLeft(const QImage& image, int row) {
-    for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF)
+    for (int x = 0; x < image.width(); ++x) {
+        if ((image.pixel(x, row) & 0xFFFFFF) != 0xFFFFFF) {
             return x;
+        }
+    }
     return -1;
 }
 
 int InkColumns(const QImage& image) {
     int left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
+        }
+    }
     return right - left + 1;
 }
 

@@ -1,14 +1,17 @@
 // Both programs' windows on Qt's Wayland platform, in a compositor (run-under-weston.sh).
-#include "converter/Unit1.h"
-#include "generator/Unit1.h"
+#include "converter/app/Unit1.h"
+#include "generator/app/Unit1.h"
 
-#include "TApplication.h"
-#include "TImage.h"
 #include "TestFiles.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TImage.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace gdf::text;
+using namespace gdf::platform;
 
 namespace {
 
@@ -106,10 +109,11 @@ void WaylandTest::ondrixSettingsRoundTrip() {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.FontDialog1.Font.Name, "DejaVu Serif");
         QCOMPARE(form.FontDialog1.Font.Charset, TFontCharset(204));
-        if (maximised)
+        if (maximised) {
             QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
-        else
+        } else {
             QTRY_COMPARE(form.frameGeometry().size(), QSize(600, 400));
+        }
         shownSize = form.frameGeometry().size();
         QVERIFY(form.close());
     }
@@ -122,8 +126,9 @@ void WaylandTest::ondrixSettingsRoundTrip() {
                                                .arg(shownSize.height())
                                                .arg(maximised ? "Maximized" : "Normal")
                                                .toLatin1());
-    if (!maximised)
+    if (!maximised) {
         QCOMPARE(shownSize, QSize(600, 400));
+    }
 }
 
 int main(int argc, char** argv) {

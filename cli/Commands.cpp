@@ -1,9 +1,0 @@
-#include "Commands.h"
-
-const std::vector<const TCommand*>& Commands() {
-    static const std::vector<const TCommand*> commands = {
-        &ConvertCommand(), &GenerateCommand(), &InspectCommand(), &RenderCommand(),
-        &SheetCommand(),   &ExportCCommand(),  &FacesCommand(),   &ThumbnailCommand(),
-    };
-    return commands;
-}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <stdexcept>
-
-// The command line asks for something the command cannot do; gdfont exits with 2.
-class EUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};

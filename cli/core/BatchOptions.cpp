@@ -1,0 +1,118 @@
+#include "cli/core/BatchOptions.h"
+
+#include "generator/core/GdfFileName.h"
+
+#include "cli/core/EUsageError.h"
+
+#include <set>
+
+using namespace gdf::generator;
+
+namespace gdf::cli {
+
+std::vector<std::string> SplitList(std::string_view option, std::string_view text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string_view item = text.substr(start, comma - start);
+        if (item.empty()) {
+            throw EUsageError(std::string(option) + ": '" + std::string(text) +
+                              "' has an empty item; give sizes as a comma list such as 12,16,24");
+        }
+        items.emplace_back(item);
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields) {
+    auto fail = [&](const std::string& problem) -> EUsageError {
+        return EUsageError("-o: '" + std::string(pattern) + "': " + problem);
+    };
+    auto number = [&](const char* placeholder, const std::optional<int>& value) {
+        if (!value) {
+            throw fail(std::string(placeholder) + " has no value here");
+        }
+        return std::to_string(*value);
+    };
+
+    std::string name;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '}') {
+            if (pattern.substr(i, 2) != "}}") {
+                throw fail("a '}' without its '{' (write '}}' for a brace)");
+            }
+            name += '}';
+            ++i;
+            continue;
+        }
+        if (c != '{') {
+            name += c;
+            continue;
+        }
+        if (pattern.substr(i, 2) == "{{") {
+            name += '{';
+            ++i;
+            continue;
+        }
+        const size_t close = pattern.find('}', i);
+        if (close == std::string_view::npos) {
+            throw fail("a '{' without its '}' (write '{{' for a brace)");
+        }
+        const std::string placeholder(pattern.substr(i, close - i + 1));
+        if (placeholder == "{face}") {
+            if (!fields.face) {
+                throw fail("{face} has no value here");
+            }
+            name += SafeFileNamePart(*fields.face);
+        } else if (placeholder == "{w}") {
+            name += number("{w}", fields.w);
+        } else if (placeholder == "{h}") {
+            name += number("{h}", fields.h);
+        } else if (placeholder == "{size}") {
+            name += number("{size}", fields.size);
+        } else if (placeholder == "{cp}") {
+            name += number("{cp}", fields.cp);
+        } else {
+            throw fail("unknown placeholder " + placeholder +
+                       "; there are {face}, {w}, {h}, {size} and {cp}");
+        }
+        i = close;
+    }
+    return name;
+}
+
+void RequireDistinctOutputs(const std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (!seen.insert(name).second) {
+            throw EUsageError("-o: two files would be named '" + name +
+                              "'; put {h}, {w} or {size} into the pattern");
+        }
+    }
+}
+
+std::vector<std::string> OutputFileNames(std::string_view pattern,
+                                         const std::vector<TOutputFields>& items,
+                                         std::string (*withExtension)(const std::string& name)) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const TOutputFields& fields : items) {
+        const std::string name = ExpandOutputPattern(pattern, fields);
+        if (name.empty()) {
+            throw EUsageError("-o: the file name is empty");
+        }
+        if (name.back() == '/') {
+            throw EUsageError("-o: '" + name + "' names a folder; give a file name");
+        }
+        names.push_back(withExtension(name));
+    }
+    RequireDistinctOutputs(names);
+    return names;
+}
+
+} // namespace gdf::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gdf::cli {
+
+// Helpers for the commands that write one file per size: a comma list of sizes and an -o
+// pattern that names each file.
+
+// The items of a comma list ("12,16,24"), in order and as given; each item is read by the
+// command's own rule. An empty item is a usage error that names the option.
+std::vector<std::string> SplitList(std::string_view option, std::string_view text);
+
+// The values a pattern can put into a file name; an empty field has no value in the command.
+struct TOutputFields {
+    std::optional<std::string> face;
+    std::optional<int> w;
+    std::optional<int> h;
+    std::optional<int> size;
+    std::optional<int> cp;
+};
+
+// The pattern of -o with {face}, {w}, {h}, {size} and {cp} replaced by their values and
+// "{{" and "}}" by single braces. An unknown placeholder, a lone brace and a placeholder
+// with no value are usage errors. The face goes through SafeFileNamePart (GdfFileName.h).
+std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& fields);
+
+// A usage error when two of the names are the same, since the later file would replace
+// the earlier one.
+void RequireDistinctOutputs(const std::vector<std::string>& names);
+
+// The files of one call that writes a file per item: the pattern expanded with each item's
+// fields, then given its extension by the command's rule. A name that comes out empty or
+// ends in "/", and two names that are the same, are usage errors, so that nothing is written.
+std::vector<std::string> OutputFileNames(std::string_view pattern,
+                                         const std::vector<TOutputFields>& items,
+                                         std::string (*withExtension)(const std::string& name));
+
+} // namespace gdf::cli

@@ -1,0 +1,136 @@
+#include "cli/core/Commands.h"
+
+#include "cli/core/BatchOptions.h"
+#include "cli/core/EUsageError.h"
+#include "cli/core/FontOptions.h"
+#include "cli/core/ParallelSizes.h"
+#include "codepage/CodePage.h"
+#include "converter/core/CellFile.h"
+#include "converter/core/CellSide.h"
+#include "converter/core/GlyphCells.h"
+#include "platform/core/StrToInt.h"
+#include "text/FontFamilies.h"
+
+#include <ostream>
+
+using namespace gdf::codepage;
+using namespace gdf::text;
+using namespace gdf::platform;
+using namespace gdf::converter;
+
+namespace gdf::cli {
+
+namespace {
+
+// A size text as the window's size boxes take it; the low 8 bits of its number are the
+// cell side. A text the window would not save with is a usage error with the box's reason.
+int CellSide(std::string_view option, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    const std::optional<int> side = ParseCellSide(value);
+    if (!side) {
+        throw EUsageError(std::string(option) + ": " + NotAnIntegerMessage(value));
+    }
+    return *side;
+}
+
+// As the save dialog does with its default extension: ".gdf" goes onto a file name
+// without a dot.
+std::string WithGdfExtension(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return hasExtension ? name : name + ".gdf";
+}
+
+int Convert(const TArguments& arguments, TConsole& console) {
+    const std::string pattern = arguments.Required("--output");
+    CellSettings settings;
+    const int width = CellSide("--width", arguments.Value("--width").value_or("12"));
+    settings.Width = width;
+    const std::vector<std::string> heights =
+        SplitList("--height", arguments.Value("--height").value_or("24"));
+    std::vector<int> cellHeights;
+    for (const std::string& height : heights) {
+        cellHeights.push_back(CellSide("--height", height));
+    }
+    const TFontStyles styles = StyleOptions(arguments);
+    settings.Bold = styles.Contains(TFontStyle::fsBold);
+    settings.Italic = styles.Contains(TFontStyle::fsItalic);
+    settings.Underline = styles.Contains(TFontStyle::fsUnderline);
+    settings.Strikeout = styles.Contains(TFontStyle::fsStrikeOut);
+    settings.CodePage = CodePageOption(arguments, SystemAnsiCodePage());
+    LoadFontConfiguration();
+    settings.Face = FaceOption(arguments, console, "convert");
+
+    std::vector<TOutputFields> items;
+    for (int height : cellHeights) {
+        items.push_back(
+            {settings.Face.toStdString(), width, height, std::nullopt, settings.CodePage});
+    }
+    const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
+
+    // One height a task, each with cells of its own; the files are written here, in the
+    // list's order, so messages and a failure come as they would one height at a time.
+    ForEachInOrder<TCellList>(
+        files.size(),
+        [&](size_t i) {
+            CellSettings sized = settings;
+            sized.Height = cellHeights[i];
+            TCellList cells = CreateCells();
+            RenderCells(sized, cells);
+            return cells;
+        },
+        [&](size_t i, const TCellList& cells) {
+            if (width == 0 || cellHeights[i] == 0) {
+                WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
+            }
+            WriteFontFile(cells, files[i]);
+        });
+    return 0;
+}
+
+} // namespace
+
+const TCommand& ConvertCommand() {
+    static const TCommand command = [] {
+        TCommand convert{
+            "convert",
+            "-o FILE [options]",
+            "write a font as a GD font file of a chosen cell size, as Tavrel does",
+            "Each character of codes 32 to 255 is drawn at the cell height and fitted into a\n"
+            "cell of exactly WIDTH x HEIGHT pixels: copied and centred where it fits, squeezed\n"
+            "where it is wider or taller, always from the cell's top row. The file is the one\n"
+            "Tavrel's \"Save to File\" writes for the same settings.\n"
+            "\n"
+            "HEIGHT and WIDTH are read as Tavrel's size boxes read them: leading blanks, an\n"
+            "optional sign, then decimal digits, or hexadecimal digits after \"$\", \"x\" or\n"
+            "\"0x\"; of the number only the low 8 bits count, so 300 gives 44 and 256 gives 0.\n"
+            "Characters are bytes of the code page (default: the system's ANSI code page,\n"
+            "from LC_ALL, LC_CTYPE or LANG).\n"
+            "\n"
+            "--height takes a comma list (12,16,24) to write one file per height; FILE is then\n"
+            "a pattern with {face}, {w}, {h} and {cp} for the face, the cell size and the code\n"
+            "page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name is\n"
+            "checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
+            {
+                {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
+                FaceOptionHelp(),
+                FontFileOptionHelp(),
+                {"--height", "", "HEIGHT", "the cell height, or a comma list (default 24)"},
+                {"--width", "", "WIDTH", "the cell width (default 12)"},
+            },
+            0,
+            0,
+            Convert,
+        };
+        for (const TOption& option : StyleOptionsHelp()) {
+            convert.options.push_back(option);
+        }
+        convert.options.push_back(CodePageOptionHelp());
+        return convert;
+    }();
+    return command;
+}
+
+} // namespace gdf::cli

@@ -1,0 +1,25 @@
+#include "cli/core/FontInput.h"
+
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
+GdFont LoadFontFile(const std::string& path) {
+    try {
+        return GdFont::Load(path);
+    } catch (const EGdFontError& error) {
+        bool bigEndian = false;
+        try {
+            bigEndian = InspectFile(path).looksByteSwapped;
+        } catch (const EGdFontError&) {
+            // The file is gone or unreadable now; the first error says enough.
+        }
+        if (!bigEndian) {
+            throw;
+        }
+        throw EGdFontError(std::string(error.what()) +
+                           " (the header is written big-endian; PHP reads it little-endian)");
+    }
+}
+
+} // namespace gdf::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/core/TArguments.h"
+#include "cli/core/TCommand.h"
+#include "text/TFont.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace gdf::cli {
+
+// What convert's and generate's --help say of the options they share.
+TOption FaceOptionHelp();
+TOption FontFileOptionHelp();
+std::vector<TOption> StyleOptionsHelp();
+TOption CodePageOptionHelp();
+
+// The family of --face, taken literally, or the one fontconfig chooses for "sans-serif". With
+// --font-file, --face names one of the file's faces (default: its first).
+// A name no installed family has is drawn with fontconfig's substitute, as in the windows;
+// a warning names the substitute.
+QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
+
+// The names of the faces of --font-file, added to the text layer for the run; none without
+// the option. A file that is no font throws the text layer's message.
+std::vector<QString> FontFileFaces(const TArguments& arguments);
+
+// A name as a terminal is to show it: each control character (C0, DEL, C1) as '?', so that a
+// name from a font file or an argument can neither break a line nor start a terminal sequence.
+std::string Printable(const QString& name);
+
+// The warning of convert and generate for a file whose cells of w x h pixels hold nothing.
+void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
+                    int h);
+
+// --bold, --italic, --underline and --strikeout.
+gdf::text::TFontStyles StyleOptions(const TArguments& arguments);
+
+// The Windows code page of --codepage, or fallback when it is absent; a code page the text
+// layer has no table for is a usage error.
+int CodePageOption(const TArguments& arguments, int fallback);
+
+} // namespace gdf::cli

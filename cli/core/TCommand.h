@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/core/TArguments.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gdf::cli {
+
+// Where a command writes: its results to out, warnings and errors to err.
+struct TConsole {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// One subcommand of gdfont: what its --help shows, what its command line may hold, and
+// the function that does the work. Run throws EUsageError for a command line it cannot
+// use (exit 2) and any other exception for a failure (exit 1); it returns the exit code
+// otherwise.
+struct TCommand {
+    std::string name;
+    std::string synopsis; // after "gdfont NAME", e.g. "FILE -o OUT.png [options]"
+    std::string summary;  // one line for the tool's own --help
+    std::string details;  // paragraphs for the command's --help; may be empty
+    std::vector<TOption> options;
+    int minPositionals = 0;
+    int maxPositionals = 0; // -1: no limit
+    int (*run)(const TArguments& arguments, TConsole& console) = nullptr;
+};
+
+// The command's --help text.
+std::string HelpText(const TCommand& command);
+
+} // namespace gdf::cli

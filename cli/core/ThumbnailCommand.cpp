@@ -1,0 +1,137 @@
+#include "cli/core/Commands.h"
+
+#include "cli/core/FontInput.h"
+#include "cli/core/GdDrawing.h"
+#include "cli/core/OptionValues.h"
+#include "cli/core/Picture.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace gdf::gdfont;
+
+namespace gdf::cli {
+
+namespace {
+
+constexpr int Columns = 8;
+constexpr int FirstLetter = 'A';
+constexpr TRgb Ink = Rgb(0, 0, 0);
+constexpr TRgb Paper = Rgb(255, 255, 255);
+
+// The picture shrunk to width x height (each at most the picture's own), each pixel the
+// average of the source area it covers, weighted by how much of each source pixel it covers.
+TPicture Shrunk(const TPicture& source, int width, int height) {
+    TPicture shrunk = NewPicture(width, height, Paper);
+    const int64_t sw = source.Width();
+    const int64_t sh = source.Height();
+    // Source pixel edges and target pixel edges meet on a grid of sw * width by sh * height.
+    std::vector<int64_t> sums(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int64_t top = y * sh;
+        const int64_t bottom = (y + 1) * sh;
+        for (int64_t sy = top / height; sy * height < bottom; ++sy) {
+            const int64_t rowWeight =
+                std::min(bottom, (sy + 1) * height) - std::max(top, sy * height);
+            const TRgb* line = source.Line(static_cast<int>(sy));
+            for (int x = 0; x < width; ++x) {
+                const int64_t left = x * sw;
+                const int64_t right = (x + 1) * sw;
+                for (int64_t sx = left / width; sx * width < right; ++sx) {
+                    const int64_t weight = rowWeight * (std::min(right, (sx + 1) * width) -
+                                                        std::max(left, sx * width));
+                    const TRgb pixel = line[sx];
+                    sums[size_t(x) * 3] += weight * RedOf(pixel);
+                    sums[size_t(x) * 3 + 1] += weight * GreenOf(pixel);
+                    sums[size_t(x) * 3 + 2] += weight * BlueOf(pixel);
+                }
+            }
+        }
+        const int64_t area = sw * sh;
+        TRgb* out = shrunk.Line(y);
+        for (int x = 0; x < width; ++x) {
+            out[x] = Rgb(int((sums[size_t(x) * 3] + area / 2) / area),
+                         int((sums[size_t(x) * 3 + 1] + area / 2) / area),
+                         int((sums[size_t(x) * 3 + 2] + area / 2) / area));
+        }
+    }
+    return shrunk;
+}
+
+// The cells from the letter A on, or from the font's first code when it holds no A, in rows
+// of up to eight (as many as fit at scale 1) with one font pixel between them, and as many
+// rows as the square holds inside a margin of a sixteenth of its side. The cells are drawn at
+// the largest whole scale that fits, so that they stay crisp; a cell too large even for one
+// column is drawn at scale 1 and shrunk.
+TPicture Thumbnail(const GdFont& font, int size) {
+    const GdFontHeader& header = font.Header();
+    const int64_t last = int64_t{header.offset} + header.nchars - 1;
+    const int64_t first = font.HasCode(FirstLetter) ? FirstLetter : header.offset;
+    const int64_t count = last - first + 1;
+    const int64_t w = header.w;
+    const int64_t h = header.h;
+    const int64_t room = size - 2 * (size / 16);
+    const int64_t columns =
+        std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(Columns, count));
+
+    const int64_t rowWidth = columns * (w + 1) - 1;
+    const int64_t scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
+    // How far the sheet at that scale is shrunk to fit: 1 unless even scale 1 is too large.
+    const double shrink =
+        std::min({1.0, double(room) / double(rowWidth * scale), double(room) / double(h * scale)});
+    const int64_t roomRows =
+        static_cast<int64_t>(double(room) / shrink + double(scale)) / ((h + 1) * scale);
+    const int64_t rows = std::clamp<int64_t>(roomRows, 1, (count + columns - 1) / columns);
+
+    TPicture sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, Paper);
+    const int s = static_cast<int>(scale);
+    for (int64_t i = 0; i < rows * columns && i < count; ++i) {
+        DrawChar(sheet, font, static_cast<int>((i % columns) * (w + 1) * scale),
+                 static_cast<int>((i / columns) * (h + 1) * scale), static_cast<int>(first + i),
+                 Ink, s);
+    }
+    if (shrink < 1.0) {
+        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * shrink)),
+                       std::max(1, static_cast<int>(double(sheet.Height()) * shrink)));
+    }
+
+    TPicture picture = NewPicture(size, size, Paper);
+    const int left = std::max(0, (size - sheet.Width()) / 2);
+    const int top = std::max(0, (size - sheet.Height()) / 2);
+    for (int y = 0; y < std::min(sheet.Height(), size); ++y) {
+        std::copy_n(sheet.Line(y), std::min(sheet.Width(), size), picture.Line(top + y) + left);
+    }
+    return picture;
+}
+
+int Run(const TArguments& arguments, TConsole&) {
+    const int size = NumberOption(arguments, "--size", 128, 1, 1024);
+    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
+    SavePng(Thumbnail(font, size), arguments.Positionals()[1]);
+    return 0;
+}
+
+} // namespace
+
+const TCommand& ThumbnailCommand() {
+    static const TCommand command{
+        "thumbnail",
+        "[--size N] FILE OUT.png",
+        "draw a GD font file's thumbnail for file managers (PNG)",
+        "A square picture of N x N pixels, black on white: the cells from the letter A on\n"
+        "(from the first code when the font holds no A) in rows of up to eight, each font\n"
+        "pixel drawn as the largest whole number of pixels that fits. A file that PHP's\n"
+        "imageloadfont() would refuse is an error, and then no picture is written. File\n"
+        "managers run it through gdfont.thumbnailer as 'gdfont thumbnail --size %s %i %o'.\n",
+        {
+            {"--size", "", "N", "the side of the picture in pixels, 1 to 1024 (default 128)"},
+        },
+        2,
+        2,
+        Run,
+    };
+    return command;
+}
+
+} // namespace gdf::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace gdf::platform {
+class TSpeedButton;
+} // namespace gdf::platform
+
+namespace Tavrel {
+
+// The converter's About box: the program's description in large type, its version strings
+// one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
+// resizing, no minimise or maximise box, and a window manager that minimises it anyway sees
+// it, and the main window with it, come straight back.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutForm(QWidget* owner);
+
+    int ShowModal();
+
+    void FormCreate();
+    void Label1Click();
+    void SpeedButton1Click();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    gdf::platform::TSpeedButton* SpeedButton1;
+    QPlainTextEdit* Memo1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace Tavrel

@@ -1,0 +1,156 @@
+// The window's stored layout: every control with its place, size and settings, and the
+// handlers its events go to.
+#include "converter/app/Unit1.h"
+
+#include "converter/app/HelpGlyph.h"
+#include "platform/widgets/FormFont.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+using namespace gdf::platform;
+
+namespace Tavrel {
+
+namespace {
+
+constexpr int ClientWidth = 742;
+constexpr int ClientHeight = 295;
+constexpr int PanelHeight = 73;
+
+QFont ToggleFont() {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& place) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+TSpeedButton* MakeToggle(QWidget* parent, const QString& caption, const QString& hint, int left) {
+    auto* button = new TSpeedButton(parent);
+    button->setGeometry(left, 11, 23, 22);
+    button->setText(caption);
+    button->Hint = hint;
+    button->setCheckable(true);
+    button->setFont(ToggleFont());
+    return button;
+}
+
+TfrxComboBox* MakeSizeBox(QWidget* parent, const QStringList& items, const QString& text,
+                          int left) {
+    auto* box = new TfrxComboBox(parent);
+    box->setGeometry(left, 13, 49, 19);
+    box->addItems(items);
+    box->SetItemIndex(-1);
+    box->SetText(text);
+    return box;
+}
+
+} // namespace
+
+void TForm1::LoadLayout() {
+    setWindowTitle(tr("Tavrel"));
+    setFont(FormFont());
+
+    Panel1 = new QWidget(this);
+    Label1 = MakeLabel(Panel1, tr("Font"), QRect(8, 16, 41, 13));
+    frxFontComboBox1 = new TfrxFontComboBox(Panel1);
+    frxFontComboBox1->setGeometry(56, 13, 201, 19);
+    frxFontComboBox1->setMaxVisibleItems(12);
+    BoldButton = MakeToggle(Panel1, tr("B"), tr("Bold"), 264);
+    ItalButton = MakeToggle(Panel1, tr("I"), tr("Italic"), 288);
+    UnderlineButton = MakeToggle(Panel1, tr("U"), tr("Underline"), 312);
+    StrikeoutButton = MakeToggle(Panel1, tr("S"), tr("Strikeout"), 336);
+    Label2 = MakeLabel(Panel1, tr("Height"), QRect(368, 16, 49, 13));
+    HeightComboBox = MakeSizeBox(Panel1,
+                                 {"6", "8", "10", "12", "14", "16", "18", "20", "24", "28", "32",
+                                  "36", "40", "48", "56", "72"},
+                                 QStringLiteral("24"), 424);
+    Label3 = MakeLabel(Panel1, tr("Char Width"), QRect(480, 16, 57, 13));
+    SpacingComboBox = MakeSizeBox(
+        Panel1, {"4", "6", "8", "10", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40"},
+        QStringLiteral("12"), 544);
+    SpeedButton1 = new TSpeedButton(Panel1);
+    SpeedButton1->setGeometry(616, 11, 97, 22);
+    SpeedButton1->setText(tr("Save to File"));
+    Label4 = MakeLabel(Panel1, tr("Preview"), QRect(8, 42, 41, 13));
+    TestStrComboBox = new TfrxComboBox(Panel1);
+    TestStrComboBox->setGeometry(56, 39, 617, 19);
+    SpeedButton2 = new TSpeedButton(Panel1);
+    SpeedButton2->setGeometry(689, 38, 23, 22);
+    const QPixmap glyph = QuestionMarkGlyph();
+    SpeedButton2->SetGlyph(glyph, GreyedGlyph(glyph));
+
+    Image1 = new TImage(this);
+
+    SaveDialog1.Title = tr("Save Font To");
+    SaveDialog1.DefaultExt = QStringLiteral("gdf");
+    SaveDialog1.Filter = tr("Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*");
+    SaveDialog1.OverwritePrompt = true;
+
+    setTabOrder(frxFontComboBox1, HeightComboBox);
+    setTabOrder(HeightComboBox, SpacingComboBox);
+    setTabOrder(SpacingComboBox, TestStrComboBox);
+
+    const auto changed = std::bind_front(&TForm1::FontPropertiesChangeClick, this);
+    frxFontComboBox1->OnClick = changed;
+    for (TSpeedButton* toggle : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton}) {
+        toggle->OnClick = changed;
+    }
+    for (TfrxComboBox* size : {HeightComboBox, SpacingComboBox}) {
+        size->OnClick = changed;
+        size->OnChange = changed;
+    }
+    TestStrComboBox->OnChange = std::bind_front(&TForm1::TestStrComboBoxChange, this);
+    SpeedButton1->OnClick = std::bind_front(&TForm1::SpeedButton1Click, this);
+    SpeedButton2->OnClick = std::bind_front(&TForm1::SpeedButton2Click, this);
+
+    resize(ClientWidth, ClientHeight);
+    const std::pair<QWidget*, const char*> names[] = {{Panel1, "Panel1"},
+                                                      {frxFontComboBox1, "frxFontComboBox1"},
+                                                      {Label1, "Label1"},
+                                                      {Label2, "Label2"},
+                                                      {Label3, "Label3"},
+                                                      {HeightComboBox, "HeightComboBox"},
+                                                      {SpacingComboBox, "SpacingComboBox"},
+                                                      {SpeedButton1, "SpeedButton1"},
+                                                      {Image1, "Image1"},
+                                                      {BoldButton, "BoldButton"},
+                                                      {ItalButton, "ItalButton"},
+                                                      {UnderlineButton, "UnderlineButton"},
+                                                      {StrikeoutButton, "StrikeoutButton"},
+                                                      {TestStrComboBox, "TestStrComboBox"},
+                                                      {Label4, "Label4"},
+                                                      {SpeedButton2, "SpeedButton2"}};
+    for (const auto& [control, name] : names) {
+        control->setObjectName(QLatin1StringView(name));
+    }
+
+    AlignControls();
+    if (const QScreen* desktop = screen()) {
+        move(desktop->availableGeometry().center() - rect().center());
+    }
+}
+
+// Panel1 along the top edge, Image1 filling the rest.
+void TForm1::AlignControls() {
+    Panel1->setGeometry(0, 0, width(), PanelHeight);
+    Image1->setGeometry(0, PanelHeight, width(), std::max(height() - PanelHeight, 0));
+}
+
+} // namespace Tavrel

@@ -1,0 +1,365 @@
+#include "files/ReplacingFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace gdf::files {
+
+namespace {
+
+// Keeps the temporary's name within NAME_MAX however long the target's name is.
+constexpr size_t MaxTempStem = 200;
+// As many symlinks as the kernel follows in one path.
+constexpr int MaxLinks = 40;
+
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void FailCreate(const std::string& fileName, int error) {
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error));
+}
+
+std::string AbsoluteName(const std::string& fileName) {
+    if (fileName.empty()) {
+        return fileName;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(fileName, ec);
+    return ec ? fileName : absolute.string();
+}
+
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// The path with the folders that exist resolved to their real names, so that a target reached
+// through links reads well in messages; the part that does not exist stays as given.
+std::string RealFolders(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return path;
+    }
+    const std::string folder = path.substr(0, slash);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return RealFolders(folder) + path.substr(slash);
+    }
+    std::string resolved = real;
+    free(real);
+    return (resolved == "/" ? "" : resolved) + path.substr(slash);
+}
+
+// The file that opening fileName for writing would reach: its final symlinks followed, also
+// to a target that does not exist yet, which opening it with O_CREAT would create. Returns 0
+// or the reason it cannot be reached.
+int FollowLinks(const std::string& fileName, std::string& target) {
+    target = fileName;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                return errno;
+            }
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            break;
+        }
+        if (hops == MaxLinks) {
+            return ELOOP;
+        }
+        std::string text(PATH_MAX, '\0');
+        const ssize_t length = readlink(target.c_str(), text.data(), text.size());
+        if (length < 0) {
+            return errno;
+        }
+        if (length == 0 || size_t(length) == text.size()) {
+            return length == 0 ? ENOENT : ENAMETOOLONG;
+        }
+        text.resize(size_t(length));
+        target = text[0] == '/' ? text : FolderOf(target) + text;
+    }
+    if (target != fileName) {
+        target = RealFolders(target);
+    }
+    return 0;
+}
+
+std::string RandomSuffix() {
+    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<size_t> pick(0, sizeof(Chars) - 2);
+    std::string suffix(8, ' ');
+    for (char& c : suffix) {
+        c = Chars[pick(device)];
+    }
+    return suffix;
+}
+
+void SyncFolder(const std::string& folder) {
+    int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        // The file's own bytes are already on disk; this only makes the rename durable.
+        (void)fsync(handle);
+        close(handle);
+    }
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(const std::string& fileName) : FFileName(AbsoluteName(fileName)) {
+    if (FFileName.empty()) {
+        FailCreate(FFileName, ENOENT);
+    }
+    if (int error = FollowLinks(FFileName, FTarget); error != 0) {
+        FailCreate(FFileName, error);
+    }
+    FFolder = FolderOf(FTarget);
+
+    struct stat old;
+    if (stat(FTarget.c_str(), &old) != 0) {
+        // A new file; through a dangling link, the message names the file that was to be made.
+        if (errno != ENOENT) {
+            FailCreate(FFileName, errno);
+        }
+        if (int error = OpenTemporary(FFolder); error != 0) {
+            FailCreate(FTarget, error);
+        }
+        return;
+    }
+    if (S_ISDIR(old.st_mode)) {
+        FailCreate(FFileName, EISDIR);
+    }
+    // A rename would put a plain file in place of a device or a pipe.
+    if (!S_ISREG(old.st_mode)) {
+        FailCreate(FFileName, EINVAL);
+    }
+    // The rename would succeed over a read-only file; refuse as truncating it would.
+    if (faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
+        FailCreate(FFileName, errno);
+    }
+    // A new file cannot be the other names' file, nor be made in a folder the user may not
+    // write, nor always be given the old owner and group: then the old file is written.
+    if (old.st_nlink > 1 || OpenTemporary(FFolder) != 0 || !KeepsOwnerAndMode(old)) {
+        Discard();
+        OpenInPlace();
+    }
+}
+
+ReplacingFile::~ReplacingFile() {
+    Discard();
+}
+
+int ReplacingFile::OpenTemporary(const std::string& folder) {
+    FHandle = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (FHandle >= 0) {
+        // Naming it later goes through /proc; without /proc, a named temporary is used.
+        struct stat st;
+        if (lstat(("/proc/self/fd/" + std::to_string(FHandle)).c_str(), &st) == 0) {
+            FUnnamed = true;
+            return 0;
+        }
+        close(FHandle);
+        FHandle = -1;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) {
+        // EISDIR and EINVAL come from kernels and file systems that know no O_TMPFILE.
+        return errno;
+    }
+
+    const std::string stem = "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
+    for (int attempt = 0; FHandle < 0; ++attempt) {
+        FTempName = folder + stem + RandomSuffix();
+        FHandle = open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (FHandle < 0 && (errno != EEXIST || attempt == 100)) {
+            const int error = errno;
+            FTempName.clear();
+            return error;
+        }
+    }
+    return 0;
+}
+
+bool ReplacingFile::KeepsOwnerAndMode(const struct stat& old) noexcept {
+    struct stat now;
+    if (fstat(FHandle, &now) != 0) {
+        return false;
+    }
+    // Only a privileged user may give a file to another owner, or to a group it is not in.
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        fchown(FHandle, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    // After the owner, since a change of owner clears the set-user-ID and set-group-ID bits.
+    return fchmod(FHandle, old.st_mode & 07777) == 0;
+}
+
+void ReplacingFile::OpenInPlace() {
+    // Non-blocking, so that a pipe put in the file's place meanwhile cannot hang the open.
+    FHandle = open(FTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (FHandle < 0) {
+        FailCreate(FFileName, errno);
+    }
+    struct stat st;
+    const int error = fstat(FHandle, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (error != 0) {
+        Discard();
+        FailCreate(FFileName, error);
+    }
+    FInPlace = true;
+    FOldBlocks = int64_t{st.st_blocks} * 512;
+}
+
+void ReplacingFile::ExpectSize(uint64_t size) {
+    ThrowIfFailed();
+    FExpectedSize = size;
+    if (FInPlace && !FTouched && FHandle >= 0) {
+        struct statvfs fs;
+        if (fstatvfs(FHandle, &fs) != 0) {
+            return; // a file system that reports nothing is written as a plain write would
+        }
+        const uint64_t unit = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+        if (unit == 0) {
+            return;
+        }
+        // Truncating the file frees what it holds, so that counts as room too.
+        const uint64_t available =
+            fs.f_bavail > (UINT64_MAX / 2) / unit ? UINT64_MAX / 2 : fs.f_bavail * unit;
+        const uint64_t room = available + uint64_t(FOldBlocks);
+        const uint64_t blocks = size / unit + (size % unit != 0);
+        if (blocks > room / unit) {
+            Fail(ENOSPC);
+        }
+    }
+}
+
+void ReplacingFile::StartInPlace(uint64_t size) {
+    ExpectSize(std::max(FExpectedSize, size));
+    if (ftruncate(FHandle, 0) != 0) {
+        Fail(errno);
+    }
+    FTouched = true;
+}
+
+void ReplacingFile::Write(std::span<const unsigned char> bytes) {
+    ThrowIfFailed();
+    if (FHandle < 0) {
+        throw std::logic_error("ReplacingFile: write after Commit");
+    }
+    if (bytes.empty()) {
+        return;
+    }
+    if (FInPlace && !FTouched) {
+        StartInPlace(bytes.size());
+    }
+    while (!bytes.empty()) {
+        ssize_t written = write(FHandle, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            Fail(errno);
+        }
+        // A regular file that takes nothing and reports no error has no room left.
+        if (written == 0) {
+            Fail(ENOSPC);
+        }
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+}
+
+void ReplacingFile::Commit() {
+    ThrowIfFailed();
+    if (FHandle < 0) {
+        return;
+    }
+    if (FInPlace && !FTouched) {
+        StartInPlace(0);
+    }
+    if (fsync(FHandle) != 0) {
+        Fail(errno);
+    }
+    if (FUnnamed) {
+        LinkTemporary();
+    }
+    int handle = FHandle;
+    FHandle = -1;
+    if (close(handle) != 0) {
+        Fail(errno);
+    }
+    if (FInPlace) {
+        return;
+    }
+    if (rename(FTempName.c_str(), FTarget.c_str()) != 0) {
+        Fail(errno);
+    }
+    FTempName.clear();
+    SyncFolder(FFolder);
+}
+
+// Gives the unnamed temporary a hidden name beside the target, for the rename. Through
+// /proc anyone may; linking the handle itself needs a privilege.
+void ReplacingFile::LinkTemporary() {
+    const std::string handle = "/proc/self/fd/" + std::to_string(FHandle);
+    const std::string stem = FFolder + "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = stem + RandomSuffix();
+        int error = 0;
+        if (linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            error = errno;
+            if (error != EEXIST &&
+                linkat(FHandle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+                error = 0;
+            } else if (error != EEXIST && errno == EEXIST) {
+                error = EEXIST;
+            }
+        }
+        if (error == 0) {
+            FTempName = name;
+            FUnnamed = false;
+            return;
+        }
+        if (error != EEXIST || attempt == 100) {
+            Fail(error);
+        }
+    }
+}
+
+void ReplacingFile::ThrowIfFailed() const {
+    if (!FError.empty()) {
+        throw EWriteError(FError);
+    }
+}
+
+void ReplacingFile::Fail(int error) {
+    FError = "Cannot write file \"" + FFileName + "\". " + Reason(error);
+    if (FTouched) {
+        FError += "; the file is now incomplete";
+    }
+    Discard();
+    throw EWriteError(FError);
+}
+
+void ReplacingFile::Discard() noexcept {
+    if (FHandle >= 0) {
+        close(FHandle);
+        FHandle = -1;
+    }
+    FUnnamed = false;
+    if (!FTempName.empty()) {
+        unlink(FTempName.c_str());
+        FTempName.clear();
+    }
+}
+
+} // namespace gdf::files

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+struct stat;
+
+namespace gdf::files {
+
+// The file cannot be created; the message names its full path and the system's reason.
+class EFCreateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writing or replacing the file failed; the message names its full path and the system's reason.
+class EWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A new content for the named file.
+//
+// Normally the bytes go to an unnamed temporary file in the target's folder, and only Commit()
+// names it and renames it over the target, so until then an old file of that name stays as it
+// was, and a failed, abandoned or killed write leaves nothing behind. Where the file system
+// has no unnamed files, a hidden temporary ".name.XXXXXXXX" beside the target takes its place.
+//
+// A replacement is a new file, so it is used only where it can stand for the old one: the old
+// file's permission bits, owner and group are given to it. Where that cannot be done (the
+// folder is not writable, the file has other hard links, its owner or group cannot be kept),
+// the existing file is written in place, as a plain create-or-truncate would: its old bytes
+// are kept until the first write, which first checks that the file system has room for the
+// whole file. A write in place that fails after that says that the file is now incomplete.
+//
+// A symlink stays a symlink and the file it points to is written; a dangling one gets its
+// target created.
+class ReplacingFile {
+public:
+    // Refuses a folder, a device or pipe, and a file the process may not write.
+    explicit ReplacingFile(const std::string& fileName);
+    ~ReplacingFile(); // discards the temporary unless Commit() succeeded
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The length the file will have once complete, where the caller knows it ahead. A write in
+    // place is then refused at once, old bytes untouched, when the file system has no room.
+    void ExpectSize(uint64_t size);
+    // After a failure every later call raises the same error again.
+    void Write(std::span<const unsigned char> bytes);
+    void Commit();
+    void ThrowIfFailed() const;
+
+    bool Committed() const { return FHandle < 0 && FError.empty(); }
+    // True when the file is written in place rather than replaced.
+    bool InPlace() const { return FInPlace; }
+
+private:
+    int OpenTemporary(const std::string& folder);
+    bool KeepsOwnerAndMode(const struct stat& old) noexcept;
+    void OpenInPlace();
+    void StartInPlace(uint64_t size);
+    void LinkTemporary();
+    [[noreturn]] void Fail(int error);
+    void Discard() noexcept;
+
+    std::string FFileName; // absolute, as the caller named it; used in messages
+    std::string FTarget;   // the file written: FFileName with final symlinks followed
+    std::string FFolder;   // FTarget's folder, ending in '/'
+    std::string FTempName; // a named temporary, when there is one
+    int FHandle = -1;
+    bool FUnnamed = false;  // FHandle is an unnamed temporary
+    bool FInPlace = false;  // FHandle is the target itself
+    bool FTouched = false;  // the target's old bytes are gone
+    int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated
+    uint64_t FExpectedSize = 0;
+    std::string FError;
+};
+
+} // namespace gdf::files

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/widgets/TFontDialog.h"
+#include "platform/widgets/TSaveDialog.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QMimeData;
+class QPushButton;
+class QTimer;
+
+namespace gdf::platform {
+class TImage;
+} // namespace gdf::platform
+
+// The generator's window classes live in a namespace of their own, so that they
+// can share a program (the benchmarks) with the converter's.
+namespace Ondrix {
+
+// The generator's main window: "Choose font", the preview of the character
+// sheet, "Generate fontfile" and "Reset all settings to default".
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    // A form whose settings.ini lives in appDir (ending with the path delimiter) rather than
+    // beside the executable, so that tests neither read nor write the program's own.
+    explicit TForm1(const QString& appDir, QWidget* parent = nullptr);
+    // Runs FormDestroy; an error it raises goes to the application's error box.
+    ~TForm1() override;
+
+    QPushButton* Button1;
+    gdf::platform::TFontDialog FontDialog1;
+    QPushButton* Button2;
+    QLabel* Label1;
+    gdf::platform::TSaveDialog SaveDialog1;
+    gdf::platform::TImage* Image1;
+    QPushButton* Button3;
+    QTimer* TimerResize;
+
+    // Starts a program without a shell and without waiting for it; replaceable, so that
+    // tests see the restart of Button3Click without starting anything.
+    std::function<bool(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder)>
+        StartProgram;
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void FormResize();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void TimerResizeTimer();
+    void RenderPreview();
+    void FontFileDrop(const QMimeData* Data);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void AnchorControls();
+    void KeepOuterMinimumSize();
+    const QString& SettingsFileName() const { return FSettingsFileName; }
+
+    const QString FAppDirForTests; // empty: the executable's folder
+
+    std::string FChars;
+    QString FAppDir;
+    QString FSettingsFileName; // beside the executable, or the user's own where it cannot be
+    bool FActivated = false;
+    bool FSaveSettings = true;
+    // Where windows cannot place themselves, the place read from the file, written back as
+    // it was.
+    std::optional<QPoint> FPlaceToKeep;
+    // A close asked for while Button1Click writes a file waits until it returns.
+    bool FGenerating = false;
+    bool FCloseRequested = false;
+};
+
+extern TForm1* Form1;
+
+} // namespace Ondrix

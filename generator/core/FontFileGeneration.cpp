@@ -1,0 +1,136 @@
+#include "generator/core/FontFileGeneration.h"
+
+#include "gdfont/GdFont.h"
+#include "gdfont/GdFontCodes.h"
+#include "gdfont/TGdFontWriter.h"
+#include "text/TBitmap.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+using namespace gdf::gdfont;
+using namespace gdf::text;
+
+namespace gdf::generator {
+
+namespace {
+
+// True when the cell got any ink.
+bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
+    const int width = bitmap.Width();
+    uint8_t* out = cell.data();
+    uint8_t any = 0;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(bitmap.ScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
+            any |= *out++;
+        }
+    }
+    return any != 0;
+}
+
+// 2147483647 as 2,147,483,647.
+std::string Grouped(int64_t number) {
+    std::string digits = std::to_string(number);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(size_t(i), ",");
+    }
+    return digits;
+}
+
+// Measures the cell over chars and refuses one CheckCellSize refuses, then calls begin with the
+// cell and store with the bytes of each character's cell in turn, drawn at (0, 0) on white.
+TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
+                         const std::function<void(const TCellSize&)>& begin,
+                         const std::function<void(std::span<const uint8_t>)>& store) {
+    // The header's count is fixed; any other number of cells would make a file no reader loads.
+    if (chars.size() != size_t(CellCount)) {
+        throw std::invalid_argument("GenerateFontFile needs the " + std::to_string(CellCount) +
+                                    " characters of codes " + std::to_string(FirstCode) + " to " +
+                                    std::to_string(FirstCode + CellCount - 1));
+    }
+    TBitmap bitmap(TPixelFormat::pf32bit);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font = font;
+    TGeneratedFont generated{MeasureCell(canvas, chars)};
+    const TCellSize& cell = generated;
+    CheckCellSize(cell);
+    begin(cell);
+
+    bitmap.SetSize(cell.Width, cell.Height);
+    std::vector<uint8_t> bytes(size_t(cell.Width) * size_t(cell.Height));
+    for (size_t i = 0; i < chars.size(); ++i) {
+        canvas.FillRect(canvas.ClipRect());
+        canvas.TextOut(0, 0, chars.substr(i, 1));
+        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
+        store(bytes);
+    }
+    return generated;
+}
+
+} // namespace
+
+void CheckCellSize(const TCellSize& cell) {
+    int64_t bytes = 0;
+    const bool overflow =
+        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CellCount), &bytes);
+    if (!overflow && bytes <= MaxCellDataSize) {
+        return;
+    }
+    throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
+                             std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) +
+                             " of them make " +
+                             (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
+                             " bytes, more than the " + Grouped(MaxCellDataSize) +
+                             " bytes of cells PHP loads from a GD font file. Nothing was written; "
+                             "choose a smaller size.");
+}
+
+TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+                                std::string_view chars,
+                                const std::function<void()>& afterEachCell) {
+    std::optional<TGdFontWriter> writer;
+    const TGeneratedFont generated = DrawCells(
+        font, chars,
+        [&](const TCellSize& cell) {
+            writer.emplace(fileName);
+            writer->WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
+        },
+        [&](std::span<const uint8_t> cell) {
+            writer->AppendCell(cell);
+            if (afterEachCell) {
+                afterEachCell();
+            }
+        });
+    writer->Close();
+    return generated;
+}
+
+TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars) {
+    TGeneratedCells cells;
+    static_cast<TGeneratedFont&>(cells) = DrawCells(
+        font, chars,
+        [&](const TCellSize& cell) {
+            cells.Bytes.reserve(size_t(cell.Width) * size_t(cell.Height) * size_t(CellCount));
+        },
+        [&](std::span<const uint8_t> cell) {
+            cells.Bytes.insert(cells.Bytes.end(), cell.begin(), cell.end());
+        });
+    return cells;
+}
+
+void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
+    TGdFontWriter writer(fileName);
+    writer.WriteHeader(CellCount, FirstCode, cells.Width, cells.Height);
+    const size_t cellBytes = size_t(cells.Width) * size_t(cells.Height);
+    for (size_t i = 0; i < size_t(CellCount); ++i) {
+        writer.AppendCell(std::span(cells.Bytes).subspan(i * cellBytes, cellBytes));
+    }
+    writer.Close();
+}
+
+} // namespace gdf::generator

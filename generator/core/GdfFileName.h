@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace gdf::generator {
+
+// The name with ".gdf" appended unless its extension already is ".gdf" in any
+// case of A to Z. The extension starts at the last dot after the last "/";
+// backslashes and colons are ordinary characters of a name here.
+QString ForceGdfExtension(const QString& fileName);
+
+// A face name (UTF-8) fit to be part of a file name: "/" and NUL become "_", and so does a
+// "-" or "." at its start, so that it can add no folder, climb to no parent folder and read
+// as no option; an empty name becomes "_". Every other control character (a line break, a
+// tab, BEL, DEL, U+0080 to U+009F) becomes "?", as gdfont faces shows it.
+std::string SafeFileNamePart(std::string_view name);
+
+} // namespace gdf::generator

@@ -1,0 +1,318 @@
+#include "platform/core/TIniFile.h"
+
+#include "codepage/Ascii.h"
+#include "codepage/CodePage.h"
+#include "files/RegularFile.h"
+#include "files/ReplacingFile.h"
+#include "platform/core/StrToInt.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <span>
+#include <system_error>
+
+using namespace gdf::codepage;
+using namespace gdf::files;
+
+namespace gdf::platform {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+size_t FindByte(const std::string& text, char c, size_t begin, size_t end) {
+    const void* found = std::memchr(text.data() + begin, c, end - begin);
+    return found ? size_t(static_cast<const char*>(found) - text.data()) : end;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName)
+    : FFileName(fileName), FCodePage(CodePage::Get(SystemAnsiCodePage())) {
+    Load();
+    Parse();
+}
+
+TIniFile::~TIniFile() = default;
+
+void TIniFile::Load() {
+    RegularFileContents contents =
+        ReadRegularFile(QFile::encodeName(FFileName).toStdString(), FText.max_size());
+    // A file that is not there reads as empty.
+    if (contents.Error != 0 && contents.Error != ENOENT && contents.Error != ENOTDIR) {
+        FLoadError = contents.Error;
+    }
+    FText = std::move(contents.Bytes);
+}
+
+void TIniFile::Parse() {
+    FEol.clear();
+    FKeys.clear();
+    FSections.clear();
+    FNewValues.clear();
+    FIndex.clear();
+    FNewSections.clear();
+    const size_t size = FText.size();
+    for (size_t begin = 0; begin < size;) {
+        const size_t newline = FindByte(FText, '\n', begin, size);
+        const size_t next = newline == size ? size : newline + 1;
+        const size_t end =
+            newline > begin && newline < size && FText[newline - 1] == '\r' ? newline - 1 : newline;
+        if (FEol.empty() && newline < size) {
+            FEol = FText.substr(end, next - end);
+        }
+        ParseLine(begin, end, next);
+        begin = next;
+    }
+    if (FEol.empty()) {
+        FEol = "\n";
+    }
+}
+
+void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
+    while (begin < end && IsBlank(FText[begin])) {
+        ++begin;
+    }
+    if (begin == end || FText[begin] == ';') {
+        return;
+    }
+    if (FText[begin] == '[') {
+        const size_t close = FindByte(FText, ']', begin + 1, end);
+        if (close < end) {
+            const std::string_view name = Trimmed(Text(begin + 1, close - begin - 1));
+            FSections.push_back(
+                {size_t(name.data() - FText.data()), name.size(), end, next, FKeys.size(), 0});
+        }
+        return;
+    }
+    const size_t equals = FindByte(FText, '=', begin, end);
+    if (equals == end || FSections.empty()) {
+        return; // not a key, or a key outside any section
+    }
+    const std::string_view name = Trimmed(Text(begin, equals - begin));
+    if (name.empty()) {
+        return;
+    }
+    const std::string_view value = Trimmed(Text(equals + 1, end - equals - 1));
+    // An empty value starts where the line's text ends, so that a new value goes there.
+    const size_t valueBegin = value.empty() ? end : size_t(value.data() - FText.data());
+    FKeys.push_back(
+        {size_t(name.data() - FText.data()), name.size(), valueBegin, value.size(), end, next});
+    ++FSections.back().keyCount;
+}
+
+TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
+    std::string lower(section);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii<char>);
+    const auto [entry, added] = FIndex.try_emplace(lower);
+    SectionKeys& keys = entry->second;
+    if (added) {
+        keys.first = std::string::npos;
+        for (size_t i = 0; i < FSections.size(); ++i) {
+            const Section& s = FSections[i];
+            if (EqualIgnoringAsciiCase(Text(s.name, s.nameLength), section)) {
+                if (keys.first == std::string::npos) {
+                    keys.first = i;
+                }
+                for (size_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k) {
+                    keys.keys.push_back(k);
+                }
+            }
+        }
+    }
+    return keys;
+}
+
+bool TIniFile::Find(std::string_view section, std::string_view key, std::string_view& value) const {
+    const SectionKeys& keys = Lookup(section);
+    for (size_t k : keys.keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
+            const auto changed = FNewValues.find(k);
+            value = changed != FNewValues.end() ? std::string_view(changed->second)
+                                                : Text(FKeys[k].value, FKeys[k].valueLength);
+            return true;
+        }
+    }
+    for (const auto& [name, text] : keys.added) {
+        if (EqualIgnoringAsciiCase(name, key)) {
+            value = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key,
+                             const QString& defaultValue) const {
+    std::string_view value;
+    if (!Find(FCodePage.Encode(section), FCodePage.Encode(key), value)) {
+        return defaultValue;
+    }
+    const std::u32string text = FCodePage.Decode(Unquoted(Trimmed(value)));
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+int32_t TIniFile::ReadInteger(const QString& section, const QString& key,
+                              int32_t defaultValue) const {
+    int32_t value = defaultValue;
+    // The leading "0x" or "0X" of a hexadecimal value is one of the prefixes StrToInt knows.
+    TryStrToInt(ReadString(section, key, QString()), value);
+    return value;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const std::string sectionName = FCodePage.Encode(section);
+    const std::string keyName = FCodePage.Encode(key);
+    std::string text = FCodePage.Encode(value);
+    // A line break would end the value's line and start another. A lone CR ends no line, so
+    // it stays; one at the very end is seen to when the line is rendered.
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            text[i] = '?';
+        }
+    }
+
+    SectionKeys& keys = Lookup(sectionName);
+    for (size_t k : keys.keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
+            FNewValues[k] = std::move(text);
+            return;
+        }
+    }
+    for (auto& [name, old] : keys.added) {
+        if (EqualIgnoringAsciiCase(name, keyName)) {
+            old = std::move(text);
+            return;
+        }
+    }
+    if (keys.first == std::string::npos && keys.added.empty()) {
+        keys.header = sectionName;
+        FNewSections.push_back(&keys);
+    }
+    keys.added.emplace_back(keyName, std::move(text));
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+std::string TIniFile::Render() const {
+    struct Patch {
+        size_t begin, end;
+        std::string text;
+        std::vector<size_t> valueEnds; // where in text a value ends
+    };
+    std::vector<Patch> patches;
+    for (const auto& [k, value] : FNewValues) {
+        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value, {value.size()}});
+    }
+    // The last line of a file without a final newline stays without one: added lines then
+    // come with a line ending in front instead of behind.
+    const bool openEnd = !FText.empty() && FText.back() != '\n';
+    for (const auto& [lower, keys] : FIndex) {
+        if (keys.first == std::string::npos || keys.added.empty()) {
+            continue;
+        }
+        // Keys added to a section go after its last key line, or right after its header.
+        const Section& s = FSections[keys.first];
+        const bool afterKey = s.keyCount > 0;
+        const size_t lineEnd = afterKey ? FKeys[s.firstKey + s.keyCount - 1].lineEnd : s.lineEnd;
+        const size_t next = afterKey ? FKeys[s.firstKey + s.keyCount - 1].next : s.next;
+        const std::string eol = FText.substr(lineEnd, next - lineEnd);
+        std::string text;
+        std::vector<size_t> valueEnds;
+        for (const auto& [name, value] : keys.added) {
+            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value;
+            valueEnds.push_back(text.size());
+            text += eol.empty() ? "" : eol;
+        }
+        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text,
+                           std::move(valueEnds)});
+    }
+    // A replaced value at the end of a line goes before keys added after that line.
+    std::stable_sort(patches.begin(), patches.end(),
+                     [](const Patch& a, const Patch& b) { return a.begin < b.begin; });
+
+    std::string out;
+    out.reserve(FText.size() + 1024);
+    std::vector<size_t> valueEnds;
+    size_t done = 0;
+    for (const Patch& patch : patches) {
+        out.append(FText, done, patch.begin - done);
+        for (size_t end : patch.valueEnds) {
+            valueEnds.push_back(out.size() + end);
+        }
+        out += patch.text;
+        done = patch.end;
+    }
+    out.append(FText, done, std::string::npos);
+
+    auto addLine = [&](const std::string& line, bool value) {
+        out += openEnd ? FEol + line : line;
+        if (value) {
+            valueEnds.push_back(out.size());
+        }
+        out += openEnd ? "" : FEol;
+    };
+    for (const SectionKeys* keys : FNewSections) {
+        addLine("[" + keys->header + "]", false);
+        for (const auto& [name, value] : keys->added) {
+            addLine(name + "=" + value, true);
+        }
+    }
+    // A CR that ends a value would make a CR LF of the line break after it, and so drop out
+    // of the value when the file is read again.
+    for (size_t end : valueEnds) {
+        if (end > 0 && end < out.size() && out[end - 1] == '\r' && out[end] == '\n') {
+            out[end - 1] = '?';
+        }
+    }
+    return out;
+}
+
+void TIniFile::UpdateFile() {
+    const std::string name = QFile::encodeName(FFileName).toStdString();
+    if (FLoadError != 0) {
+        throw EWriteError("Cannot write file \"" + name + "\". " +
+                          std::generic_category().message(FLoadError));
+    }
+    std::string text = Render();
+    ReplacingFile file(name);
+    file.Write(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    file.Commit();
+    FText = std::move(text);
+    Parse();
+}
+
+} // namespace gdf::platform

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace gdf::codepage {
+class CodePage;
+}
+
+namespace gdf::platform {
+
+// An INI file, read whole when opened and written back by UpdateFile(). The text is in the
+// system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
+// break in a value written (LF, or CR LF), which would otherwise start a line of its own.
+//
+// Reading follows the Windows profile reader. A line "[name]" starts a section; a line
+// "key=value" is a key of the section above it; a line whose first non-blank is ';' is a
+// comment. Names are matched without regard to case (ASCII letters). Blanks (spaces and
+// tabs) around names and values do not count, so "Size = 12 " is "12", and one pair of
+// matching quotes around a value is dropped, so "Name='Arial'" is "Arial". When a key is
+// given twice, the first one counts.
+//
+// Writing changes only the keys written: an existing key's value is replaced in its line, a
+// new key goes after the last key line of its section, a new section at the end of the
+// file. Every other byte stays as it was, line endings and a missing final newline included.
+// Lines added take the file's line ending ("\n" in a new file).
+class TIniFile {
+public:
+    // A missing or unreadable file reads as empty.
+    explicit TIniFile(const QString& fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    QString ReadString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    // A value that is not an integer by StrToInt's rules gives the default.
+    int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
+    // Read as an integer: 0 is false, any other integer true.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int32_t value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // Writes the file through a ReplacingFile: a new file renamed over the old one, or, where
+    // a new one could not stand for it (a folder the user cannot write, other hard links), the
+    // old one written in place. On failure raises an error naming the file and the system's
+    // reason; the old file stays as it was unless the error says it is now incomplete. A file
+    // that exists but could not be read is not replaced: that raises the reading's error.
+    // Changes not written this way are dropped with the object.
+    void UpdateFile();
+
+private:
+    struct Key {
+        size_t name, nameLength;
+        size_t value, valueLength; // blanks around it left out
+        size_t lineEnd, next;      // end of the line's text, start of the next line
+    };
+    struct Section {
+        size_t name, nameLength;
+        size_t lineEnd, next;
+        size_t firstKey, keyCount; // into FKeys
+    };
+    using AddedKeys = std::vector<std::pair<std::string, std::string>>;
+    // Every section of one name, gathered when the name is first asked for.
+    struct SectionKeys {
+        size_t first;             // the first of them in FSections, npos for a new section
+        std::vector<size_t> keys; // their key lines, in file order
+        AddedKeys added;          // keys written since that no line holds
+        std::string header;       // the name as first written, for a new section
+    };
+
+    void Load();
+    void Parse();
+    void ParseLine(size_t begin, size_t end, size_t next);
+    SectionKeys& Lookup(std::string_view section) const;
+    bool Find(std::string_view section, std::string_view key, std::string_view& value) const;
+    std::string Render() const;
+    std::string_view Text(size_t begin, size_t length) const {
+        return std::string_view(FText).substr(begin, length);
+    }
+
+    QString FFileName;
+    const gdf::codepage::CodePage& FCodePage;
+    int FLoadError = 0; // errno of a file that exists but could not be read
+    std::string FText;  // the file's bytes as read
+    std::string FEol;   // the file's first line ending
+    std::vector<Key> FKeys;
+    std::vector<Section> FSections;
+    std::unordered_map<size_t, std::string> FNewValues;          // by index into FKeys
+    mutable std::unordered_map<std::string, SectionKeys> FIndex; // by lower-case name
+    std::vector<const SectionKeys*> FNewSections;                // in the order written
+};
+
+} // namespace gdf::platform

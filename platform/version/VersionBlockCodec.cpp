@@ -1,0 +1,168 @@
+#include "platform/version/VersionBlockCodec.h"
+
+#include "platform/version/VersionBlockReader.h"
+
+#include <stdexcept>
+
+namespace gdf::platform {
+
+bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= extra) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            c = c << 6 | (next & 0x3F);
+        }
+        constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+            return false;
+        }
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr std::uint16_t Text = 1;
+constexpr std::uint16_t Binary = 0;
+constexpr std::uint32_t FixedFileInfoSignature = 0xFEEF04BD;
+constexpr std::size_t FixedFileInfoSize = 52;
+
+class BlockWriter {
+public:
+    std::size_t Begin(std::u16string_view key, std::size_t valueLength, std::uint16_t type) {
+        Pad();
+        const std::size_t start = FOut.size();
+        Put16(0);
+        Put16(static_cast<std::uint16_t>(valueLength));
+        Put16(type);
+        for (char16_t c : key) {
+            Put16(c);
+        }
+        Put16(0);
+        Pad();
+        return start;
+    }
+
+    void End(std::size_t start) {
+        const std::size_t length = FOut.size() - start;
+        if (length > MaxVersionBlockSize) {
+            throw std::length_error("version block larger than 64 KiB");
+        }
+        FOut[start] = static_cast<std::uint8_t>(length & 0xFF);
+        FOut[start + 1] = static_cast<std::uint8_t>(length >> 8);
+    }
+
+    void Put16(std::uint16_t v) {
+        FOut.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        FOut.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+
+    void Put32(std::uint32_t v) {
+        Put16(static_cast<std::uint16_t>(v & 0xFFFF));
+        Put16(static_cast<std::uint16_t>(v >> 16));
+    }
+
+    std::vector<std::uint8_t> Take() { return std::move(FOut); }
+
+private:
+    void Pad() {
+        while (FOut.size() % 4 != 0) {
+            FOut.push_back(0);
+        }
+    }
+
+    std::vector<std::uint8_t> FOut;
+};
+
+std::u16string Utf16(std::string_view text) {
+    std::u16string out;
+    if (!Utf8ToUtf16(text, out)) {
+        throw std::invalid_argument("text is not UTF-8");
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
+    BlockWriter w;
+    const std::size_t root = w.Begin(u"VS_VERSION_INFO", FixedFileInfoSize, Binary);
+    w.Put32(FixedFileInfoSignature);
+    w.Put32(0x00010000); // structure version 1.0
+    const auto high = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[0]} << 16 | v[1]; };
+    const auto low = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[2]} << 16 | v[3]; };
+    w.Put32(high(table.fileVersion));
+    w.Put32(low(table.fileVersion));
+    w.Put32(high(table.productVersion));
+    w.Put32(low(table.productVersion));
+    w.Put32(table.fileFlagsMask);
+    w.Put32(table.fileFlags);
+    w.Put32(table.fileOS);
+    w.Put32(table.fileType);
+    w.Put32(table.fileSubtype);
+    w.Put32(0); // no file date
+    w.Put32(0);
+
+    if (!table.stringTables.empty()) {
+        const std::size_t info = w.Begin(u"StringFileInfo", 0, Text);
+        for (const auto& stringTable : table.stringTables) {
+            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, Text);
+            for (const auto& [name, value] : stringTable.strings) {
+                const std::u16string text = Utf16(value);
+                const std::size_t string = w.Begin(Utf16(name), text.size() + 1, Text);
+                for (char16_t c : text) {
+                    w.Put16(c);
+                }
+                w.Put16(0);
+                w.End(string);
+            }
+            w.End(node);
+        }
+        w.End(info);
+    }
+    if (!table.translations.empty()) {
+        const std::size_t info = w.Begin(u"VarFileInfo", 0, Text);
+        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), Binary);
+        for (const auto& [language, codePage] : table.translations) {
+            w.Put16(language);
+            w.Put16(codePage);
+        }
+        w.End(var);
+        w.End(info);
+    }
+    w.End(root);
+    return w.Take();
+}
+
+} // namespace gdf::platform

@@ -1,0 +1,45 @@
+#include "platform/widgets/FontFileDrop.h"
+
+#include "text/FontFamilies.h"
+
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#include <stdexcept>
+
+using namespace gdf::text;
+
+namespace gdf::platform {
+
+namespace {
+
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool HoldsDroppedFile(const QMimeData* data) {
+    return !DroppedFile(data).isEmpty();
+}
+
+QString AddDroppedFontFile(const QMimeData* data) {
+    const QString file = DroppedFile(data);
+    if (file.isEmpty()) {
+        throw std::runtime_error(
+            QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
+                .toStdString());
+    }
+    return AddFontFile(file).front();
+}
+
+} // namespace gdf::platform

@@ -1,0 +1,66 @@
+#include "platform/widgets/TApplication.h"
+
+#include <QMessageBox>
+
+#include <stdexcept>
+
+namespace gdf::platform {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), FTitle(applicationName()) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    Application = nullptr;
+}
+
+// Until a title is set, it is the executable's name. It is not Qt's display
+// name, which Qt would append to every window caption.
+QString TApplication::Title() const {
+    return FTitle;
+}
+
+void TApplication::SetTitle(const QString& title) {
+    FTitle = title;
+}
+
+QString TApplication::ExeName() const {
+    return applicationFilePath();
+}
+
+void TApplication::ProcessMessages() {
+    processEvents(QEventLoop::AllEvents);
+}
+
+QWidget* TApplication::BoxOwner(QObject* owner) {
+    if (auto* widget = qobject_cast<QWidget*>(owner)) {
+        return widget->window();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+// A box with a parent is centred over it, as the Windows message box is over its owner.
+void TApplication::ShowException(const std::exception& error, QObject* owner) {
+    QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(error.what()),
+                    QMessageBox::Ok, BoxOwner(owner));
+    box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error, receiver);
+    } catch (...) {
+        ShowException(std::runtime_error(tr("Unknown error").toStdString()), receiver);
+    }
+    return false;
+}
+
+} // namespace gdf::platform

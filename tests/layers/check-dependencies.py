@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Checks the link graph CMake draws (cmake --graphviz) against the layers.
+
+Each of our targets has a layer; a target may link only targets of lower layers, so the graph
+points down only. The core, which runs without a display, reaches no Qt GUI module through
+any chain of links. Usage: check-dependencies.py GRAPH.dot
+"""
+import re
+import sys
+
+LAYERS = {
+    "files": 0,
+    "codepage": 0,
+    "gdfont": 1,
+    "text": 1,
+    "platform_core": 2,
+    "platform_version": 2,
+    "platform_version_encoder": 3,
+    "converter_core": 3,
+    "generator_core": 3,
+    "generator_settings": 3,
+    "platform_widgets": 3,
+    "encode-version-block": 4,
+    "converter_about": 4,
+    "cli_core": 4,
+    "converter_app": 5,
+    "generator_app": 5,
+    "tavrel": 6,
+    "ondrix": 6,
+    "gdfont_cli": 6,
+}
+CORE = ["files", "codepage", "gdfont", "text", "platform_core", "platform_version",
+        "converter_core", "generator_core", "generator_settings", "cli_core", "platform_version_encoder"]
+GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
+
+
+def main(path):
+    graph = open(path, encoding="utf-8").read()
+    names = dict(re.findall(r'"(node\d+)" \[ label = "([^"]+)"', graph))
+    edges = [(names[a], names[b]) for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', graph)]
+    links = {}
+    for source, target in edges:
+        links.setdefault(source, set()).add(target)
+
+    faults = []
+    ours = {name for name in names.values() if "::" not in name and not name.startswith("legend")}
+    for name in sorted(ours - LAYERS.keys()):
+        faults.append(f"{name} has no layer; give it one in {sys.argv[0]}")
+    for source, target in edges:
+        if source in LAYERS and target in LAYERS and LAYERS[target] >= LAYERS[source]:
+            faults.append(f"{source} (layer {LAYERS[source]}) links {target} "
+                          f"(layer {LAYERS[target]}), which is not below it")
+    for core in CORE:
+        seen, stack = set(), [core]
+        while stack:
+            for target in links.get(stack.pop(), ()):
+                if target not in seen:
+                    seen.add(target)
+                    stack.append(target)
+        for gui in sorted(seen & GUI):
+            faults.append(f"{core} reaches {gui}; the core links no Qt GUI module")
+    missing = [name for name in LAYERS if name not in ours]
+    for name in missing:
+        faults.append(f"{name} is not in the graph; is {path} the graph of this tree?")
+
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace gdf::text::engine {
+
+struct FcPatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FcFontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+// Patterns and font sets the holder destroys, on every path out.
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
+using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
+
+// The installed face fontconfig chooses for family in the style, after the configuration's
+// substitutions and its defaults: the font mapper's substitute for a name no face is listed
+// under. The family goes in as a plain string value, never through FcNameParse, so a name
+// cannot carry pattern syntax; an empty one asks for the configuration's default family.
+// Null when no font is installed.
+FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic);
+
+} // namespace gdf::text::engine
