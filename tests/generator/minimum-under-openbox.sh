@@ -75,9 +75,7 @@ timeout 10 xdotool windowsize "$window" 100 100
 poll client_is $((479 - left - right)) $((256 - top - bottom)) ||
     fail "the smallest window is not 479 x 256 with its frame of $left, $right, $top, $bottom"
 
-timeout 10 xdotool windowactivate --sync "$window" || fail "the window could not be activated"
-timeout 10 xdotool key alt+F4 || fail "Alt+F4 could not be typed"
-poll ended "$pid" || fail "ondrix did not end"
+close_with_alt_f4 "$window" "$pid"
 grep -qx 'Width=479' "$app/settings.ini" && grep -qx 'Height=256' "$app/settings.ini" ||
     fail "settings.ini keeps other bounds: $(cat "$app/settings.ini")"
 echo PASS

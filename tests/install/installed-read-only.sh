@@ -31,8 +31,8 @@ settings=$root/home/.config/Ondrix/settings.ini
 start_display
 start_program ondrix "${run_as[@]}"
 poll find_window "$pid" '^Ondrix 1\.1' || fail "no window of ondrix appeared"
-close_window "$window"
 if [ "$store" = writable ]; then
+    close_with_alt_f4 "$window" "$pid"
     wait_for_exit "$pid"
     [ "$status" -eq 0 ] || fail "ondrix ended with status $status"
     [ "$(ls -A "$prefix/bin")" = "$before" ] || fail "bin/ changed: $(ls -A "$prefix/bin")"
@@ -43,6 +43,7 @@ if [ "$store" = writable ]; then
     echo PASS
     exit 0
 fi
+close_window "$window"
 poll find_window "$pid" '^Ondrix$' || fail "no error box appeared when the window was closed"
 box=$window
 ! find_window "$pid" '^Ondrix 1\.1' || fail "the main window is still shown beside the box"

@@ -26,7 +26,7 @@ wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 [ "$wm_class" = "$(entry_value "$id" StartupWMClass)" ] ||
     fail "the window's class $wm_class is not the entry's StartupWMClass"
 
-close_window "$window"
+close_with_alt_f4 "$window" "$pid"
 wait_for_exit "$pid"
 [ "$status" -eq 0 ] || fail "$name ended with status $status"
 [ -z "$beside" ] || [ -f "$prefix/bin/$beside" ] || fail "$name did not write bin/$beside"
