@@ -12,6 +12,7 @@
 #include "generator/core/GdfFileName.h"
 #include "text/Charsets.h"
 #include "text/FontFamilies.h"
+#include "text/FontSizes.h"
 #include "text/TBitmap.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ namespace gdf::cli {
 namespace {
 
 // The font dialog's range of sizes, and the same at 96 dpi in pixels per em.
-constexpr int MinPoints = 1;
-constexpr int MaxPoints = 1638;
-constexpr int MaxEmPixels = 2184;
+constexpr int MinPoints = MinDialogFontSize;
+constexpr int MaxPoints = MaxDialogFontSize;
+constexpr int MaxEmPixels = MaxDialogFontSize * 96 / 72;
 // The bytes of cells a list of sizes may hold in memory while it is drawn.
 constexpr size_t BatchMemory = size_t(512) << 20;
 

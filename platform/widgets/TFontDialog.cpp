@@ -6,6 +6,7 @@
 #include "text/Charsets.h"
 #include "text/FaceScripts.h"
 #include "text/FontFamilies.h"
+#include "text/FontSizes.h"
 #include "text/TBitmap.h"
 
 #include <QCheckBox>
@@ -49,9 +50,8 @@ constexpr const char* StandardColorNames[] = {
 static_assert(std::size(StandardColorNames) == std::size(StandardColors));
 
 constexpr int SizeChoices[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-// The range of sizes the Windows font dialog accepts.
-constexpr int MinSize = 1;
-constexpr int MaxSize = 1638;
+constexpr int MinSize = MinDialogFontSize;
+constexpr int MaxSize = MaxDialogFontSize;
 
 enum StyleChoice { Regular, Italic, Bold, BoldItalic };
 constexpr const char* StyleNames[] = {
