@@ -1,4 +1,4 @@
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -194,7 +194,7 @@ bool CodePage::ReadTable() {
         FDefined.fill(true);
         return true;
     }
-    iconv_t converter = iconv_open("UTF-32LE", IconvName(FNumber).c_str());
+    iconv_t converter = iconv_open("UCS-4LE", IconvName(FNumber).c_str());
     if (converter == iconv_t(-1)) {
         return false; // an unknown code page reads as Latin-1
     }
@@ -228,10 +228,10 @@ std::u32string CodePage::Decode(std::string_view bytes) const {
     return text;
 }
 
-std::string CodePage::Encode(const QString& text) const {
+std::string CodePage::Encode(std::u32string_view text) const {
     std::string bytes;
     bytes.reserve(text.size());
-    for (char32_t ch : text.toUcs4()) {
+    for (char32_t ch : text) {
         const auto found = FFromUnicode.find(ch);
         bytes.push_back(found == FFromUnicode.end() ? '?' : found->second);
     }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,7 +43,7 @@ public:
     std::u32string Decode(std::string_view bytes) const;
     // Characters the code page cannot hold become '?'; a letter that only an undefined byte
     // reads as (U+00AA for 0xAA in 1253) is one of them.
-    std::string Encode(const QString& text) const;
+    std::string Encode(std::u32string_view text) const;
 
 private:
     explicit CodePage(int number);

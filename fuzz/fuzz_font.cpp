@@ -16,8 +16,6 @@
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -77,10 +75,10 @@ void DrawCells(const TFont& font, const std::string& chars) {
 }
 
 // Tavrel's cells of a 12-pixel width.
-void BuildCells(const QString& face, int height, bool styled, TCellList& cells) {
+void BuildCells(const std::string& face, int height, bool styled, TCellList& cells) {
     CellSettings settings;
     settings.Face = face;
-    settings.Height = ParseCellSide(QString::number(height)).value_or(0);
+    settings.Height = ParseCellSide(std::to_string(height)).value_or(0);
     settings.Width = 12;
     settings.Bold = settings.Italic = settings.Underline = styled;
     RenderCells(settings, cells);
@@ -113,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int cellHeight = choice % 4 == 1 ? 24 : 2 * choice + 1;
 
     ForgetFontFiles();
-    std::vector<QString> faces;
+    std::vector<std::string> faces;
     try {
-        faces = AddFontFile(QString::fromStdString(FileOf(data + 1, size - 1)));
+        faces = AddFontFile(FileOf(data + 1, size - 1));
     } catch (const std::runtime_error&) {
         return 0;
     }

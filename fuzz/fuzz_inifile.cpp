@@ -7,7 +7,7 @@
 
 #include "FuzzTarget.h"
 
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include <QDir>
 #include <QString>

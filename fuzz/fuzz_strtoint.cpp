@@ -6,38 +6,38 @@
 
 #include "platform/core/StrToInt.h"
 
-#include <QString>
-
 #include <optional>
+#include <string>
+#include <string_view>
 
 using namespace gdf::platform;
 
 namespace {
 
-int Digit(char16_t c, int base) {
-    const char16_t* digits = u"0123456789abcdef";
+int Digit(char c, int base) {
+    const char* digits = "0123456789abcdef";
     for (int d = 0; d < base; ++d) {
-        if (c == digits[d] || (d >= 10 && c == digits[d] - u'a' + u'A')) {
+        if (c == digits[d] || (d >= 10 && c == digits[d] - 'a' + 'A')) {
             return d;
         }
     }
     return -1;
 }
 
-std::optional<int32_t> Expected(const std::u16string& text) {
-    size_t i = text.find_first_not_of(u' ');
-    if (i == std::u16string::npos) {
+std::optional<int32_t> Expected(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) {
         return std::nullopt;
     }
-    const bool negative = text[i] == u'-';
-    if (text[i] == u'-' || text[i] == u'+') {
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') {
         ++i;
     }
     int base = 10;
-    if (text.compare(i, 2, u"0x") == 0 || text.compare(i, 2, u"0X") == 0) {
+    if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) {
         base = 16;
         i += 2;
-    } else if (i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    } else if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         i += 1;
     }
@@ -64,15 +64,10 @@ std::optional<int32_t> Expected(const std::u16string& text) {
 
 } // namespace
 
-// The input is UTF-16, so that any character can stand in the text.
+// The input is the text's bytes, UTF-8 or not.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::u16string units(size / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-        units[i] = char16_t(data[2 * i] | data[2 * i + 1] << 8);
-    }
-    // Taken unit by unit: fromUtf16 would drop a leading byte order mark.
-    const QString text(reinterpret_cast<const QChar*>(units.data()), qsizetype(units.size()));
-    const std::optional<int32_t> expected = Expected(units);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::optional<int32_t> expected = Expected(text);
 
     int32_t value = 0x5A5A5A5A;
     const bool read = TryStrToInt(text, value);

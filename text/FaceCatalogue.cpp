@@ -3,6 +3,9 @@
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
 
+#include "codepage/Ascii.h"
+#include "codepage/Utf8.h"
+
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
@@ -18,14 +21,16 @@
 
 namespace gdf::text::engine {
 
+using namespace gdf::codepage;
+
 namespace {
 
-QString StringOf(FcPattern* pattern, const char* object, int n = 0) {
+std::string StringOf(FcPattern* pattern, const char* object, int n = 0) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) {
         return {};
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+    return reinterpret_cast<const char*>(value);
 }
 
 bool BoolOf(FcPattern* pattern, const char* object) {
@@ -44,19 +49,35 @@ int ValueCount(FcPattern* pattern, const char* object) {
 
 // The four styles Windows keeps inside a family; any other named instance of a variable font
 // is a family of its own, named with its style.
-bool IsBasicStyle(const QString& style) {
+bool IsBasicStyle(const std::string& style) {
     for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"}) {
-        if (style.compare(QLatin1String(basic), Qt::CaseInsensitive) == 0) {
+        if (EqualIgnoringAsciiCase(style, basic)) {
             return true;
         }
     }
     return false;
 }
 
-QString Utf16BigEndian(const FT_SfntName& name) {
-    QString text;
+std::string Utf16BigEndian(const FT_SfntName& name) {
+    std::u32string text;
+    char32_t highSurrogate = 0;
     for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
-        text += QChar(char16_t(name.string[i] << 8 | name.string[i + 1]));
+        const char32_t unit = char32_t(name.string[i] << 8 | name.string[i + 1]);
+        if (highSurrogate != 0 && unit >= 0xDC00 && unit <= 0xDFFF) {
+            text.back() = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+            highSurrogate = 0;
+            continue;
+        }
+        highSurrogate = unit >= 0xD800 && unit <= 0xDBFF ? unit : 0;
+        text.push_back(unit);
+    }
+    return EncodeUtf8(text);
+}
+
+std::string Latin1(const FT_SfntName& name) {
+    std::string text;
+    for (FT_UInt i = 0; i < name.string_len; ++i) {
+        AppendUtf8(text, name.string[i]);
     }
     return text;
 }
@@ -71,9 +92,19 @@ std::string FileOf(FcPattern* pattern) {
 
 } // namespace
 
-QString FoldedFamily(const QString& family) {
-    QString folded = family.toCaseFolded();
-    folded.remove(u' ');
+std::string FoldedCase(const std::string& name) {
+    FcChar8* folded = FcStrDowncase(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!folded) {
+        return name;
+    }
+    std::string text(reinterpret_cast<const char*>(folded));
+    FcStrFree(folded);
+    return text;
+}
+
+std::string FoldedFamily(const std::string& family) {
+    std::string folded = FoldedCase(family);
+    std::erase(folded, ' ');
     return folded;
 }
 
@@ -105,15 +136,15 @@ void FaceCatalogue::Clear(std::vector<Entry>& entries) {
 
 // Name ID 1 of the Windows platform, in US English where there are several; the Macintosh
 // one where the file has no Windows names.
-QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
+std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     const std::string key = file + '\0' + std::to_string(index);
     if (auto found = FSfntNames.find(key); found != FSfntNames.end()) {
         return found->second;
     }
-    QString name;
+    std::string name;
     FT_Face face = nullptr;
     if (FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
-        QString windows, mac;
+        std::string windows, mac;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
             FT_SfntName entry;
@@ -121,15 +152,14 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
                 continue;
             }
             if (entry.platform_id == TT_PLATFORM_MICROSOFT &&
-                (windows.isEmpty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)) {
+                (windows.empty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)) {
                 windows = Utf16BigEndian(entry);
-            } else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.isEmpty() &&
+            } else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.empty() &&
                        entry.encoding_id == TT_MAC_ID_ROMAN) {
-                mac = QString::fromLatin1(reinterpret_cast<const char*>(entry.string),
-                                          qsizetype(entry.string_len));
+                mac = Latin1(entry);
             }
         }
-        name = !windows.isEmpty() ? windows : mac;
+        name = !windows.empty() ? windows : mac;
         FT_Done_Face(face);
     }
     FSfntNames.emplace(key, name);
@@ -138,29 +168,28 @@ QString FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
 
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
-std::optional<QString> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
+std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
     if (BoolOf(pattern, FC_VARIABLE)) {
         return std::nullopt;
     }
-    const QString first = StringOf(pattern, FC_FAMILY);
-    if (first.isEmpty()) {
+    const std::string first = StringOf(pattern, FC_FAMILY);
+    if (first.empty()) {
         return std::nullopt;
     }
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
     // A named instance of a variable font has its number in the index's upper 16 bits.
     if (index >> 16 != 0) {
-        const QString style = StringOf(pattern, FC_STYLE);
-        return style.isEmpty() || IsBasicStyle(style) ? first : first + u' ' + style;
+        const std::string style = StringOf(pattern, FC_STYLE);
+        return style.empty() || IsBasicStyle(style) ? first : first + ' ' + style;
     }
     // One family value is the file's own name; with several, fontconfig puts the typographic
     // family and translations beside it, and the file's name table tells which is the legacy
     // one.
-    const QString format = StringOf(pattern, FC_FONTFORMAT);
-    if (ValueCount(pattern, FC_FAMILY) > 1 &&
-        (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))) {
-        const QString legacy = SfntFamilyName(FileOf(pattern), index);
-        if (!legacy.isEmpty()) {
+    const std::string format = StringOf(pattern, FC_FONTFORMAT);
+    if (ValueCount(pattern, FC_FAMILY) > 1 && (format == "TrueType" || format == "CFF")) {
+        const std::string legacy = SfntFamilyName(FileOf(pattern), index);
+        if (!legacy.empty()) {
             return legacy;
         }
     }
@@ -194,7 +223,7 @@ void FaceCatalogue::Refresh() {
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* pattern = set->fonts[i];
-            const std::optional<QString> family = LegacyFamily(pattern);
+            const std::optional<std::string> family = LegacyFamily(pattern);
             if (!family) {
                 continue;
             }
@@ -210,33 +239,42 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     // Asked for by a list being filled: the fonts may have changed since the last time.
     FConfig = nullptr;
     Refresh();
-    QHash<QString, size_t> byName;
+    std::unordered_map<std::string, size_t> byName;
     std::vector<FontFamily> families;
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
-            const QString key = FoldedFamily(entry.family);
-            if (const auto place = byName.constFind(key); place != byName.constEnd()) {
-                families[*place].scalable = families[*place].scalable || entry.scalable;
+            const auto [place, added] =
+                byName.try_emplace(FoldedFamily(entry.family), families.size());
+            if (!added) {
+                families[place->second].scalable =
+                    families[place->second].scalable || entry.scalable;
                 continue;
             }
-            byName.insert(key, families.size());
             families.push_back({entry.family, entry.scalable});
         }
     }
-    std::sort(families.begin(), families.end(), [](const FontFamily& a, const FontFamily& b) {
-        const int order = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
+    std::vector<std::pair<std::string, FontFamily>> sorted;
+    sorted.reserve(families.size());
+    for (FontFamily& family : families) {
+        sorted.emplace_back(FoldedCase(family.name), std::move(family));
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
     });
+    families.clear();
+    for (auto& [folded, family] : sorted) {
+        families.push_back(std::move(family));
+    }
     return families;
 }
 
-const std::vector<size_t>* FaceCatalogue::Named(const QHash<QString, std::vector<size_t>>& index,
-                                                const QString& name) const {
-    const auto found = index.constFind(FoldedFamily(name));
-    return found == index.constEnd() ? nullptr : &*found;
+const std::vector<size_t>* FaceCatalogue::Named(const NameIndex& index,
+                                                const std::string& name) const {
+    const auto found = index.find(FoldedFamily(name));
+    return found == index.end() ? nullptr : &found->second;
 }
 
-QString FaceCatalogue::ListedName(const QString& name) {
+std::string FaceCatalogue::ListedName(const std::string& name) {
     std::lock_guard lock(FMutex);
     Refresh();
     if (const auto* user = Named(FUserByName, name)) {
@@ -248,7 +286,7 @@ QString FaceCatalogue::ListedName(const QString& name) {
     return {};
 }
 
-std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold, bool italic,
+std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool bold, bool italic,
                                                 int height) {
     std::lock_guard lock(FMutex);
     Refresh();
@@ -301,9 +339,9 @@ std::optional<MatchResult> FaceCatalogue::Match(const QString& family, bool bold
     return MatchOfFont(font.get());
 }
 
-std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
+std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const Entry& entry : FUserFaces) {
         if (FileOf(entry.pattern) == path) {
             names.push_back(entry.family);
@@ -332,7 +370,7 @@ std::vector<QString> FaceCatalogue::AddFile(const std::string& path) {
                        found.get());
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
-        const std::optional<QString> family = LegacyFamily(pattern);
+        const std::optional<std::string> family = LegacyFamily(pattern);
         if (!family) {
             continue;
         }

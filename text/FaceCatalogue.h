@@ -3,9 +3,6 @@
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
 
-#include <QHash>
-#include <QString>
-
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,21 +30,21 @@ public:
     std::vector<FontFamily> Families();
     // The listed spelling of a name, compared as fontconfig compares families (case and
     // blanks aside); empty when no face is listed under it.
-    QString ListedName(const QString& name);
+    std::string ListedName(const std::string& name);
     // The face drawn for a listed name: among the faces of that name (those of user files
     // first), the one fontconfig's rules choose for the style, with the bold and oblique they
     // synthesise where the faces lack it. Nothing for a name that is not listed.
-    std::optional<MatchResult> Match(const QString& family, bool bold, bool italic, int height);
+    std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
     // Adds the faces of a font file for the rest of the run, read-only and in place, and
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
-    std::vector<QString> AddFile(const std::string& path);
+    std::vector<std::string> AddFile(const std::string& path);
     // Drops the faces of every file AddFile added.
     void ForgetFiles();
 
 private:
     struct Entry {
-        QString family;
+        std::string family;
         FcPattern* pattern; // one reference held
         bool scalable;
     };
@@ -55,19 +52,19 @@ private:
     FaceCatalogue();
     void Refresh();
     void Clear(std::vector<Entry>& entries);
-    std::optional<QString> LegacyFamily(FcPattern* pattern);
-    QString SfntFamilyName(const std::string& file, int index);
-    const std::vector<size_t>* Named(const QHash<QString, std::vector<size_t>>& index,
-                                     const QString& name) const;
+    std::optional<std::string> LegacyFamily(FcPattern* pattern);
+    std::string SfntFamilyName(const std::string& file, int index);
+    using NameIndex = std::unordered_map<std::string, std::vector<size_t>>;
+    const std::vector<size_t>* Named(const NameIndex& index, const std::string& name) const;
 
     // One catalogue serves the engines of every thread.
     std::recursive_mutex FMutex;
     FT_Library FLibrary = nullptr;
     std::vector<Entry> FInstalled;
     std::vector<Entry> FUserFaces;
-    QHash<QString, std::vector<size_t>> FInstalledByName; // folded name -> entries
-    QHash<QString, std::vector<size_t>> FUserByName;
-    std::unordered_map<std::string, QString> FSfntNames; // "file\0index" -> name ID 1
+    NameIndex FInstalledByName; // folded name -> entries
+    NameIndex FUserByName;
+    std::unordered_map<std::string, std::string> FSfntNames; // "file\0index" -> name ID 1
     // What the installed faces were read from, to know when to read them again.
     FcConfig* FConfig = nullptr;
     const void* FSystemLast = nullptr;
@@ -76,7 +73,9 @@ private:
     int FApplicationCount = -1;
 };
 
+// A name with its case folded as fontconfig folds it, for comparing without regard to case.
+std::string FoldedCase(const std::string& name);
 // Fontconfig's comparison of family names: without regard to case or blanks.
-QString FoldedFamily(const QString& family);
+std::string FoldedFamily(const std::string& family);
 
 } // namespace gdf::text::engine

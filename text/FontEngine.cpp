@@ -40,16 +40,16 @@ constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 20;
 // the other way; the edges of a part do the same, and nothing more.
 constexpr int64_t DropoutMargin = 2;
 
-std::string SizedKey(const QString& family, bool bold, bool italic, int height) {
-    std::string key = family.toStdString();
+std::string SizedKey(const std::string& family, bool bold, bool italic, int height) {
+    std::string key = family;
     key += '\0';
     key += char('0' + (bold ? 1 : 0) + (italic ? 2 : 0));
     key += std::to_string(height);
     return key;
 }
 
-std::runtime_error FontError(const QString& family, const std::string& reason) {
-    return std::runtime_error("Cannot use the font \"" + family.toStdString() + "\". " + reason);
+std::runtime_error FontError(const std::string& family, const std::string& reason) {
+    return std::runtime_error("Cannot use the font \"" + family + "\". " + reason);
 }
 
 // Copies a FreeType bitmap into packed rows of one bit a pixel; grey and colour
@@ -226,7 +226,7 @@ bool MatchResult::operator==(const MatchResult& other) const {
            matrix.yy == other.matrix.yy;
 }
 
-Face::Face(FT_Library library, const MatchResult& match, const QString& family)
+Face::Face(FT_Library library, const MatchResult& match, const std::string& family)
     : FLibrary(library), FMatch(match), FFamily(family) {
     if (FT_Error error = OpenFontFile(library, match.file, match.index, &FFace)) {
         FFace = nullptr;
@@ -727,7 +727,7 @@ MatchResult MatchOfFont(FcPattern* font) {
     return match;
 }
 
-MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int height) {
+MatchResult Engine::MatchFont(const std::string& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
     if (auto found = FMatches.find(key); found != FMatches.end()) {
         return found->second;
@@ -756,7 +756,7 @@ MatchResult Engine::MatchFont(const QString& family, bool bold, bool italic, int
     return match;
 }
 
-Face& Engine::FaceFor(const MatchResult& match, const QString& family) {
+Face& Engine::FaceFor(const MatchResult& match, const std::string& family) {
     for (auto& face : FFaces) {
         if (face->Match() == match) {
             return *face;
@@ -766,7 +766,7 @@ Face& Engine::FaceFor(const MatchResult& match, const QString& family) {
     return *FFaces.back();
 }
 
-SizedFont& Engine::Resolve(const QString& family, bool bold, bool italic, int height) {
+SizedFont& Engine::Resolve(const std::string& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
     if (auto found = FSizedByKey.find(key); found != FSizedByKey.end()) {
         FSized.splice(FSized.begin(), FSized, found->second);

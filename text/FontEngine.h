@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -162,7 +160,7 @@ MatchResult MatchOfFont(_FcPattern* font);
 
 class Face {
 public:
-    Face(FT_Library library, const MatchResult& match, const QString& family);
+    Face(FT_Library library, const MatchResult& match, const std::string& family);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -171,7 +169,7 @@ public:
     FT_Library Library() const { return FLibrary; }
     const MatchResult& Match() const { return FMatch; }
     // The family the face was first opened for, which messages name.
-    const QString& Family() const { return FFamily; }
+    const std::string& Family() const { return FFamily; }
     bool Scalable() const { return FT_IS_SCALABLE(FFace); }
     bool Symbol() const { return FSymbol; }
     int WinAscent() const { return FWinAscent; }
@@ -183,7 +181,7 @@ private:
     FT_Library FLibrary;
     FT_Face FFace = nullptr;
     MatchResult FMatch;
-    QString FFamily;
+    std::string FFamily;
     bool FSymbol = false;
     int FWinAscent = 0;
     int FWinDescent = 0;
@@ -199,7 +197,7 @@ public:
 
     // The font for a family, style and Windows height; throws std::runtime_error
     // with the user's message when no face can be opened or the size is absurd.
-    SizedFont& Resolve(const QString& family, bool bold, bool italic, int height);
+    SizedFont& Resolve(const std::string& family, bool bold, bool italic, int height);
     void ClearCaches();
     // Changes whenever cached fonts are released, so holders of a SizedFont
     // know to resolve again.
@@ -208,8 +206,8 @@ public:
 private:
     Engine();
     ~Engine();
-    MatchResult MatchFont(const QString& family, bool bold, bool italic, int height);
-    Face& FaceFor(const MatchResult& match, const QString& family);
+    MatchResult MatchFont(const std::string& family, bool bold, bool italic, int height);
+    Face& FaceFor(const MatchResult& match, const std::string& family);
     void TrimCaches(const SizedFont* keep);
 
     struct SizedEntry {

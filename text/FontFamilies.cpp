@@ -6,8 +6,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
 
 namespace gdf::text {
 
@@ -15,9 +14,11 @@ std::vector<FontFamily> FontFamilies() {
     return engine::FaceCatalogue::Instance().Families();
 }
 
-std::vector<QString> AddFontFile(const QString& path) {
-    const std::vector<QString> names = engine::FaceCatalogue::Instance().AddFile(
-        QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+std::vector<std::string> AddFontFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::vector<std::string> names = engine::FaceCatalogue::Instance().AddFile(
+        error ? path : absolute.lexically_normal().string());
     // Names matched before may now stand for a face of the file.
     engine::Engine::Instance().ClearCaches();
     return names;
@@ -41,16 +42,15 @@ void ClearFontCaches() {
     engine::Engine::Instance().ClearCaches();
 }
 
-bool SameFamilyName(const QString& a, const QString& b) {
+bool SameFamilyName(const std::string& a, const std::string& b) {
     return engine::FoldedFamily(a) == engine::FoldedFamily(b);
 }
 
 using engine::FcPatternPtr;
 using engine::MatchInstalledFont;
 
-QString ResolvedFamily(const QString& name) {
-    if (const QString listed = engine::FaceCatalogue::Instance().ListedName(name);
-        !listed.isEmpty()) {
+std::string ResolvedFamily(const std::string& name) {
+    if (std::string listed = engine::FaceCatalogue::Instance().ListedName(name); !listed.empty()) {
         return listed;
     }
     const FcPatternPtr font = MatchInstalledFont(name, false, false);
@@ -58,7 +58,7 @@ QString ResolvedFamily(const QString& name) {
     if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &value) != FcResultMatch || !value) {
         return {};
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+    return reinterpret_cast<const char*>(value);
 }
 
 void LoadFontConfiguration() {

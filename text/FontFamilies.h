@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
 namespace gdf::text {
 
 struct FontFamily {
-    QString name;
+    std::string name;      // UTF-8, as every name of the layer
     bool scalable = false; // at least one face of the family has outlines
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
 };
@@ -22,7 +21,7 @@ std::vector<FontFamily> FontFamilies();
 // the names its faces are listed under, in the file's order; throws with a message naming
 // the file when it is no font. A face of such a file is drawn for its name in place of an
 // installed face of the same name.
-std::vector<QString> AddFontFile(const QString& path);
+std::vector<std::string> AddFontFile(const std::string& path);
 
 // Drops the faces AddFontFile added, as a new run starts without them; a file of the same
 // path may then be added afresh with other contents. For programs that read many files in
@@ -39,11 +38,11 @@ bool InstalledFontsChanged();
 void ClearFontCaches();
 
 // Whether two family names are one as fontconfig compares them: case and blanks aside.
-bool SameFamilyName(const QString& a, const QString& b);
+bool SameFamilyName(const std::string& a, const std::string& b);
 
 // The listed name for a name the list has in another case, or else the family fontconfig
 // chooses for a generic or unknown name ("sans-serif").
-QString ResolvedFamily(const QString& name);
+std::string ResolvedFamily(const std::string& name);
 
 // Loads fontconfig's configuration and its font list as its own first use would, less the
 // descriptions of the unused configuration templates, which only fc-conflist shows and

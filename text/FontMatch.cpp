@@ -2,15 +2,14 @@
 
 namespace gdf::text::engine {
 
-FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic) {
+FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic) {
     const FcPatternPtr pattern(FcPatternCreate());
     if (!pattern) {
         return nullptr;
     }
-    const QByteArray utf8 = family.toUtf8();
-    if (!utf8.isEmpty()) {
+    if (!family.empty()) {
         FcPatternAddString(pattern.get(), FC_FAMILY,
-                           reinterpret_cast<const FcChar8*>(utf8.constData()));
+                           reinterpret_cast<const FcChar8*>(family.c_str()));
     }
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

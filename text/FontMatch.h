@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 
 namespace gdf::text::engine {
 
@@ -23,6 +22,6 @@ using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 // under. The family goes in as a plain string value, never through FcNameParse, so a name
 // cannot carry pattern syntax; an empty one asks for the configuration's default family.
 // Null when no font is installed.
-FcPatternPtr MatchInstalledFont(const QString& family, bool bold, bool italic);
+FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic);
 
 } // namespace gdf::text::engine

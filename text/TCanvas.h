@@ -4,6 +4,7 @@
 #include "text/TPixels.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace gdf::text {
@@ -85,7 +86,7 @@ private:
     // The resolved font and what it was resolved from.
     engine::SizedFont* FFont = nullptr;
     uint64_t FFontGeneration = 0;
-    QString FFontName;
+    std::string FFontName;
     int FFontHeight = 0;
     bool FFontBold = false;
     bool FFontItalic = false;

@@ -2,9 +2,8 @@
 
 #include "text/TColor.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <string>
 
 namespace gdf::text {
 
@@ -79,7 +78,7 @@ int RoundedMulDiv(int a, int b, int c);
 // per em, and 0 for the default size.
 class TFont {
 public:
-    QString Name = QStringLiteral("MS Sans Serif");
+    std::string Name = "MS Sans Serif"; // UTF-8
     int Height = -11;
     TFontStyles Style;
     TColor Color = clWindowText;

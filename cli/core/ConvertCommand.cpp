@@ -25,10 +25,9 @@ namespace {
 // A size text as the window's size boxes take it; the low 8 bits of its number are the
 // cell side. A text the window would not save with is a usage error with the box's reason.
 int CellSide(std::string_view option, const std::string& text) {
-    const QString value = QString::fromStdString(text);
-    const std::optional<int> side = ParseCellSide(value);
+    const std::optional<int> side = ParseCellSide(text);
     if (!side) {
-        throw EUsageError(std::string(option) + ": " + NotAnIntegerMessage(value));
+        throw EUsageError(std::string(option) + ": " + NotAnIntegerMessage(text));
     }
     return *side;
 }
@@ -65,8 +64,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
 
     std::vector<TOutputFields> items;
     for (int height : cellHeights) {
-        items.push_back(
-            {settings.Face.toStdString(), width, height, std::nullopt, settings.CodePage});
+        items.push_back({settings.Face, width, height, std::nullopt, settings.CodePage});
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
 

@@ -13,18 +13,18 @@ namespace gdf::cli {
 
 namespace {
 
-std::vector<QString> Listed(const TArguments& arguments) {
-    std::vector<QString> inFile = FontFileFaces(arguments);
+std::vector<std::string> Listed(const TArguments& arguments) {
+    std::vector<std::string> inFile = FontFileFaces(arguments);
     if (arguments.Has("--font-file")) {
-        std::vector<QString> once;
-        for (const QString& name : inFile) {
+        std::vector<std::string> once;
+        for (const std::string& name : inFile) {
             if (std::find(once.begin(), once.end(), name) == once.end()) {
                 once.push_back(name);
             }
         }
         return once;
     }
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const FontFamily& family : FontFamilies()) {
         names.push_back(family.name);
     }
@@ -33,7 +33,7 @@ std::vector<QString> Listed(const TArguments& arguments) {
 
 int Faces(const TArguments& arguments, TConsole& console) {
     LoadFontConfiguration();
-    for (const QString& name : Listed(arguments)) {
+    for (const std::string& name : Listed(arguments)) {
         // A name comes from a font file; a line break in it must not make a second line.
         console.out << Printable(name) << "\n";
     }

@@ -3,11 +3,10 @@
 #include "cli/core/EUsageError.h"
 #include "cli/core/OptionValues.h"
 #include "codepage/CodePage.h"
+#include "codepage/Utf8.h"
 #include "text/FontFamilies.h"
 
-#include <QFile>
-#include <QStringList>
-
+#include <algorithm>
 #include <ostream>
 
 using namespace gdf::text;
@@ -15,14 +14,14 @@ using namespace gdf::codepage;
 
 namespace gdf::cli {
 
-std::string Printable(const QString& name) {
-    QString shown = name;
-    for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control) {
-            c = u'?';
+std::string Printable(std::string_view name) {
+    std::u32string shown = DecodeUtf8(name);
+    for (char32_t& c : shown) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            c = U'?';
         }
     }
-    return shown.toStdString();
+    return EncodeUtf8(shown);
 }
 
 void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
@@ -43,7 +42,7 @@ TOption FontFileOptionHelp() {
             "--face then names one of its faces"};
 }
 
-std::vector<QString> FontFileFaces(const TArguments& arguments) {
+std::vector<std::string> FontFileFaces(const TArguments& arguments) {
     const std::optional<std::string> file = arguments.Value("--font-file");
     if (!file) {
         return {};
@@ -51,7 +50,7 @@ std::vector<QString> FontFileFaces(const TArguments& arguments) {
     if (file->empty()) {
         throw EUsageError("--font-file is empty");
     }
-    return AddFontFile(QFile::decodeName(QByteArray::fromStdString(*file)));
+    return AddFontFile(*file);
 }
 
 std::vector<TOption> StyleOptionsHelp() {
@@ -67,31 +66,36 @@ TOption CodePageOptionHelp() {
     return {"--codepage", "", "N", "the Windows code page of the codes, e.g. 1251, 20866, 28592"};
 }
 
-QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
+std::string FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
     const std::optional<std::string> given = arguments.Value("--face");
-    if (const std::vector<QString> inFile = FontFileFaces(arguments); !inFile.empty()) {
+    if (const std::vector<std::string> inFile = FontFileFaces(arguments); !inFile.empty()) {
         if (!given) {
             return inFile.front();
         }
-        for (const QString& face : inFile) {
-            if (SameFamilyName(face, QString::fromStdString(*given))) {
+        for (const std::string& face : inFile) {
+            if (SameFamilyName(face, *given)) {
                 return face;
             }
         }
-        QStringList names(inFile.begin(), inFile.end());
-        names.removeDuplicates();
-        throw EUsageError("--face: the font file has no face '" +
-                          Printable(QString::fromStdString(*given)) + "'; its faces are '" +
-                          Printable(names.join("', '")) + "'");
+        std::string names;
+        std::vector<std::string> seen;
+        for (const std::string& face : inFile) {
+            if (std::find(seen.begin(), seen.end(), face) == seen.end()) {
+                names += (seen.empty() ? "" : "', '") + face;
+                seen.push_back(face);
+            }
+        }
+        throw EUsageError("--face: the font file has no face '" + Printable(*given) +
+                          "'; its faces are '" + Printable(names) + "'");
     }
     if (!given) {
-        return ResolvedFamily(QStringLiteral("sans-serif"));
+        return ResolvedFamily("sans-serif");
     }
     if (given->empty()) {
         throw EUsageError("--face is empty");
     }
-    const QString face = QString::fromStdString(*given);
-    const QString drawnWith = ResolvedFamily(face);
+    const std::string& face = *given;
+    const std::string drawnWith = ResolvedFamily(face);
     if (!SameFamilyName(drawnWith, face)) {
         console.err << "gdfont " << command << ": warning: no installed family is named '"
                     << Printable(face) << "'; fontconfig draws it with '" << Printable(drawnWith)

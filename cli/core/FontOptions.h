@@ -4,8 +4,6 @@
 #include "cli/core/TCommand.h"
 #include "text/TFont.h"
 
-#include <QString>
-
 #include <string>
 #include <vector>
 
@@ -21,15 +19,16 @@ TOption CodePageOptionHelp();
 // --font-file, --face names one of the file's faces (default: its first).
 // A name no installed family has is drawn with fontconfig's substitute, as in the windows;
 // a warning names the substitute.
-QString FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
+std::string FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
 
 // The names of the faces of --font-file, added to the text layer for the run; none without
 // the option. A file that is no font throws the text layer's message.
-std::vector<QString> FontFileFaces(const TArguments& arguments);
+std::vector<std::string> FontFileFaces(const TArguments& arguments);
 
-// A name as a terminal is to show it: each control character (C0, DEL, C1) as '?', so that a
-// name from a font file or an argument can neither break a line nor start a terminal sequence.
-std::string Printable(const QString& name);
+// A name as a terminal is to show it: each control character (C0, DEL, C1) as '?', and what is
+// not UTF-8 as U+FFFD, so that a name from a font file or an argument can neither break a line
+// nor start a terminal sequence.
+std::string Printable(std::string_view name);
 
 // The warning of convert and generate for a file whose cells of w x h pixels hold nothing.
 void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,

@@ -5,6 +5,7 @@
 #include "cli/core/FontOptions.h"
 #include "cli/core/OptionValues.h"
 #include "cli/core/ParallelSizes.h"
+#include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
@@ -21,6 +22,7 @@
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::generator;
+using namespace gdf::codepage;
 
 namespace gdf::cli {
 
@@ -36,21 +38,14 @@ constexpr size_t BatchMemory = size_t(512) << 20;
 // The character set whose identifier (RUSSIAN_CHARSET) or name (Cyrillic) is given, in any
 // case of its letters.
 TFontCharset CharsetOption(const std::string& text) {
-    const QString given = QString::fromStdString(text);
     for (const CharsetInfo& info : Charsets()) {
-        if (given.compare(QLatin1String(info.identifier), Qt::CaseInsensitive) == 0 ||
-            given.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0) {
+        if (EqualIgnoringAsciiCase(text, info.identifier) ||
+            EqualIgnoringAsciiCase(text, info.name)) {
             return info.charset;
         }
     }
     throw EUsageError("--charset: '" + text +
                       "' is no character set; 'gdfont generate --help' lists them");
-}
-
-// ForceGdfExtension on the bytes of a file name: Latin-1 carries every byte through as one
-// character, and the rule looks at ASCII characters only.
-std::string WithForcedGdfExtension(const std::string& name) {
-    return ForceGdfExtension(QString::fromLatin1(name)).toLatin1().toStdString();
 }
 
 int Generate(const TArguments& arguments, TConsole& console) {
@@ -102,9 +97,9 @@ int Generate(const TArguments& arguments, TConsole& console) {
                                      error.what());
         }
         fonts.push_back(font);
-        items.push_back({font.Name.toStdString(), cell.Width, cell.Height, size, codePage});
+        items.push_back({font.Name, cell.Width, cell.Height, size, codePage});
     }
-    const std::vector<std::string> files = OutputFileNames(pattern, items, WithForcedGdfExtension);
+    const std::vector<std::string> files = OutputFileNames(pattern, items, ForceGdfExtension);
     auto warn = [&](size_t i) {
         if (items[i].w == 0 || items[i].h == 0) {
             WarnEmptyCells(console, "generate", files[i], *items[i].w, *items[i].h);

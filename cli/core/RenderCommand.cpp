@@ -7,8 +7,7 @@
 #include "cli/core/OptionValues.h"
 #include "cli/core/Picture.h"
 #include "codepage/CodePage.h"
-
-#include <QString>
+#include "codepage/Utf8.h"
 
 #include <ostream>
 
@@ -30,9 +29,8 @@ std::string TextBytes(const TArguments& arguments, TConsole& console) {
         return text;
     }
     const int number = CodePageOption(arguments, SystemAnsiCodePage());
-    const QString characters = QString::fromStdString(text);
-    const std::string bytes = CodePage::Get(number).Encode(characters);
-    const std::u32string given = characters.toStdU32String();
+    const std::u32string given = DecodeUtf8(text);
+    const std::string bytes = CodePage::Get(number).Encode(given);
     int missing = 0;
     for (size_t i = 0; i < bytes.size() && i < given.size(); ++i) {
         missing += bytes[i] == '?' && given[i] != U'?';

@@ -1,4 +1,5 @@
 #include "converter/app/Unit1.h"
+#include "converter/app/RightNowText.h"
 
 #include "converter/about/about.h"
 #include "converter/core/CellFile.h"
@@ -47,7 +48,7 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate(QObject*) {
     Application->SetTitle(windowTitle());
     FCells = std::make_unique<TCellList>(CreateCells());
-    TestStrComboBox->addItem(FoxText());
+    TestStrComboBox->addItem(QString::fromStdString(FoxText()));
     TestStrComboBox->addItem(RightNowText(QDateTime::currentDateTime(), QLocale()));
     TestStrComboBox->SetItemIndex(0);
     DrawPreview();
@@ -104,10 +105,10 @@ void TForm1::FontFileDrop(const QMimeData* Data) {
 void TForm1::BuildCells() {
     // Both boxes are always read; a valid width does not undo an invalid height. A box that
     // holds no integer gives a side of 0 and cells that are not to be saved.
-    const std::optional<int> height = ParseCellSide(HeightComboBox->Text());
-    const std::optional<int> width = ParseCellSide(SpacingComboBox->Text());
+    const std::optional<int> height = ParseCellSide(HeightComboBox->Text().toStdString());
+    const std::optional<int> width = ParseCellSide(SpacingComboBox->Text().toStdString());
     CellSettings settings;
-    settings.Face = frxFontComboBox1->Text();
+    settings.Face = frxFontComboBox1->Text().toStdString();
     settings.Height = height.value_or(0);
     settings.Width = width.value_or(0);
     settings.Bold = BoldButton->Down();
@@ -126,8 +127,8 @@ void TForm1::DrawPreview() {
     try {
         // In picture pixels, each a whole number of screen pixels on a scaled screen.
         const QSize size = Image1->PixelSize();
-        PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text()), size.width(),
-                     size.height());
+        PaintPreview(preview, *FCells, TestTextCodes(TestStrComboBox->Text().toStdString()),
+                     size.width(), size.height());
     } catch (...) {
         Image1->SetPicture(ImageOf(preview));
         throw;

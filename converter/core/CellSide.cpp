@@ -8,7 +8,7 @@ using namespace gdf::platform;
 
 namespace gdf::converter {
 
-std::optional<int> ParseCellSide(const QString& text) {
+std::optional<int> ParseCellSide(std::string_view text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {
         return std::nullopt;

@@ -3,9 +3,8 @@
 #include "gdfont/GdFontCodes.h"
 #include "text/TBitmap.h"
 
-#include <QString>
-
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gdf::converter {
@@ -19,9 +18,9 @@ TCellList CreateCells();
 // What the cells are rendered from: the window's face, cell size and style toggles, and
 // the code page the character codes are in.
 struct CellSettings {
-    QString Face;
-    int Height = 0; // H, 0 to 255
-    int Width = 0;  // W, 0 to 255
+    std::string Face; // UTF-8
+    int Height = 0;   // H, 0 to 255
+    int Width = 0;    // W, 0 to 255
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

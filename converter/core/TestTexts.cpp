@@ -1,29 +1,18 @@
 #include "converter/core/TestTexts.h"
 
 #include "codepage/CodePage.h"
+#include "codepage/Utf8.h"
 
 using namespace gdf::codepage;
 
 namespace gdf::converter {
 
-QString FoxText() {
-    return QStringLiteral("The quick brown fox jumped over the lazy dog");
+std::string FoxText() {
+    return "The quick brown fox jumped over the lazy dog";
 }
 
-QString RightNowText(const QDateTime& now, const QLocale& locale) {
-    const auto twoDigits = [](int value) {
-        return QStringLiteral("%1").arg(value, 2, 10, QChar('0'));
-    };
-    const QDate date = now.date();
-    const QTime time = now.time();
-    return QStringLiteral("Right now it's ") + QString::number(date.day()) + ' ' +
-           locale.monthName(date.month(), QLocale::ShortFormat) + ' ' +
-           QStringLiteral("%1").arg(date.year(), 4, 10, QChar('0')) + "  " +
-           twoDigits(time.hour()) + ':' + twoDigits(time.minute()) + ':' + twoDigits(time.second());
-}
-
-std::string TestTextCodes(const QString& text) {
-    return CodePage::Get(SystemAnsiCodePage()).Encode(text);
+std::string TestTextCodes(std::string_view text) {
+    return CodePage::Get(SystemAnsiCodePage()).Encode(DecodeUtf8(text));
 }
 
 } // namespace gdf::converter

@@ -8,7 +8,7 @@
 #include "generator/core/PreviewPicture.h"
 #include "generator/settings/Settings.h"
 #include "generator/settings/SettingsLocation.h"
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
@@ -57,7 +57,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
                           "no characters, and PHP's imageloadfont() will not load it.")
                    .arg(cell.Width)
                    .arg(cell.Height) +
-               QStringLiteral("\n\n") + why.arg(font.Name) + ' ' +
+               QStringLiteral("\n\n") + why.arg(QString::fromStdString(font.Name)) + ' ' +
                TForm1::tr("Choose a larger size or another face and generate the file again.");
     }
     QString why;
@@ -70,7 +70,7 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
         why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
                          "so nothing was drawn. Choose another face or script and generate the "
                          "file again.")
-                  .arg(font.Name)
+                  .arg(QString::fromStdString(font.Name))
                   .arg(codePage);
     }
     return TForm1::tr("The font file was written, but none of its 224 characters has any ink.") +
@@ -110,7 +110,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     setTabOrder(Button2, Button1);
     setTabOrder(Button1, Button3);
 
-    FontDialog1.Font.Name = QStringLiteral("MS Sans Serif");
+    FontDialog1.Font.Name = "MS Sans Serif";
     FontDialog1.Font.Height = -13;
     FontDialog1.Font.Style = TFontStyle::fsBold;
     FontDialog1.Font.Color = clWindowText;
@@ -231,8 +231,7 @@ void TForm1::Button2Click() {
 void TForm1::Button1Click() {
     // As gdfont's {face}: no folder, line break or other control character from the name.
     SaveDialog1.FileName =
-        QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name.toStdString())) +
-        QStringLiteral(".gdf");
+        QString::fromStdString(SafeFileNamePart(FontDialog1.Font.Name)) + QStringLiteral(".gdf");
     if (!SaveDialog1.Execute(this)) {
         return;
     }
@@ -249,7 +248,8 @@ void TForm1::Button1Click() {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }
     });
-    const QString fileName = ForceGdfExtension(SaveDialog1.FileName);
+    const QString fileName =
+        QString::fromStdString(ForceGdfExtension(SaveDialog1.FileName.toStdString()));
     const TGeneratedFont generated =
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
@@ -278,7 +278,7 @@ void TForm1::RenderPreview() {
 // A font file dropped onto the window becomes the current font, for this run; one that is no
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
-    FontDialog1.Font.Name = AddDroppedFontFile(Data);
+    FontDialog1.Font.Name = AddDroppedFontFile(Data).toStdString();
     RenderPreview();
 }
 

@@ -6,26 +6,15 @@ using namespace gdf::codepage;
 
 namespace gdf::generator {
 
-namespace {
-
-// Only A to Z: ".GDF" matches, but no other script's case pairs do.
-QString LowerAsciiLetters(QString text) {
-    for (QChar& c : text) {
-        c = QChar(LowerAscii(c.unicode()));
-    }
-    return text;
-}
-
-} // namespace
-
-QString ForceGdfExtension(const QString& fileName) {
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString extension = dot > slash ? fileName.mid(dot) : QString();
-    if (LowerAsciiLetters(extension) == QStringLiteral(".gdf")) {
+std::string ForceGdfExtension(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    const size_t dot = fileName.rfind('.');
+    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    // Only A to Z: ".GDF" matches, but no other script's case pairs do.
+    if (hasDot && EqualIgnoringAsciiCase(std::string_view(fileName).substr(dot), ".gdf")) {
         return fileName;
     }
-    return fileName + QStringLiteral(".gdf");
+    return fileName + ".gdf";
 }
 
 std::string SafeFileNamePart(std::string_view name) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 #include <string_view>
 
@@ -9,8 +7,9 @@ namespace gdf::generator {
 
 // The name with ".gdf" appended unless its extension already is ".gdf" in any
 // case of A to Z. The extension starts at the last dot after the last "/";
-// backslashes and colons are ordinary characters of a name here.
-QString ForceGdfExtension(const QString& fileName);
+// backslashes and colons are ordinary characters of a name here. Only those bytes count, so
+// a name in UTF-8 or in any other encoding that keeps ASCII as it is comes back intact.
+std::string ForceGdfExtension(const std::string& fileName);
 
 // A face name (UTF-8) fit to be part of a file name: "/" and NUL become "_", and so does a
 // "-" or "." at its start, so that it can add no folder, climb to no parent folder and read

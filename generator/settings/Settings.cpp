@@ -1,6 +1,6 @@
 #include "generator/settings/Settings.h"
 
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include <algorithm>
 
@@ -46,9 +46,10 @@ WindowPlacement ClampToMinimumSize(WindowPlacement placement) {
 void LoadFontSettings(const TIniFile& ini, TFont& font) {
     // The face name stays a plain string: the text layer hands it to fontconfig as a family
     // name, never as a pattern, so "Face:file=..." is just an unknown family.
-    const QString name = ini.ReadString(Font, QStringLiteral("Name"), font.Name);
+    const QString name =
+        ini.ReadString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
     if (!name.isEmpty()) {
-        font.Name = name;
+        font.Name = name.toStdString();
     }
     font.SetSize(ini.ReadInteger(Font, QStringLiteral("Size"), font.Size()));
     for (const StyleKey& style : StyleKeys) {
@@ -81,7 +82,7 @@ WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& c
 }
 
 void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window) {
-    ini.WriteString(Font, QStringLiteral("Name"), font.Name);
+    ini.WriteString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
     ini.WriteInteger(Font, QStringLiteral("Size"), font.Size());
     for (const StyleKey& style : StyleKeys) {
         ini.WriteBool(Font, style.key, font.Style.Contains(style.style));

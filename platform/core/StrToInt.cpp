@@ -8,29 +8,30 @@ namespace gdf::platform {
 
 namespace {
 
-int DigitValue(QChar c, int base) {
-    const int digit = HexDigitValue(c.unicode());
+// Text is UTF-8: a byte of a character beyond ASCII is no digit, as the character is none.
+int DigitValue(char c, int base) {
+    const int digit = HexDigitValue(static_cast<unsigned char>(c));
     return digit < base ? digit : -1;
 }
 
 } // namespace
 
-bool TryStrToInt(const QString& text, int32_t& value) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ') {
+bool TryStrToInt(std::string_view text, int32_t& value) {
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && text[i] == ' ') {
         ++i;
     }
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         ++i;
     }
     int base = 10;
-    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         i += 1;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -59,11 +60,11 @@ bool TryStrToInt(const QString& text, int32_t& value) {
     return true;
 }
 
-std::string NotAnIntegerMessage(const QString& text) {
-    return ("'" + text + "' is not a valid integer value").toStdString();
+std::string NotAnIntegerMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-int32_t StrToInt(const QString& text) {
+int32_t StrToInt(std::string_view text) {
     int32_t value = 0;
     if (!TryStrToInt(text, value)) {
         throw EConvertError(NotAnIntegerMessage(text));

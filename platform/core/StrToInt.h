@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace gdf::platform {
 
@@ -16,13 +15,13 @@ public:
 // Leading spaces, an optional sign, then decimal digits or hexadecimal digits after "$",
 // "x", "X", "0x" or "0X"; nothing may follow. Decimal values must fit 32 signed bits;
 // hexadecimal ones are taken as a 32-bit pattern, so "$FFFFFFFF" is -1.
-int32_t StrToInt(const QString& text);
+int32_t StrToInt(std::string_view text);
 
 // The message of StrToInt's EConvertError for a text that is not an integer.
-std::string NotAnIntegerMessage(const QString& text);
+std::string NotAnIntegerMessage(std::string_view text);
 
 // As StrToInt, but reports a text that is not an integer by returning false, leaving value as
 // it was.
-bool TryStrToInt(const QString& text, int32_t& value);
+bool TryStrToInt(std::string_view text, int32_t& value);
 
 } // namespace gdf::platform

@@ -3,6 +3,7 @@
 #include "text/FontFamilies.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -39,7 +40,7 @@ QString AddDroppedFontFile(const QMimeData* data) {
             QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
                 .toStdString());
     }
-    return AddFontFile(file).front();
+    return QString::fromStdString(AddFontFile(QFile::encodeName(file).toStdString()).front());
 }
 
 } // namespace gdf::platform

@@ -2,9 +2,9 @@
 
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
-#include "text/FaceScripts.h"
 #include "text/FontFamilies.h"
 #include "text/FontSizes.h"
 #include "text/TBitmap.h"
@@ -206,7 +206,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     FCancelButton->setObjectName(QStringLiteral("cancelButton"));
     FOkButton->setDefault(true);
 
-    FillFaces(font.Name);
+    FillFaces(QString::fromStdString(font.Name));
     for (const char* style : StyleNames) {
         FStyleList->addItem(tr(style));
     }
@@ -345,7 +345,7 @@ QListWidget* FontDialogWindow::AddList(const char* name, QLineEdit* edit) {
 // new choice keeps the font's own name.
 void FontDialogWindow::FillFaces(const QString& current) {
     for (const FontFamily& family : FontFamilies()) {
-        FFaceList->addItem(family.name);
+        FFaceList->addItem(QString::fromStdString(family.name));
     }
     const QList<QListWidgetItem*> found = FFaceList->findItems(current, Qt::MatchFixedString);
     if (!found.isEmpty()) {
@@ -436,7 +436,7 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
 // The scripts follow the face: the wanted one stays while the new face covers it.
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
-    FCoverage = CoverageOf(ChosenFace(), style == Bold || style == BoldItalic,
+    FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
     const QString face = ChosenFace();
@@ -472,7 +472,8 @@ void FontDialogWindow::UpdateSample() {
     // A face that cannot be drawn leaves the sample empty; the preview tells the error.
     try {
         canvas.Font = font;
-        const std::string bytes = CodePage::Get(LettersCodePage(codePage)).Encode(text);
+        const std::string bytes =
+            CodePage::Get(LettersCodePage(codePage)).Encode(text.toStdU32String());
         canvas.TextOut((pixels.width() - canvas.TextWidth(bytes)) / 2,
                        (pixels.height() - canvas.TextHeight(bytes)) / 2, bytes);
     } catch (const std::exception&) {
@@ -555,7 +556,7 @@ int FontDialogWindow::ChosenStyle() const {
 
 TFont FontDialogWindow::ChosenFont() const {
     TFont font = FInitial;
-    font.Name = ChosenFace();
+    font.Name = ChosenFace().toStdString();
     font.SetSize(FSizeEdit->text().toInt());
     const int style = ChosenStyle();
     font.Style.Set(TFontStyle::fsBold, style == Bold || style == BoldItalic);

@@ -66,7 +66,7 @@ void TfrxFontComboBox::Refill() {
     const QString selected = currentText();
     clear();
     for (const FontFamily& family : FontFamilies()) {
-        addItem(family.scalable ? mark : QIcon(), family.name);
+        addItem(family.scalable ? mark : QIcon(), QString::fromStdString(family.name));
     }
     const int kept = selected.isEmpty() ? -1 : findText(selected, Qt::MatchExactly);
     setCurrentIndex(kept >= 0 ? kept : 0);
@@ -95,11 +95,11 @@ void TfrxFontComboBox::ShowSample(int index) {
     TBitmap picture(TPixelFormat::pf32bit);
     try {
         TCanvas& canvas = picture.Canvas();
-        canvas.Font.Name = name;
+        canvas.Font.Name = name.toStdString();
         canvas.Font.Height = SampleHeight;
         canvas.Font.Color = clBlack;
         // As the face itself draws text: a symbol face shows its symbols.
-        const std::string text = CodePage::Get(SystemAnsiCodePage()).Encode(name);
+        const std::string text = CodePage::Get(SystemAnsiCodePage()).Encode(name.toStdU32String());
         const int width = std::min(canvas.TextWidth(text) + 2 * SampleMargin, SampleMaxWidth);
         picture.SetSize(width, SampleHeight + 2 * SampleMargin);
         canvas.TextOut(SampleMargin, SampleMargin, text);

@@ -503,7 +503,7 @@ void CliCommandsTest::facesAreTheTextLayersFamilies() {
     QCOMPARE(run.err, QByteArray());
     QByteArray expected;
     for (const FontFamily& family : FontFamilies()) {
-        expected += family.name.toUtf8() + "\n";
+        expected += QByteArray::fromStdString(family.name) + "\n";
     }
     QCOMPARE(run.out, expected);
     QVERIFY(run.out.split('\n').contains("DejaVu Sans"));

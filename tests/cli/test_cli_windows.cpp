@@ -88,7 +88,7 @@ void GenerateWithOndrix(const QString& face, const QStringList& options, int cha
 
     // The colour stays the window's own: every colour but white gives the same cells.
     TFont& font = form.FontDialog1.Font;
-    font.Name = face;
+    font.Name = face.toStdString();
     // Points at 96 dpi, as with no screen, whatever the test screen's resolution.
     font.Height = options.contains("--em-pixels")
                       ? -ValueOf(options, "--em-pixels").toInt()
@@ -170,7 +170,8 @@ void CliWindowsTest::sameFileAsTheWindow() {
 
     QTemporaryDir windowDir, cliDir;
     QVERIFY(windowDir.isValid() && cliDir.isValid());
-    const QString windowFace = face.isEmpty() ? ResolvedFamily("sans-serif") : face;
+    const QString windowFace =
+        face.isEmpty() ? QString::fromStdString(ResolvedFamily("sans-serif")) : face;
     QVERIFY(!windowFace.isEmpty());
     if (command == "convert") {
         SaveWithTavrel(windowFace, options, windowDir.filePath(typed));

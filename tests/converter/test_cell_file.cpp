@@ -83,8 +83,8 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
 
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.Height = ParseCellSide(heightText).value_or(0);
-    settings.Width = ParseCellSide(widthText).value_or(0);
+    settings.Height = ParseCellSide(heightText.toStdString()).value_or(0);
+    settings.Width = ParseCellSide(widthText.toStdString()).value_or(0);
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 
 #include "TestFiles.h"
 #include "codepage/CodePage.h"
+#include "converter/app/RightNowText.h"
 #include "converter/core/TestTexts.h"
 #include "platform/widgets/FormFont.h"
 #include "platform/widgets/TApplication.h"
@@ -62,7 +63,7 @@ namespace {
 // What the window starts with: the first face of its list, the design sizes and no toggles.
 CellSettings StartSettings(const TForm1& form) {
     CellSettings settings;
-    settings.Face = form.frxFontComboBox1->itemText(0);
+    settings.Face = form.frxFontComboBox1->itemText(0).toStdString();
     settings.Height = 24;
     settings.Width = 12;
     return settings;
@@ -118,7 +119,7 @@ void ConverterFormTest::startUpState() {
     QCOMPARE(form.windowTitle(), "Tavrel");
     QCOMPARE(Application->Title(), "Tavrel");
     QCOMPARE(form.frxFontComboBox1->currentIndex(), 0);
-    QCOMPARE(form.frxFontComboBox1->Text(), FontFamilies().front().name);
+    QCOMPARE(form.frxFontComboBox1->Text(), QString::fromStdString(FontFamilies().front().name));
     QCOMPARE(form.TestStrComboBox->Text(), "The quick brown fox jumped over the lazy dog");
     QCOMPARE(form.TestStrComboBox->count(), 2);
     const QString rightNow = form.TestStrComboBox->itemText(1);
@@ -258,7 +259,7 @@ CellSettings SettingsAfter(const TForm1& form, Change change) {
     settings.Underline = change == UnderlineClick;
     settings.Strikeout = change == StrikeoutClick;
     if (change == FacePicked) {
-        settings.Face = PickedFace;
+        settings.Face = PickedFace.toStdString();
     }
     if (change == HeightTyped) {
         settings.Height = TypedHeight.toInt();
@@ -387,7 +388,7 @@ void ConverterFormTest::heightsTypedDigitByDigitShowNoError() {
     QVERIFY(form.SpeedButton1->isEnabled());
     CellSettings typed = StartSettings(form);
     if (!face.isEmpty()) {
-        typed.Face = face;
+        typed.Face = face.toStdString();
     }
     typed.Height = 12;
     CompareWithOneRebuild(form, typed);
@@ -436,7 +437,7 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
 
     CellSettings picked = StartSettings(form);
     picked.Face = "DejaVu Sans";
-    PickFromOpenList(form.frxFontComboBox1, picked.Face);
+    PickFromOpenList(form.frxFontComboBox1, QString::fromStdString(picked.Face));
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     CompareWithOneRebuild(form, picked);
     FcConfigAppFontClear(nullptr);

@@ -42,7 +42,7 @@ constexpr int Centred = -1; // the left column follows from the measured advance
 QImage Reference(const QString& face, int height, int styles, int code) {
     TBitmap scratch(TPixelFormat::pf8bit);
     TCanvas& canvas = scratch.Canvas();
-    canvas.Font.Name = face;
+    canvas.Font.Name = face.toStdString();
     canvas.Font.Height = height;
     canvas.Font.Color = clBlack;
     canvas.Font.Style.Set(TFontStyle::fsItalic, styles & Italic);
@@ -136,9 +136,9 @@ void GlyphCellsTest::cellsFollowTheControls() {
     QFETCH(int, left);
 
     CellSettings settings;
-    settings.Face = face;
-    const std::optional<int> heightSide = ParseCellSide(heightText);
-    const std::optional<int> widthSide = ParseCellSide(widthText);
+    settings.Face = face.toStdString();
+    const std::optional<int> heightSide = ParseCellSide(heightText.toStdString());
+    const std::optional<int> widthSide = ParseCellSide(widthText.toStdString());
     settings.Height = heightSide.value_or(0);
     settings.Width = widthSide.value_or(0);
     settings.Italic = styles & Italic;
@@ -296,7 +296,7 @@ void GlyphCellsTest::strikesGiveTheirOwnPixels() {
     QVERIFY(expected.size() >= CellCount);
 
     CellSettings settings;
-    settings.Face = face;
+    settings.Face = face.toStdString();
     settings.Height = strike * factor;
     settings.Width = W;
     settings.CodePage = 1252;
@@ -349,8 +349,8 @@ void GlyphCellsTest::tinyHeightsGiveCellsOfTheirSize() {
     QFETCH(int, H);
     QFETCH(bool, italic);
     CellSettings settings;
-    settings.Face = face;
-    const std::optional<int> height = ParseCellSide(QString::number(H));
+    settings.Face = face.toStdString();
+    const std::optional<int> height = ParseCellSide(std::to_string(H));
     const std::optional<int> width = ParseCellSide("5");
     QVERIFY(height && width);
     settings.Height = *height;

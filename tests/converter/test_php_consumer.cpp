@@ -44,9 +44,9 @@ void PhpConsumerTest::phpDrawsTheCells() {
     QFETCH(QByteArray, text);
 
     CellSettings settings;
-    settings.Face = face;
-    settings.Height = ParseCellSide(heightText).value_or(0);
-    settings.Width = ParseCellSide(widthText).value_or(0);
+    settings.Face = face.toStdString();
+    settings.Height = ParseCellSide(heightText.toStdString()).value_or(0);
+    settings.Width = ParseCellSide(widthText.toStdString()).value_or(0);
     settings.Bold = bold;
     settings.Underline = underline;
     TCellList cells = CreateCells();

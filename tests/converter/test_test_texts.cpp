@@ -1,3 +1,4 @@
+#include "converter/app/RightNowText.h"
 #include "converter/core/TestTexts.h"
 
 #include <QTest>
@@ -36,8 +37,7 @@ void TestTextsTest::rightNowTextFormatsTheTime() {
 
 // The tests run in the C locale, whose ANSI code page is 1252.
 void TestTextsTest::testTextIsReadInTheAnsiCodePage() {
-    QCOMPARE(TestTextCodes(QString::fromUtf8("A\u0416\u20AC\u00E9\t")),
-             std::string("A?\x80\xE9\t"));
+    QCOMPARE(TestTextCodes("A\u0416\u20AC\u00E9\t"), std::string("A?\x80\xE9\t"));
 }
 
 QTEST_GUILESS_MAIN(TestTextsTest)

@@ -46,7 +46,7 @@ void GeneratorBadInputTest::initTestCase() {
     QCOMPARE(ScreenPixelsPerInch(), 96);
     // The hostile faces stand for their names as a dropped file's faces do.
     for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
-        QVERIFY(!AddFontFile(Spare + file).empty());
+        QVERIFY(!AddFontFile((Spare + file).toStdString()).empty());
     }
 }
 

@@ -85,7 +85,7 @@ void GeneratorCoreTest::extensionIsForced_data() {
 void GeneratorCoreTest::extensionIsForced() {
     QFETCH(QString, name);
     QFETCH(QString, forced);
-    QCOMPARE(ForceGdfExtension(name), forced);
+    QCOMPARE(QString::fromStdString(ForceGdfExtension(name.toStdString())), forced);
 }
 
 // Mac Roman puts the per mille sign, the widest glyph of the DejaVu faces, at

@@ -3,7 +3,7 @@
 #include "RunInChild.h"
 
 #include "TestFiles.h"
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QFileInfo>
@@ -120,7 +120,7 @@ void SettingsLocationFormTest::runsKeepTheirSettingsInTheChosenFile() {
         };
         form.show();
         form.FormActivate();
-        const QString read = form.FontDialog1.Font.Name;
+        const QString read = QString::fromStdString(form.FontDialog1.Font.Name);
         form.Button3Click();
         const QString left = !QFileInfo::exists(at(used))      ? "gone"
                              : QFileInfo(at(used)).size() == 0 ? "empty"

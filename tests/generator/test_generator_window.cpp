@@ -459,7 +459,7 @@ void TForm1Test::textsTheUserReadsGoThroughTranslation() {
         {form.SaveDialog1.Title, "[Save GD-Font]"},
         {form.SaveDialog1.Filter, "[GD Font|*.gdf]"},
         // Values and names, not texts: as they are.
-        {form.FontDialog1.Font.Name, "MS Sans Serif"},
+        {QString::fromStdString(form.FontDialog1.Font.Name), "MS Sans Serif"},
         {form.SaveDialog1.DefaultExt, "gdf"},
         {form.Button1->objectName(), "Button1"},
     };

@@ -361,7 +361,7 @@ void FontDialogTest::scriptFollowsTheFace() {
     QFETCH(QString, notListed);
     QFETCH(TFontCharset, written);
     TFont font = DesignFontWith([&](TFont& f) {
-        f.Name = face;
+        f.Name = face.toStdString();
         f.Charset = charset;
     });
     Shown shown;
@@ -501,14 +501,14 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
         name += "Very Long Face Name ";
     }
     name.truncate(360);
-    font.Name = name;
+    font.Name = name.toStdString();
     Shown shown;
     const bool accepted = RunDialog(font, [&](QDialog* dialog) {
         Note(dialog, shown);
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     });
     QVERIFY(accepted);
-    QCOMPARE(font.Name, name);
+    QCOMPARE(QString::fromStdString(font.Name), name);
     QCOMPARE(shown.face, name);
     QCOMPARE(shown.dialogSize, usual.dialogSize);
     QVERIFY(shown.dialogSize.width() <= QGuiApplication::primaryScreen()->availableSize().width());

@@ -1,6 +1,6 @@
 #include "RunInChild.h"
 #include "TestFiles.h"
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -74,11 +74,11 @@ void StrToIntTest::convert() {
     QFETCH(int, value);
 
     int32_t tried = 12345;
-    QCOMPARE(TryStrToInt(text, tried), valid);
+    QCOMPARE(TryStrToInt(text.toStdString(), tried), valid);
     QCOMPARE(tried, valid ? value : 12345);
 
     try {
-        const int32_t converted = StrToInt(text);
+        const int32_t converted = StrToInt(text.toStdString());
         QVERIFY2(valid, "StrToInt accepted an invalid text");
         QCOMPARE(converted, value);
     } catch (const EConvertError& error) {

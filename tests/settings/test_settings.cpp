@@ -8,7 +8,7 @@
 
 #include "TestFiles.h"
 #include "generator/core/PreviewPicture.h"
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
@@ -284,14 +284,14 @@ void SettingsTest::faceNameStaysLiteral() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
     TFont font = DesignFont();
-    font.Name = name;
+    font.Name = name.toStdString();
     TIniFile ini(path);
     SaveSettings(ini, font, DesignPlacement);
     QVERIFY(ReadFile(path).startsWith("[Font]\n" + line + "\n"));
 
     TFont loaded = DesignFont();
     LoadFontSettings(TIniFile(path), loaded);
-    QCOMPARE(loaded.Name, name);
+    QCOMPARE(QString::fromStdString(loaded.Name), name);
 }
 
 // A size read from the file that no font can have: drawing refuses it with the error the
@@ -467,7 +467,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     const QString spare = GDF_SOURCE_DIR "/tests/fonts/spare/";
     static const bool added = [&] {
         for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
-            AddFontFile(spare + file);
+            AddFontFile((spare + file).toStdString());
         }
         return true;
     }();

@@ -1,7 +1,7 @@
 #include "RunInChild.h"
 #include "TestFiles.h"
 #include "generator/settings/SettingsLocation.h"
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

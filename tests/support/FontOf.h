@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <string>
+
 // A font of the given face, height (in the text layer's sense: > 0 a cell, < 0 pixels per em)
 // and styles, in the character set and colour given; black unless told.
-inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {},
+inline gdf::text::TFont FontOf(const std::string& name, int height,
+                               gdf::text::TFontStyles style = {},
                                gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
                                gdf::text::TColor color = gdf::text::clBlack) {
     gdf::text::TFont font;
@@ -16,4 +19,16 @@ inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFont
     font.Charset = charset;
     font.Color = color;
     return font;
+}
+
+inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {},
+                               gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
+                               gdf::text::TColor color = gdf::text::clBlack) {
+    return FontOf(name.toStdString(), height, style, charset, color);
+}
+
+inline gdf::text::TFont FontOf(const char* name, int height, gdf::text::TFontStyles style = {},
+                               gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
+                               gdf::text::TColor color = gdf::text::clBlack) {
+    return FontOf(std::string(name), height, style, charset, color);
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 inline char* toString(const gdf::text::TFont& font) {
-    std::string text = '"' + font.Name.toStdString() + "\" height " + std::to_string(font.Height) +
-                       " style " + std::to_string(int(font.Style.Bits())) + " color " +
+    std::string text = '"' + font.Name + "\" height " + std::to_string(font.Height) + " style " +
+                       std::to_string(int(font.Style.Bits())) + " color " +
                        std::to_string(font.Color) + " charset " + std::to_string(int(font.Charset));
     if (font.CodePage != 0) {
         text += " code page " + std::to_string(font.CodePage);

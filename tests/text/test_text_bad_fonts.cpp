@@ -59,12 +59,14 @@ void TextBadFontsTest::familiesAreSortedAndUnique() {
     const std::vector<FontFamily> families = FontFamilies();
     QVERIFY(families.size() >= 8);
     for (size_t i = 1; i < families.size(); ++i) {
-        QVERIFY2(QString::compare(families[i - 1].name, families[i].name, Qt::CaseInsensitive) < 0,
-                 qPrintable(families[i].name));
+        QVERIFY2(QString::compare(QString::fromStdString(families[i - 1].name),
+                                  QString::fromStdString(families[i].name),
+                                  Qt::CaseInsensitive) < 0,
+                 families[i].name.c_str());
     }
     auto find = [&](const QString& name) {
         return std::find_if(families.begin(), families.end(),
-                            [&](const FontFamily& f) { return f.name == name; });
+                            [&](const FontFamily& f) { return f.name == name.toStdString(); });
     };
     QVERIFY(find("DejaVu Sans") != families.end());
     QVERIFY(find("DejaVu Sans")->scalable);
@@ -74,7 +76,7 @@ void TextBadFontsTest::familiesAreSortedAndUnique() {
 }
 
 void TextBadFontsTest::unknownFamilyFallsBack() {
-    const QString substitute = ResolvedFamily("No Such Family 7");
+    const QString substitute = QString::fromStdString(ResolvedFamily("No Such Family 7"));
     QCOMPARE(substitute, QString("DejaVu Sans"));
     const QImage drawn = Drawn(FontOf("No Such Family 7", 30), "Ag");
     QVERIFY(InkPixels(drawn) > 50);
@@ -161,7 +163,7 @@ void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
         FcConfigAppFontClear(nullptr);
         ClearFontCaches();
     });
-    QCOMPARE(ResolvedFamily("Gdf Spare"), QString("Gdf Spare"));
+    QCOMPARE(ResolvedFamily("Gdf Spare"), std::string("Gdf Spare"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.resize(length >= 0 ? length : file.size() + length));

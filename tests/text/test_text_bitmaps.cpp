@@ -53,9 +53,9 @@ void TextBitmapsTest::rasterStrikeFollowsThePlatformsRule() {
 // Noto Color Emoji has one strike of 109 pixels per em; at 16 pixels per em its glyphs are
 // that strike scaled down, inside a cell of about 16 / 109 of the strike's.
 void TextBitmapsTest::colourStrikeIsScaledToTheHeight() {
-    const std::vector<QString> names =
+    const std::vector<std::string> names =
         AddFontFile("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
-    QCOMPARE(names, std::vector<QString>{"Noto Color Emoji"});
+    QCOMPARE(names, std::vector<std::string>{"Noto Color Emoji"});
     TBitmap bitmap;
     bitmap.SetSize(60, 40);
     TCanvas& canvas = bitmap.Canvas();
@@ -69,8 +69,8 @@ void TextBitmapsTest::colourStrikeIsScaledToTheHeight() {
 }
 
 void TextBitmapsTest::negativeAdvanceIsAClearError() {
-    const QString file = GDF_SOURCE_DIR "/tests/fonts/spare/GdfNegative.pcf";
-    QCOMPARE(AddFontFile(file), std::vector<QString>{"Gdf Negative"});
+    const std::string file = GDF_SOURCE_DIR "/tests/fonts/spare/GdfNegative.pcf";
+    QCOMPARE(AddFontFile(file), std::vector<std::string>{"Gdf Negative"});
     TBitmap bitmap;
     bitmap.SetSize(60, 40);
     bitmap.Canvas().Font = FontOf("Gdf Negative", 16);
@@ -80,7 +80,8 @@ void TextBitmapsTest::negativeAdvanceIsAClearError() {
         QFAIL("a negative advance was drawn");
     } catch (const std::runtime_error& error) {
         QCOMPARE(QString::fromUtf8(error.what()),
-                 "Cannot use the font \"Gdf Negative\". The font file \"" + file +
+                 "Cannot use the font \"Gdf Negative\". The font file \"" +
+                     QString::fromStdString(file) +
                      "\" gives glyph 2 an advance width of -8 pixels; text cannot be set "
                      "with a negative advance.");
     }

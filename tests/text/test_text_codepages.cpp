@@ -123,9 +123,9 @@ void TextCodePagesTest::undefinedBytesAreControlCodes() {
 // "ª" is no character of 1253, although its undefined 0xAA reads as U+00AA; the control
 // character of 1252's undefined 0x81 still goes back to its byte.
 void TextCodePagesTest::undefinedBytesHoldNoLetter() {
-    QCOMPARE(CodePage::Get(1253).Encode(QString::fromUtf8("\u00AA\u0391")), std::string("?\xC1"));
-    QCOMPARE(CodePage::Get(1252).Encode(QString::fromUtf8("\u00AA")), std::string("\xAA"));
-    QCOMPARE(CodePage::Get(1252).Encode(QString(QChar(0x81))), std::string("\x81"));
+    QCOMPARE(CodePage::Get(1253).Encode(U"\u00AA\u0391"), std::string("?\xC1"));
+    QCOMPARE(CodePage::Get(1252).Encode(U"\u00AA"), std::string("\xAA"));
+    QCOMPARE(CodePage::Get(1252).Encode(U"\u0081"), std::string("\x81"));
     QVERIFY(!CodePage::Get(1253).Defined(0xAA));
     QVERIFY(CodePage::Get(1253).Defined(0xC1));
     QVERIFY(!CodePage::Get(932).Defined(0x81)); // a lead byte
@@ -160,9 +160,8 @@ void TextCodePagesTest::systemCodePageIsTheRunsLocale() {
 }
 
 void TextCodePagesTest::textIsEncodedWithQuestionMarks() {
-    QCOMPARE(CodePage::Get(1252).Encode(QString::fromUtf8("A\u00E9\u20AC\u0416")),
-             std::string("A\xE9\x80?"));
-    QCOMPARE(CodePage::Get(1251).Encode(QString::fromUtf8("\u0416\u00E9")), std::string("\xC6?"));
+    QCOMPARE(CodePage::Get(1252).Encode(U"A\u00E9\u20AC\u0416"), std::string("A\xE9\x80?"));
+    QCOMPARE(CodePage::Get(1251).Encode(U"\u0416\u00E9"), std::string("\xC6?"));
 }
 
 // The fixture "Gdf Symbol" maps U+F041 to a square and U+F042 to a bar.

@@ -33,7 +33,7 @@ QImage Sampled(const QString& family, TFontStyles style = {}) {
 bool Listed(const QString& name) {
     const std::vector<FontFamily> families = FontFamilies();
     return std::any_of(families.begin(), families.end(),
-                       [&](const FontFamily& family) { return family.name == name; });
+                       [&](const FontFamily& family) { return family.name == name.toStdString(); });
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void TextFamiliesTest::legacyFamiliesAreListed_data() {
 void TextFamiliesTest::legacyFamiliesAreListed() {
     QFETCH(QString, name);
     QVERIFY(Listed(name));
-    QCOMPARE(ResolvedFamily(name.toUpper()), name);
+    QCOMPARE(QString::fromStdString(ResolvedFamily(name.toUpper().toStdString())), name);
 }
 
 void TextFamiliesTest::listedNameDrawsItsOwnFace_data() {

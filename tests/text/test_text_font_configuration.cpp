@@ -28,7 +28,7 @@ Answers Ask() {
     Answers answers{FontFamilies(), {}};
     for (const char* name : {"sans-serif", "serif", "monospace", "Arial", "Times New Roman",
                              "Courier New", "No Such Family"}) {
-        answers.resolved << ResolvedFamily(name);
+        answers.resolved << QString::fromStdString(ResolvedFamily(name));
     }
     return answers;
 }

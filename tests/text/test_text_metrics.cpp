@@ -37,7 +37,7 @@ void TextMetricsTest::positiveHeightIsTheCellHeight() {
     QFETCH(QString, face);
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
-    canvas.Font.Name = face;
+    canvas.Font.Name = face.toStdString();
     for (int height = 1; height <= 255; ++height) {
         canvas.Font.Height = height;
         QCOMPARE(canvas.TextHeight("W"), height);
@@ -65,7 +65,7 @@ void TextMetricsTest::negativeHeightIsPixelsPerEm() {
     QVERIFY(em > 0);
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
-    canvas.Font.Name = face;
+    canvas.Font.Name = face.toStdString();
     canvas.Font.Height = -em;
     QCOMPARE(canvas.TextWidth("M"), metrics.advances['M']);
     QCOMPARE(canvas.TextHeight("M"), metrics.winAscent + metrics.winDescent);

@@ -1,4 +1,4 @@
-#include "text/FaceScripts.h"
+#include "platform/widgets/FaceScripts.h"
 
 #include "codepage/CodePage.h"
 #include "text/Charsets.h"
@@ -13,9 +13,10 @@
 #include <string>
 #include <utility>
 
-namespace gdf::text {
+namespace gdf::platform {
 
 using namespace gdf::codepage;
+using namespace gdf::text;
 
 namespace {
 
@@ -74,13 +75,13 @@ const FcPattern* FilePattern(const std::string& file, int index) {
 
 } // namespace
 
-FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height) {
+FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
     engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
-        coverage.drawnFamily = catalogue.ListedName(family);
+        coverage.drawnFamily = QString::fromStdString(catalogue.ListedName(family));
         font = FilePattern(listed->file, listed->index);
     } else {
         substitute = engine::MatchInstalledFont(family, bold, italic);
@@ -111,4 +112,4 @@ FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int heigh
     return coverage;
 }
 
-} // namespace gdf::text
+} // namespace gdf::platform

@@ -4,15 +4,16 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
-namespace gdf::text {
+namespace gdf::platform {
 
-// What the font dialog shows of a face: the family fontconfig draws for a name, and the
-// character sets whose scripts that face covers.
+// What the font dialog shows of a face, its letters judged by Qt's Unicode tables: the family
+// fontconfig draws for a name, and the character sets whose scripts that face covers.
 struct FaceCoverage {
-    QString drawnFamily;                // the name's own family, or the one drawn in place of it
-    std::vector<TFontCharset> charsets; // in the order of Charsets()
+    QString drawnFamily; // the name's own family, or the one drawn in place of it
+    std::vector<text::TFontCharset> charsets; // in the order of Charsets()
 };
 
 // The face drawn for family with the style and height, as the renderer matches it (a face
@@ -21,6 +22,6 @@ struct FaceCoverage {
 // code pages (Japanese, Korean, Chinese), whose upper bytes mostly lead characters, when fontconfig
 // gives the face the script's language. "Default (system)" and "OEM/DOS" follow the system's code
 // pages. A face with a symbol character map covers the symbol set alone.
-FaceCoverage CoverageOf(const QString& family, bool bold, bool italic, int height);
+FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int height);
 
-} // namespace gdf::text
+} // namespace gdf::platform

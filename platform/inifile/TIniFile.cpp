@@ -1,4 +1,4 @@
-#include "platform/core/TIniFile.h"
+#include "platform/inifile/TIniFile.h"
 
 #include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
@@ -168,7 +168,8 @@ bool TIniFile::Find(std::string_view section, std::string_view key, std::string_
 QString TIniFile::ReadString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
     std::string_view value;
-    if (!Find(FCodePage.Encode(section), FCodePage.Encode(key), value)) {
+    if (!Find(FCodePage.Encode(section.toStdU32String()), FCodePage.Encode(key.toStdU32String()),
+              value)) {
         return defaultValue;
     }
     const std::u32string text = FCodePage.Decode(Unquoted(Trimmed(value)));
@@ -179,7 +180,7 @@ int32_t TIniFile::ReadInteger(const QString& section, const QString& key,
                               int32_t defaultValue) const {
     int32_t value = defaultValue;
     // The leading "0x" or "0X" of a hexadecimal value is one of the prefixes StrToInt knows.
-    TryStrToInt(ReadString(section, key, QString()), value);
+    TryStrToInt(ReadString(section, key, QString()).toStdString(), value);
     return value;
 }
 
@@ -188,9 +189,9 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const std::string sectionName = FCodePage.Encode(section);
-    const std::string keyName = FCodePage.Encode(key);
-    std::string text = FCodePage.Encode(value);
+    const std::string sectionName = FCodePage.Encode(section.toStdU32String());
+    const std::string keyName = FCodePage.Encode(key.toStdU32String());
+    std::string text = FCodePage.Encode(value.toStdU32String());
     // A line break would end the value's line and start another. A lone CR ends no line, so
     // it stays; one at the very end is seen to when the line is rendered.
     for (size_t i = 0; i < text.size(); ++i) {

@@ -1,0 +1,104 @@
+#include "codepage/Utf8.h"
+
+namespace gdf::codepage {
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The range the second byte of a sequence must fall in: narrower after E0, ED, F0 and F4, so
+// that no overlong form, surrogate or value past U+10FFFF is read.
+bool SecondByteFits(unsigned char lead, unsigned char second) {
+    switch (lead) {
+    case 0xE0:
+        return second >= 0xA0 && second <= 0xBF;
+    case 0xED:
+        return second >= 0x80 && second <= 0x9F;
+    case 0xF0:
+        return second >= 0x90 && second <= 0xBF;
+    case 0xF4:
+        return second >= 0x80 && second <= 0x8F;
+    default:
+        return IsContinuation(second);
+    }
+}
+
+} // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        char32_t value = 0;
+        if (lead < 0x80) {
+            characters.push_back(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            value = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            value = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            value = lead & 0x07;
+        } else {
+            characters.push_back(Replacement);
+            ++i;
+            continue;
+        }
+        size_t taken = 1;
+        while (taken < length && i + taken < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + taken]);
+            if (taken == 1 ? !SecondByteFits(lead, next) : !IsContinuation(next)) {
+                break;
+            }
+            value = value << 6 | (next & 0x3F);
+            ++taken;
+        }
+        characters.push_back(taken == length ? value : Replacement);
+        i += taken;
+    }
+    return characters;
+}
+
+void AppendUtf8(std::string& text, char32_t character) {
+    if ((character >= 0xD800 && character <= 0xDFFF) || character > 0x10FFFF) {
+        character = Replacement;
+    }
+    if (character < 0x80) {
+        text += char(character);
+    } else if (character < 0x800) {
+        text += char(0xC0 | character >> 6);
+        text += char(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        text += char(0xE0 | character >> 12);
+        text += char(0x80 | (character >> 6 & 0x3F));
+        text += char(0x80 | (character & 0x3F));
+    } else {
+        text += char(0xF0 | character >> 18);
+        text += char(0x80 | (character >> 12 & 0x3F));
+        text += char(0x80 | (character >> 6 & 0x3F));
+        text += char(0x80 | (character & 0x3F));
+    }
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (char32_t character : text) {
+        AppendUtf8(bytes, character);
+    }
+    return bytes;
+}
+
+} // namespace gdf::codepage
