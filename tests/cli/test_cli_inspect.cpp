@@ -177,6 +177,8 @@ void CliInspectTest::jsonTextIsExact_data() {
         << QByteArray("\x01\x1f\x7f") << QByteArray("\\u0001\\u001f\x7f");
     QTest::newRow("UTF-8 as is") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80")
                                  << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    QTest::newRow("byte-order mark first, kept")
+        << QByteArray("\xef\xbb\xbfz") << QByteArray("\xef\xbb\xbfz");
     // Each byte that begins no well-formed sequence stands for itself as U+FFFD.
     const QByteArray fffd("\xef\xbf\xbd");
     QTest::newRow("stray byte") << QByteArray("a\xff") << "a" + fffd;
