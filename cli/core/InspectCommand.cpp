@@ -1,14 +1,11 @@
 #include "cli/core/Commands.h"
 
+#include "cli/core/JsonWriter.h"
 #include "gdfont/GdFont.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 #include <optional>
 #include <ostream>
+#include <utility>
 
 using namespace gdf::gdfont;
 
@@ -108,17 +105,17 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
     out << "\n";
 }
 
-QJsonObject HeaderJson(const GdFontHeader& h) {
+TJsonValue::TObject HeaderJson(const GdFontHeader& h) {
     return {{"nchars", h.nchars}, {"offset", h.offset}, {"w", h.w}, {"h", h.h}};
 }
 
-QJsonObject ReportJson(const std::string& file, const GdFontReport& report) {
-    QJsonObject json{{"file", QString::fromStdString(file)},
-                     {"loadable", report.loadableByPhp},
-                     {"length", qint64(report.actualLength)},
-                     {"readToEnd", report.readToEnd}};
+TJsonValue::TObject ReportJson(const std::string& file, const GdFontReport& report) {
+    TJsonValue::TObject json{{"file", file},
+                             {"loadable", report.loadableByPhp},
+                             {"length", report.actualLength},
+                             {"readToEnd", report.readToEnd}};
     if (!report.loadableByPhp) {
-        json["reason"] = QString::fromStdString(report.reason);
+        json["reason"] = report.reason;
     }
     if (!report.HasHeader()) {
         return json;
@@ -130,34 +127,34 @@ QJsonObject ReportJson(const std::string& file, const GdFontReport& report) {
     } else if (report.expectedLength >= 0) {
         json["byteOrder"] = "little-endian";
     } else {
-        json["byteOrder"] = QJsonValue::Null;
+        json["byteOrder"] = TJsonValue();
     }
     std::optional<int64_t> promised = MeantLength(report);
-    json["expectedLength"] = promised ? QJsonValue(qint64(*promised)) : QJsonValue::Null;
+    json["expectedLength"] = promised ? TJsonValue(*promised) : TJsonValue();
     const GdFontHeader& meant = MeantHeader(report);
     if (meant.nchars > 0) {
         json["firstCode"] = meant.offset;
-        json["lastCode"] = qint64(int64_t{meant.offset} + meant.nchars - 1);
+        json["lastCode"] = int64_t{meant.offset} + meant.nchars - 1;
     }
-    QJsonArray values;
+    TJsonValue::TArray values;
     for (uint8_t value : report.cellByteValues) {
-        values.append(value);
+        values.emplace_back(value);
     }
-    json["byteValues"] = values;
+    json["byteValues"] = std::move(values);
     json["onlyZeroAndOne"] = report.OnlyZeroAndOne();
     return json;
 }
 
 int Inspect(const TArguments& arguments, TConsole& console) {
     const bool json = arguments.Has("--json");
-    QJsonArray reports;
+    TJsonValue::TArray reports;
     bool allLoadable = true;
     for (const std::string& file : arguments.Positionals()) {
         try {
             GdFontReport report = InspectFile(file);
             allLoadable = allLoadable && report.loadableByPhp;
             if (json) {
-                reports.append(ReportJson(file, report));
+                reports.emplace_back(ReportJson(file, report));
             } else {
                 PrintText(console.out, file, report);
             }
@@ -165,14 +162,13 @@ int Inspect(const TArguments& arguments, TConsole& console) {
             allLoadable = false;
             console.err << "gdfont inspect: " << error.what() << "\n";
             if (json) {
-                reports.append(QJsonObject{{"file", QString::fromStdString(file)},
-                                           {"loadable", false},
-                                           {"error", QString::fromStdString(error.what())}});
+                reports.emplace_back(TJsonValue::TObject{
+                    {"file", file}, {"loadable", false}, {"error", error.what()}});
             }
         }
     }
     if (json) {
-        console.out << QJsonDocument(reports).toJson().toStdString();
+        console.out << TJsonValue(std::move(reports)).ToIndentedText();
     }
     return allLoadable ? 0 : 1;
 }

@@ -6,9 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace gdf::gdfont;
 
@@ -41,6 +45,18 @@ QJsonObject HeaderJson(const QList<int>& h) {
     return {{"nchars", h[0]}, {"offset", h[1]}, {"w", h[2]}, {"h", h[3]}};
 }
 
+// The standard output of `gdfont inspect --json name`, run in dir. xargs -0 hands gdfont the
+// name's bytes as they are, which a QString argument cannot carry when they are not UTF-8.
+QByteArray InspectJson(const QString& dir, const QByteArray& name) {
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start("xargs", {"-0", GDFONT_CLI_PATH, "inspect", "--json"});
+    process.write(name + '\0');
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return process.readAllStandardOutput();
+}
+
 } // namespace
 
 class CliInspectTest : public QObject {
@@ -50,6 +66,8 @@ private slots:
     void verdictIsPhps_data();
     void verdictIsPhps();
     void exitStatusCoversEveryFile();
+    void jsonTextIsExact_data();
+    void jsonTextIsExact();
 };
 
 void CliInspectTest::verdictIsPhps_data() {
@@ -146,6 +164,71 @@ void CliInspectTest::exitStatusCoversEveryFile() {
     QCOMPARE(reports[1].toObject()["loadable"].toBool(), false);
     QCOMPARE(reports[1].toObject()["reason"].toString(), "7 bytes of cell data, header promises 8");
     QCOMPARE(reports[2].toObject()["file"].toString(), other);
+}
+
+void CliInspectTest::jsonTextIsExact_data() {
+    QTest::addColumn<QByteArray>("name");    // the file's name, as bytes
+    QTest::addColumn<QByteArray>("written"); // as it stands between the quotes
+
+    QTest::newRow("plain") << QByteArray("a.gdf") << QByteArray("a.gdf");
+    QTest::newRow("quote, backslash") << QByteArray("a\"b\\c") << QByteArray(R"(a\"b\\c)");
+    QTest::newRow("short escapes") << QByteArray("\t\n\r\b\f") << QByteArray(R"(\t\n\r\b\f)");
+    QTest::newRow("other controls, DEL as is")
+        << QByteArray("\x01\x1f\x7f") << QByteArray("\\u0001\\u001f\x7f");
+    QTest::newRow("UTF-8 as is") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80")
+                                 << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    QTest::newRow("byte-order mark first, kept")
+        << QByteArray("\xef\xbb\xbfz") << QByteArray("\xef\xbb\xbfz");
+    // Each byte that begins no well-formed sequence stands for itself as U+FFFD.
+    const QByteArray fffd("\xef\xbf\xbd");
+    QTest::newRow("stray byte") << QByteArray("a\xff") << "a" + fffd;
+    QTest::newRow("overlong") << QByteArray("\xc0\x80") << fffd + fffd;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << fffd + fffd + fffd;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << fffd + fffd + fffd + fffd;
+    QTest::newRow("cut short") << QByteArray("\xe2\x82z\xe2\x82")
+                               << fffd + fffd + "z" + fffd + fffd;
+}
+
+// The whole text, for a font that gives every kind of value: null, nested object and array.
+void CliInspectTest::jsonTextIsExact() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // nchars 1, offset 65, w 0, h 1, then the bytes 0 and 2.
+    const std::string path = dir.path().toStdString() + "/" + name.toStdString();
+    std::ofstream(path, std::ios::binary)
+        << std::string("\x01\0\0\0A\0\0\0\0\0\0\0\x01\0\0\0\0\x02", 18);
+    const QByteArray out = InspectJson(dir.path(), name);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    QVERIFY(std::filesystem::remove(path));
+    const QByteArray expected = R"([
+    {
+        "byteOrder": null,
+        "byteValues": [
+            0,
+            2
+        ],
+        "expectedLength": null,
+        "file": ")" + written + R"(",
+        "firstCode": 65,
+        "header": {
+            "h": 1,
+            "nchars": 1,
+            "offset": 65,
+            "w": 0
+        },
+        "lastCode": 65,
+        "length": 18,
+        "loadable": false,
+        "onlyZeroAndOne": false,
+        "readToEnd": true,
+        "reason": "w is 0, must be positive"
+    }
+]
+)";
+    QCOMPARE(out, expected);
 }
 
 QTEST_GUILESS_MAIN(CliInspectTest)
