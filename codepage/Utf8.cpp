@@ -66,7 +66,7 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++taken;
         }
         characters.push_back(taken == length ? value : Replacement);
-        i += taken;
+        i += taken == length ? taken : 1;
     }
     return characters;
 }

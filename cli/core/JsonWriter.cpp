@@ -1,38 +1,13 @@
 #include "cli/core/JsonWriter.h"
 
+#include "codepage/Utf8.h"
+
 #include <iterator>
 #include <string_view>
 
 namespace gdf::cli {
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at text[i], or 0 when none does:
-// no overlong form, no surrogate, nothing above U+10FFFF.
-size_t SequenceLength(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return i + k < text.size() ? uint8_t(text[i + k]) : 0; };
-    const auto follows = [&](size_t k, uint8_t low = 0x80, uint8_t high = 0xbf) {
-        return byte(k) >= low && byte(k) <= high;
-    };
-    const uint8_t lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return follows(1) ? 2 : 0;
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        const uint8_t low = lead == 0xe0 ? 0xa0 : 0x80;
-        const uint8_t high = lead == 0xed ? 0x9f : 0xbf;
-        return follows(1, low, high) && follows(2) ? 3 : 0;
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        const uint8_t low = lead == 0xf0 ? 0x90 : 0x80;
-        const uint8_t high = lead == 0xf4 ? 0x8f : 0xbf;
-        return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
-    }
-    return 0;
-}
 
 void WriteAscii(std::string& text, uint8_t c) {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -55,18 +30,14 @@ void WriteAscii(std::string& text, uint8_t c) {
     }
 }
 
+// What is not UTF-8 becomes U+FFFD, so the text is always UTF-8.
 void WriteString(std::string& text, std::string_view value) {
     text += '"';
-    for (size_t i = 0; i < value.size();) {
-        const size_t length = SequenceLength(value, i);
-        if (length == 0) {
-            text += "\xef\xbf\xbd"; // U+FFFD for this one byte; the next may begin a sequence
-            ++i;
-        } else if (length == 1) {
-            WriteAscii(text, uint8_t(value[i++]));
+    for (char32_t c : codepage::DecodeUtf8(value)) {
+        if (c < 0x80) {
+            WriteAscii(text, uint8_t(c));
         } else {
-            text.append(value.substr(i, length));
-            i += length;
+            codepage::AppendUtf8(text, c);
         }
     }
     text += '"';

@@ -3,7 +3,8 @@
 
 Each of our targets has a layer; a target may link only targets of lower layers, so the graph
 points down only. The core, which runs without a display, reaches no Qt GUI module through
-any chain of links. Usage: check-dependencies.py GRAPH.dot
+any chain of links, and gdfont with all it links reaches no Qt module at all, so that it starts
+as fast as the C++ library allows. Usage: check-dependencies.py GRAPH.dot
 """
 import re
 import sys
@@ -30,8 +31,12 @@ LAYERS = {
     "ondrix": 6,
     "gdfont_cli": 6,
 }
-CORE = ["files", "codepage", "gdfont", "text", "platform_core", "platform_version",
-        "converter_core", "generator_core", "generator_settings", "cli_core", "platform_version_encoder"]
+CORE = ["files", "codepage", "gdfont", "text", "platform_core", "platform_inifile",
+        "platform_version", "converter_core", "generator_core", "generator_settings", "cli_core",
+        "platform_version_encoder"]
+# gdfont and every library it links.
+WITHOUT_QT = ["files", "codepage", "gdfont", "text", "platform_core", "converter_core",
+              "generator_core", "cli_core", "gdfont_cli"]
 GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
 
 
@@ -51,15 +56,21 @@ def main(path):
         if source in LAYERS and target in LAYERS and LAYERS[target] >= LAYERS[source]:
             faults.append(f"{source} (layer {LAYERS[source]}) links {target} "
                           f"(layer {LAYERS[target]}), which is not below it")
-    for core in CORE:
-        seen, stack = set(), [core]
+    def reached(start):
+        seen, stack = set(), [start]
         while stack:
             for target in links.get(stack.pop(), ()):
                 if target not in seen:
                     seen.add(target)
                     stack.append(target)
-        for gui in sorted(seen & GUI):
+        return seen
+
+    for core in CORE:
+        for gui in sorted(reached(core) & GUI):
             faults.append(f"{core} reaches {gui}; the core links no Qt GUI module")
+    for name in WITHOUT_QT:
+        for qt in sorted(target for target in reached(name) if target.startswith("Qt6::")):
+            faults.append(f"{name} reaches {qt}; gdfont and what it links use no Qt")
     missing = [name for name in LAYERS if name not in ours]
     for name in missing:
         faults.append(f"{name} is not in the graph; is {path} the graph of this tree?")

@@ -3,6 +3,7 @@
 
 #include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
+#include "codepage/Utf8.h"
 #include "text/Charsets.h"
 #include "text/TBitmap.h"
 
@@ -32,6 +33,8 @@ private slots:
     void symbolFaceIsAddressedByByte();
     void asciiCaseAndDigits_data();
     void asciiCaseAndDigits();
+    void utf8IsReadAsQtReadsIt_data();
+    void utf8IsReadAsQtReadsIt();
 };
 
 namespace {
@@ -226,6 +229,34 @@ void TextCodePagesTest::asciiCaseAndDigits() {
         QCOMPARE(EqualIgnoringAsciiCase(one, other), true);
         QCOMPARE(EqualIgnoringAsciiCase(one + "x", other), false);
     }
+}
+
+// The core holds names and texts in UTF-8 where the windows hold QStrings: both must read the
+// same bytes as the same characters, a name that is no UTF-8 included.
+void TextCodePagesTest::utf8IsReadAsQtReadsIt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << QByteArray("DejaVu Sans");
+    QTest::newRow("two, three and four bytes")
+        << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    QTest::newRow("stray continuation") << QByteArray("a\x80\xBF"
+                                                      "b");
+    QTest::newRow("cut short before ASCII") << QByteArray("\xE2\x82"
+                                                          "A");
+    QTest::newRow("cut short at the end") << QByteArray("A\xF0\x9F\x98");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80\xF5\x80");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9 cr\xE8"
+                                           "me");
+    QTest::newRow("NUL inside") << QByteArray("a\0b", 3);
+}
+
+void TextCodePagesTest::utf8IsReadAsQtReadsIt() {
+    QFETCH(QByteArray, bytes);
+    const std::u32string read =
+        DecodeUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+    QCOMPARE(read, QString::fromUtf8(bytes).toStdU32String());
+    QCOMPARE(QByteArray::fromStdString(EncodeUtf8(read)), QString::fromUtf8(bytes).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TextCodePagesTest)
