@@ -2,6 +2,7 @@
 
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
+#include "text/SfntFamilyName.h"
 
 #include "codepage/Ascii.h"
 #include "codepage/Utf8.h"
@@ -135,15 +136,16 @@ void FaceCatalogue::Clear(std::vector<Entry>& entries) {
 }
 
 // Name ID 1 of the Windows platform, in US English where there are several; the Macintosh
-// one where the file has no Windows names.
+// one where the file has no Windows names. Read from the name table itself, which costs a
+// tenth of opening the face; FreeType reads the files that are no bare sfnt (WOFF, WOFF2).
 std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     const std::string key = file + '\0' + std::to_string(index);
     if (auto found = FSfntNames.find(key); found != FSfntNames.end()) {
         return found->second;
     }
-    std::string name;
+    std::string name = ReadSfntFamilyName(file, index);
     FT_Face face = nullptr;
-    if (FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
+    if (name.empty() && FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
         std::string windows, mac;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {

@@ -357,4 +357,4 @@ void SfntFamilyNameTest::damagedFileHasNoName() {
 }
 
 QTEST_GUILESS_MAIN(SfntFamilyNameTest)
-#include "test_sfnt_family_name.moc"
+#include "test_text_sfnt_family_name.moc"
