@@ -430,34 +430,37 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     if (left >= right || top >= bottom) {
         return;
     }
-    // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
-    // column without a division each.
-    std::vector<int> sourceColumn(size_t(right - left));
-    const long long first = (long long)(left - rect.Left) * source.Width;
-    int quotient = int(first / width);
-    long long remainder = first % width;
-    const int step = source.Width / width;
-    const int stepRemainder = source.Width % width;
-    for (int& column : sourceColumn) {
-        column = quotient;
-        quotient += step;
-        remainder += stepRemainder;
-        if (remainder >= width) {
-            remainder -= width;
-            ++quotient;
-        }
-    }
-    // The inverse of that table, for sampling 8-bit rows run by run.
-    std::vector<int> firstSampling(size_t(sourceColumn.back() - sourceColumn.front() + 2));
-    for (int x = int(sourceColumn.size()); x-- > 0;) {
-        for (int column = sourceColumn[size_t(x)];
-             column >= sourceColumn.front() && (x == 0 || column > sourceColumn[size_t(x - 1)]);
-             --column) {
-            firstSampling[size_t(column - sourceColumn.front())] = x;
-        }
-    }
-    firstSampling.back() = int(sourceColumn.size());
     const bool sameColumns = sameFormat && width == source.Width;
+    // Column x samples floor((x - rect.Left) * source width / width), stepped from column to
+    // column without a division each; a picture copied at its own width needs no table.
+    std::vector<int> sourceColumn;
+    std::vector<int> firstSampling; // the inverse, for sampling 8-bit rows run by run
+    if (!sameColumns) {
+        sourceColumn.resize(size_t(right - left));
+        const long long first = (long long)(left - rect.Left) * source.Width;
+        int quotient = int(first / width);
+        long long remainder = first % width;
+        const int step = source.Width / width;
+        const int stepRemainder = source.Width % width;
+        for (int& column : sourceColumn) {
+            column = quotient;
+            quotient += step;
+            remainder += stepRemainder;
+            if (remainder >= width) {
+                remainder -= width;
+                ++quotient;
+            }
+        }
+        firstSampling.resize(size_t(sourceColumn.back() - sourceColumn.front() + 2));
+        for (int x = int(sourceColumn.size()); x-- > 0;) {
+            for (int column = sourceColumn[size_t(x)];
+                 column >= sourceColumn.front() && (x == 0 || column > sourceColumn[size_t(x - 1)]);
+                 --column) {
+                firstSampling[size_t(column - sourceColumn.front())] = x;
+            }
+        }
+        firstSampling.back() = int(sourceColumn.size());
+    }
     const ptrdiff_t sourceStride = source.Stride;
     const uint8_t* sourceBits = source.Bits;
     uint8_t* bits = FImage.Bits;
