@@ -24,18 +24,30 @@ int PreviewColumns(int pictureWidth, int cellWidth) {
 namespace {
 
 // Whatever is not the background becomes ink, so edge pixels of smoothed text
-// show as full ink, as they count in a generated file.
-void KeepTwoColours(const TPixels& image, uint32_t background, uint32_t ink) {
-    // In locals: a store through line may alias the fields' ints, which would have them read
-    // again for every pixel and keep the loop from being vectorised.
-    const int width = image.Width;
-    const int height = image.Height;
-    for (int y = 0; y < height; ++y) {
+// show as full ink, as they count in a generated file. Only the part text was drawn in can
+// hold anything but the background the picture was filled with.
+void KeepTwoColours(const TPixels& image, const TRect& drawn, uint32_t background, uint32_t ink) {
+    const int left = std::max(drawn.Left, 0);
+    const int right = std::min(drawn.Right, image.Width);
+    const int top = std::max(drawn.Top, 0);
+    const int bottom = std::min(drawn.Bottom, image.Height);
+    for (int y = top; y < bottom; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.Line(y));
-        for (int x = 0; x < width; ++x) {
+        for (int x = left; x < right; ++x) {
             line[x] = line[x] == background ? background : ink;
         }
     }
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+    if (a.Width() <= 0 || a.Height() <= 0) {
+        return b;
+    }
+    if (b.Width() <= 0 || b.Height() <= 0) {
+        return a;
+    }
+    return MakeRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                    std::max(a.Bottom, b.Bottom));
 }
 
 } // namespace
@@ -54,13 +66,15 @@ void RenderPreviewPicture(TBitmap& bitmap, const TFont& font, std::string_view c
 
     const TCellSize cell = MeasureCell(canvas, chars);
     const int columns = PreviewColumns(width, cell.Width);
+    TRect drawn;
     for (size_t k = 0; k < chars.size(); ++k) {
         const int index = int(k);
         canvas.TextOut(index % columns * cell.Width, index / columns * cell.Height,
                        chars.substr(k, 1));
+        drawn = Union(drawn, canvas.LastTextRect);
     }
     if (!bitmap.Pixels().Empty()) {
-        KeepTwoColours(bitmap.Pixels(), canvas.PixelValue(background),
+        KeepTwoColours(bitmap.Pixels(), drawn, canvas.PixelValue(background),
                        canvas.PixelValue(font.Color));
     }
 }
