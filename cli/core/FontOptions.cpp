@@ -73,7 +73,7 @@ std::string FaceOption(const TArguments& arguments, TConsole& console, const std
             return inFile.front();
         }
         for (const std::string& face : inFile) {
-            if (SameFamilyName(face, *given)) {
+            if (SameFamilyName(face, EncodeUtf8(DecodeUtf8(*given)))) {
                 return face;
             }
         }
@@ -94,7 +94,8 @@ std::string FaceOption(const TArguments& arguments, TConsole& console, const std
     if (given->empty()) {
         throw EUsageError("--face is empty");
     }
-    const std::string& face = *given;
+    // Names go on to fontconfig, which takes UTF-8: bytes that are none read as U+FFFD.
+    const std::string face = EncodeUtf8(DecodeUtf8(*given));
     const std::string drawnWith = ResolvedFamily(face);
     if (!SameFamilyName(drawnWith, face)) {
         console.err << "gdfont " << command << ": warning: no installed family is named '"
