@@ -63,4 +63,19 @@ RegularFileContents ReadRegularFile(const std::string& path, std::size_t maxByte
     return contents;
 }
 
+std::size_t ReadAt(int handle, std::uint64_t offset, unsigned char* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(handle, buffer + done, count - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 } // namespace gdf::files

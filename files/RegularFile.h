@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace gdf::files {
@@ -21,5 +22,9 @@ struct RegularFileContents {
 // The whole of a regular file, at most maxBytes of it. A pipe or device in the file's place
 // is refused without waiting for a writer, and a read interrupted by a signal is resumed.
 RegularFileContents ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// Reads count bytes from offset of an open file into buffer, a read interrupted by a signal
+// resumed; gives how many it read, fewer at the file's end or where a read fails.
+std::size_t ReadAt(int handle, std::uint64_t offset, unsigned char* buffer, std::size_t count);
 
 } // namespace gdf::files

@@ -5,14 +5,12 @@
 #include "text/SfntFamilyName.h"
 
 #include "codepage/Ascii.h"
-#include "codepage/Utf8.h"
 
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
 
 #include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <cmath>
@@ -57,30 +55,6 @@ bool IsBasicStyle(const std::string& style) {
         }
     }
     return false;
-}
-
-std::string Utf16BigEndian(const FT_SfntName& name) {
-    std::u32string text;
-    char32_t highSurrogate = 0;
-    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
-        const char32_t unit = char32_t(name.string[i] << 8 | name.string[i + 1]);
-        if (highSurrogate != 0 && unit >= 0xDC00 && unit <= 0xDFFF) {
-            text.back() = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
-            highSurrogate = 0;
-            continue;
-        }
-        highSurrogate = unit >= 0xD800 && unit <= 0xDBFF ? unit : 0;
-        text.push_back(unit);
-    }
-    return EncodeUtf8(text);
-}
-
-std::string Latin1(const FT_SfntName& name) {
-    std::string text;
-    for (FT_UInt i = 0; i < name.string_len; ++i) {
-        AppendUtf8(text, name.string[i]);
-    }
-    return text;
 }
 
 std::string FileOf(FcPattern* pattern) {
@@ -146,22 +120,20 @@ std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     std::string name = ReadSfntFamilyName(file, index);
     FT_Face face = nullptr;
     if (name.empty() && FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
-        std::string windows, mac;
+        std::vector<SfntNameEntry> entries;
+        std::vector<const unsigned char*> strings;
         const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
         for (FT_UInt i = 0; i < count; ++i) {
             FT_SfntName entry;
-            if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != TT_NAME_ID_FONT_FAMILY) {
-                continue;
-            }
-            if (entry.platform_id == TT_PLATFORM_MICROSOFT &&
-                (windows.empty() || entry.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)) {
-                windows = Utf16BigEndian(entry);
-            } else if (entry.platform_id == TT_PLATFORM_MACINTOSH && mac.empty() &&
-                       entry.encoding_id == TT_MAC_ID_ROMAN) {
-                mac = Latin1(entry);
+            if (FT_Get_Sfnt_Name(face, i, &entry) == 0) {
+                entries.push_back({entry.platform_id, entry.encoding_id, entry.language_id,
+                                   entry.name_id, uint16_t(entry.string_len)});
+                strings.push_back(entry.string);
             }
         }
-        name = !windows.empty() ? windows : mac;
+        if (const int chosen = ChosenFamilyName(entries); chosen >= 0) {
+            name = FamilyNameText(entries[size_t(chosen)], strings[size_t(chosen)]);
+        }
         FT_Done_Face(face);
     }
     FSfntNames.emplace(key, name);

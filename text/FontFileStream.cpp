@@ -1,9 +1,10 @@
 #include "text/FontFileStream.h"
 
+#include "files/RegularFile.h"
+
 #include FT_SYSTEM_H
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -31,22 +32,6 @@ struct FilePages {
     Page Table[Slots];
 };
 
-unsigned long ReadFully(int handle, unsigned long offset, unsigned char* buffer,
-                        unsigned long count) {
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t got = pread(handle, buffer + done, count - done, off_t(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<unsigned long>(got);
-    }
-    return done;
-}
-
 // FreeType's read callback: a count of 0 asks whether offset can be reached, anything else
 // for the bytes there; fewer bytes than asked for is FreeType's read error.
 unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer,
@@ -56,7 +41,7 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
     }
     auto* pages = static_cast<FilePages*>(stream->descriptor.pointer);
     if (count > 16 * FilePages::PageSize) {
-        return ReadFully(pages->Handle, offset, buffer, count);
+        return files::ReadAt(pages->Handle, offset, buffer, count);
     }
     unsigned long done = 0;
     while (done < count) {
@@ -67,8 +52,8 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
                 page.Bytes = std::make_unique<unsigned char[]>(FilePages::PageSize);
             }
             page.Number = number;
-            page.Length = ReadFully(pages->Handle, number * FilePages::PageSize, page.Bytes.get(),
-                                    FilePages::PageSize);
+            page.Length = files::ReadAt(pages->Handle, number * FilePages::PageSize,
+                                        page.Bytes.get(), FilePages::PageSize);
         }
         const unsigned long within = offset + done - number * FilePages::PageSize;
         if (within >= page.Length) {

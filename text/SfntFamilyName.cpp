@@ -1,7 +1,9 @@
 #include "text/SfntFamilyName.h"
 
+#include "codepage/Utf8.h"
+#include "files/RegularFile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 namespace gdf::text::engine {
+
+using codepage::AppendUtf8;
 
 namespace {
 
@@ -67,7 +71,7 @@ public:
         if (offset < FBlockStart || offset + length > FBlockStart + FBlock.size()) {
             FBlockStart = offset;
             FBlock.resize(std::max<std::uint64_t>(length, std::min(BlockSize, FSize - offset)));
-            FBlock.resize(ReadFully(offset, FBlock));
+            FBlock.resize(files::ReadAt(FHandle, offset, FBlock.data(), FBlock.size()));
             if (FBlock.size() < length) {
                 return std::nullopt;
             }
@@ -78,23 +82,6 @@ public:
 
 private:
     static constexpr std::uint64_t BlockSize = 8192;
-
-    // How many bytes from offset on could be read into bytes, up to its size.
-    std::size_t ReadFully(std::uint64_t offset, Bytes& bytes) const {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got =
-                pread(FHandle, bytes.data() + done, bytes.size() - done, off_t(offset + done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += std::size_t(got);
-        }
-        return done;
-    }
 
     int FHandle;
     std::uint64_t FSize = 0; // 0 for anything but a regular file, which then reads nothing
@@ -164,67 +151,15 @@ std::optional<Span> FindTable(FontFile& file, std::uint64_t offsetTable, std::ui
     return std::nullopt;
 }
 
-struct NameRecord {
-    std::uint16_t Platform;
-    std::uint16_t Encoding;
-    std::uint16_t Language;
-    std::uint16_t NameId;
-    std::uint16_t Length;
-    std::uint64_t Start; // from the start of the table
+struct NameRecords {
+    std::vector<SfntNameEntry> Entries;
+    std::vector<std::uint64_t> Starts; // of each entry's string, from the start of the table
 };
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += char(c);
-    } else if (c < 0x800) {
-        text += char(0xC0 | c >> 6);
-        text += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += char(0xE0 | c >> 12);
-        text += char(0x80 | (c >> 6 & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    } else {
-        text += char(0xF0 | c >> 18);
-        text += char(0x80 | (c >> 12 & 0x3F));
-        text += char(0x80 | (c >> 6 & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 big-endian; an odd last byte is dropped, and a surrogate without its partner becomes
-// U+FFFD.
-std::string FromUtf16BigEndian(const Bytes& bytes) {
-    std::string text;
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const char32_t unit = U16(bytes.data() + 2 * i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const char32_t next = U16(bytes.data() + 2 * (i + 1));
-            if (next >= 0xDC00 && next < 0xE000) {
-                AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
-    }
-    return text;
-}
-
-// Byte for byte as Latin-1, as the face list has always read these names (the Macintosh's own
-// Roman set differs from it above 0x7F).
-std::string FromLatin1(const Bytes& bytes) {
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        AppendUtf8(text, byte);
-    }
-    return text;
-}
 
 // The name records FreeType would give for the table: those whose string is not empty and lies
 // in the table after the records (and the language tags of a format 1 table), and, in format 1,
 // whose language tag, if it has one, is itself such a string.
-std::optional<std::vector<NameRecord>> NameRecordsOf(FontFile& file, const Span& table) {
+std::optional<NameRecords> NameRecordsOf(FontFile& file, const Span& table) {
     if (table.Length < 6) {
         return std::nullopt;
     }
@@ -271,26 +206,84 @@ std::optional<std::vector<NameRecord>> NameRecordsOf(FontFile& file, const Span&
                                 start + length <= table.Length);
         }
     }
-    std::vector<NameRecord> names;
+    NameRecords names;
     for (std::uint16_t i = 0; i < count; ++i) {
         const unsigned char* record = records->data() + std::size_t(i) * 12;
-        const NameRecord name{U16(record),     U16(record + 2),
-                              U16(record + 4), U16(record + 6),
-                              U16(record + 8), storage + std::uint64_t(U16(record + 10))};
-        if (name.Length == 0 || name.Start < storageStart ||
-            name.Start + name.Length > table.Length) {
+        const SfntNameEntry name{U16(record), U16(record + 2), U16(record + 4), U16(record + 6),
+                                 U16(record + 8)};
+        const std::uint64_t start = storage + std::uint64_t(U16(record + 10));
+        if (name.Length == 0 || start < storageStart || start + name.Length > table.Length) {
             continue;
         }
         if (format == 1 && name.Language >= 0x8000 &&
             (name.Language - 0x8000u >= validTags.size() || !validTags[name.Language - 0x8000u])) {
             continue;
         }
-        names.push_back(name);
+        names.Entries.push_back(name);
+        names.Starts.push_back(start);
     }
     return names;
 }
 
+// UTF-16 big-endian; an odd last byte is dropped, and a surrogate without its partner becomes
+// U+FFFD.
+std::string FromUtf16BigEndian(const unsigned char* bytes, std::size_t length) {
+    std::string text;
+    const std::size_t units = length / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t unit = U16(bytes + 2 * i);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
+            const char32_t next = U16(bytes + 2 * (i + 1));
+            if (next >= 0xDC00 && next < 0xE000) {
+                AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    }
+    return text;
+}
+
+// Byte for byte as Latin-1, as the face list has always read these names (the Macintosh's own
+// Roman set differs from it above 0x7F).
+std::string FromLatin1(const unsigned char* bytes, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        AppendUtf8(text, bytes[i]);
+    }
+    return text;
+}
+
 } // namespace
+
+int ChosenFamilyName(const std::vector<SfntNameEntry>& entries) {
+    int windows = -1;
+    int mac = -1;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const SfntNameEntry& name = entries[size_t(i)];
+        if (name.NameId != FamilyNameId) {
+            continue;
+        }
+        if (name.Platform == PlatformWindows &&
+            (windows < 0 || entries[size_t(windows)].Length < 2 ||
+             name.Language == EnglishUnitedStates)) {
+            windows = i;
+        } else if (name.Platform == PlatformMacintosh && mac < 0 &&
+                   name.Encoding == MacintoshRoman) {
+            mac = i;
+        }
+    }
+    if (windows >= 0 && entries[size_t(windows)].Length < 2) {
+        windows = -1;
+    }
+    return windows >= 0 ? windows : mac;
+}
+
+std::string FamilyNameText(const SfntNameEntry& entry, const unsigned char* bytes) {
+    return entry.Platform == PlatformWindows ? FromUtf16BigEndian(bytes, entry.Length)
+                                             : FromLatin1(bytes, entry.Length);
+}
 
 std::string ReadSfntFamilyName(const std::string& path, int faceIndex) {
     FontFile file(path);
@@ -298,38 +291,18 @@ std::string ReadSfntFamilyName(const std::string& path, int faceIndex) {
         OffsetTableOf(file, std::uint32_t(faceIndex) & 0xFFFF);
     const std::optional<Span> table =
         offsetTable ? FindTable(file, *offsetTable, TagOf("name")) : std::nullopt;
-    const std::optional<std::vector<NameRecord>> names =
-        table ? NameRecordsOf(file, *table) : std::nullopt;
-    if (!names) {
+    const std::optional<NameRecords> names = table ? NameRecordsOf(file, *table) : std::nullopt;
+    const int chosen = names ? ChosenFamilyName(names->Entries) : -1;
+    if (chosen < 0) {
         return {};
     }
-    // The first Windows name, replaced by each US English one after it; a name of one byte
-    // decodes to nothing and leaves the choice open again.
-    const NameRecord* windows = nullptr;
-    const NameRecord* mac = nullptr;
-    for (const NameRecord& name : *names) {
-        if (name.NameId != FamilyNameId) {
-            continue;
-        }
-        if (name.Platform == PlatformWindows &&
-            (!windows || windows->Length < 2 || name.Language == EnglishUnitedStates)) {
-            windows = &name;
-        } else if (name.Platform == PlatformMacintosh && !mac && name.Encoding == MacintoshRoman) {
-            mac = &name;
-        }
-    }
-    if (windows && windows->Length < 2) {
-        windows = nullptr;
-    }
-    const NameRecord* chosen = windows ? windows : mac;
-    if (!chosen) {
-        return {};
-    }
-    const std::optional<Bytes> text = file.Read(table->Offset + chosen->Start, chosen->Length);
+    const SfntNameEntry& entry = names->Entries[size_t(chosen)];
+    const std::optional<Bytes> text =
+        file.Read(table->Offset + names->Starts[size_t(chosen)], entry.Length);
     if (!text) {
         return {};
     }
-    return chosen == windows ? FromUtf16BigEndian(*text) : FromLatin1(*text);
+    return FamilyNameText(entry, text->data());
 }
 
 } // namespace gdf::text::engine

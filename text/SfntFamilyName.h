@@ -1,8 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gdf::text::engine {
+
+// One record of a name table, as the choice of the legacy family needs it.
+struct SfntNameEntry {
+    std::uint16_t Platform;
+    std::uint16_t Encoding;
+    std::uint16_t Language;
+    std::uint16_t NameId;
+    std::uint16_t Length; // of the string, in bytes
+};
+
+// Which entry holds the legacy family: among name ID 1, the Windows one (the last in US
+// English, else the first; one of a single byte holds no character and leaves the choice open),
+// else the first Macintosh Roman one; -1 for none.
+int ChosenFamilyName(const std::vector<SfntNameEntry>& entries);
+// The chosen entry's string in UTF-8: a Windows one is UTF-16 big-endian (an odd last byte
+// dropped, a surrogate without its partner U+FFFD), a Macintosh one is read as Latin-1.
+std::string FamilyNameText(const SfntNameEntry& entry, const unsigned char* bytes);
 
 // The legacy family (name ID 1) of face faceIndex of a TrueType or CFF font file, in UTF-8,
 // read from the file's name table alone, without opening the face: the Windows name (the last

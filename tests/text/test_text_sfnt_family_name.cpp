@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include "text/FontFamilies.h"
 #include "text/SfntFamilyName.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ private slots:
     void nameIsFreeTypesChoice();
     void damagedFileHasNoName_data();
     void damagedFileHasNoName();
+    void wrappedFontIsNamedThroughFreeType();
 
 private:
     QString Fixture(const QString& name, const QByteArray& bytes);
@@ -209,6 +211,32 @@ QByteArray Collection(const QList<QByteArray>& fonts) {
     return file;
 }
 
+// The font as a WOFF file: the same tables, stored uncompressed behind WOFF's own header and
+// table directory.
+QByteArray Woff(const QByteArray& font) {
+    const quint32 count = quint32(quint8(font[4])) << 8 | quint8(font[5]);
+    QByteArray file(44 + 20 * qsizetype(count), '\0');
+    file.replace(0, 4, "wOFF");
+    Put32(file, 4, Get32(font, 0));
+    Put16(file, 12, count);
+    Put32(file, 16, quint32(font.size()));
+    Put16(file, 20, 1);
+    for (quint32 t = 0; t < count; ++t) {
+        const qsizetype record = 12 + 16 * qsizetype(t);
+        const QByteArray table = font.mid(Get32(font, record + 8), Get32(font, record + 12));
+        const qsizetype entry = 44 + 20 * qsizetype(t);
+        file.replace(entry, 4, font.mid(record, 4));
+        Put32(file, entry + 4, quint32(file.size()));
+        Put32(file, entry + 8, quint32(table.size()));
+        Put32(file, entry + 12, quint32(table.size()));
+        Put32(file, entry + 16, Get32(font, record + 4));
+        file += table;
+        file.append((4 - file.size() % 4) % 4, '\0');
+    }
+    Put32(file, 8, quint32(file.size()));
+    return file;
+}
+
 } // namespace
 
 void SfntFamilyNameTest::initTestCase() {
@@ -354,6 +382,18 @@ void SfntFamilyNameTest::damagedFileHasNoName() {
     QFETCH(QByteArray, expected);
     QCOMPARE(ReadSfntFamilyName(QFile::encodeName(path).toStdString(), index),
              expected.toStdString());
+}
+
+// A WOFF file is no bare sfnt, so the reader gives nothing; the face list then reads the legacy
+// name through FreeType, which unwraps it: "DejaVu Sans Condensed", not the typographic
+// "DejaVu Sans" fontconfig gives first.
+void SfntFamilyNameTest::wrappedFontIsNamedThroughFreeType() {
+    const QString path =
+        Fixture("DejaVuSansCondensed.woff", Woff(FontBytes("DejaVuSansCondensed.ttf")));
+    QCOMPARE(ReadSfntFamilyName(path.toStdString(), 0), std::string());
+    QCOMPARE(gdf::text::AddFontFile(path.toStdString()),
+             std::vector<std::string>{"DejaVu Sans Condensed"});
+    gdf::text::ForgetFontFiles();
 }
 
 QTEST_GUILESS_MAIN(SfntFamilyNameTest)
