@@ -8,6 +8,7 @@
 #include "converter/core/CellFile.h"
 #include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
+#include "generator/core/GdfFileName.h"
 #include "platform/core/StrToInt.h"
 #include "text/FontFamilies.h"
 
@@ -17,6 +18,7 @@ using namespace gdf::codepage;
 using namespace gdf::text;
 using namespace gdf::platform;
 using namespace gdf::converter;
+using namespace gdf::generator;
 
 namespace gdf::cli {
 
@@ -35,11 +37,7 @@ int CellSide(std::string_view option, const std::string& text) {
 // As the save dialog does with its default extension: ".gdf" goes onto a file name
 // without a dot.
 std::string WithGdfExtension(const std::string& name) {
-    const size_t slash = name.rfind('/');
-    const size_t dot = name.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return hasExtension ? name : name + ".gdf";
+    return FileExtension(name).empty() ? name + ".gdf" : name;
 }
 
 int Convert(const TArguments& arguments, TConsole& console) {

@@ -3,8 +3,6 @@
 #include "cli/core/FontOptions.h"
 #include "text/FontFamilies.h"
 
-#include <algorithm>
-
 #include <ostream>
 
 using namespace gdf::text;
@@ -14,15 +12,8 @@ namespace gdf::cli {
 namespace {
 
 std::vector<std::string> Listed(const TArguments& arguments) {
-    std::vector<std::string> inFile = FontFileFaces(arguments);
     if (arguments.Has("--font-file")) {
-        std::vector<std::string> once;
-        for (const std::string& name : inFile) {
-            if (std::find(once.begin(), once.end(), name) == once.end()) {
-                once.push_back(name);
-            }
-        }
-        return once;
+        return FontFileFaces(arguments);
     }
     std::vector<std::string> names;
     for (const FontFamily& family : FontFamilies()) {

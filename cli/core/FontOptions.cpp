@@ -50,7 +50,13 @@ std::vector<std::string> FontFileFaces(const TArguments& arguments) {
     if (file->empty()) {
         throw EUsageError("--font-file is empty");
     }
-    return AddFontFile(*file);
+    std::vector<std::string> names;
+    for (std::string& name : AddFontFile(*file)) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
 }
 
 std::vector<TOption> StyleOptionsHelp() {
@@ -68,24 +74,20 @@ TOption CodePageOptionHelp() {
 
 std::string FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
     const std::optional<std::string> given = arguments.Value("--face");
+    // Names go on to fontconfig, which takes UTF-8: bytes that are none read as U+FFFD.
+    const std::string face = given ? EncodeUtf8(DecodeUtf8(*given)) : std::string();
     if (const std::vector<std::string> inFile = FontFileFaces(arguments); !inFile.empty()) {
         if (!given) {
             return inFile.front();
         }
-        for (const std::string& face : inFile) {
-            if (SameFamilyName(face, EncodeUtf8(DecodeUtf8(*given)))) {
-                return face;
-            }
-        }
         std::string names;
-        std::vector<std::string> seen;
-        for (const std::string& face : inFile) {
-            if (std::find(seen.begin(), seen.end(), face) == seen.end()) {
-                names += (seen.empty() ? "" : "', '") + face;
-                seen.push_back(face);
+        for (const std::string& inside : inFile) {
+            if (SameFamilyName(inside, face)) {
+                return inside;
             }
+            names += (names.empty() ? "" : "', '") + inside;
         }
-        throw EUsageError("--face: the font file has no face '" + Printable(*given) +
+        throw EUsageError("--face: the font file has no face '" + Printable(face) +
                           "'; its faces are '" + Printable(names) + "'");
     }
     if (!given) {
@@ -94,8 +96,6 @@ std::string FaceOption(const TArguments& arguments, TConsole& console, const std
     if (given->empty()) {
         throw EUsageError("--face is empty");
     }
-    // Names go on to fontconfig, which takes UTF-8: bytes that are none read as U+FFFD.
-    const std::string face = EncodeUtf8(DecodeUtf8(*given));
     const std::string drawnWith = ResolvedFamily(face);
     if (!SameFamilyName(drawnWith, face)) {
         console.err << "gdfont " << command << ": warning: no installed family is named '"

@@ -21,8 +21,9 @@ TOption CodePageOptionHelp();
 // a warning names the substitute.
 std::string FaceOption(const TArguments& arguments, TConsole& console, const std::string& command);
 
-// The names of the faces of --font-file, added to the text layer for the run; none without
-// the option. A file that is no font throws the text layer's message.
+// The names of the faces of --font-file, each once in the file's order, added to the text
+// layer for the run; none without the option. A file that is no font throws the text layer's
+// message.
 std::vector<std::string> FontFileFaces(const TArguments& arguments);
 
 // A name as a terminal is to show it: each control character (C0, DEL, C1) as '?', and what is

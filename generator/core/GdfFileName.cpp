@@ -6,12 +6,18 @@ using namespace gdf::codepage;
 
 namespace gdf::generator {
 
-std::string ForceGdfExtension(const std::string& fileName) {
+std::string_view FileExtension(std::string_view fileName) {
     const size_t slash = fileName.rfind('/');
     const size_t dot = fileName.rfind('.');
-    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return {};
+    }
+    return fileName.substr(dot);
+}
+
+std::string ForceGdfExtension(const std::string& fileName) {
     // Only A to Z: ".GDF" matches, but no other script's case pairs do.
-    if (hasDot && EqualIgnoringAsciiCase(std::string_view(fileName).substr(dot), ".gdf")) {
+    if (EqualIgnoringAsciiCase(FileExtension(fileName), ".gdf")) {
         return fileName;
     }
     return fileName + ".gdf";

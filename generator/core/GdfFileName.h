@@ -5,10 +5,12 @@
 
 namespace gdf::generator {
 
-// The name with ".gdf" appended unless its extension already is ".gdf" in any
-// case of A to Z. The extension starts at the last dot after the last "/";
-// backslashes and colons are ordinary characters of a name here. Only those bytes count, so
-// a name in UTF-8 or in any other encoding that keeps ASCII as it is comes back intact.
+// A file name's extension, from the last dot after the last "/" on; empty where there is none.
+// Backslashes and colons are ordinary characters of a name here. Only those bytes count, so a
+// name in UTF-8 or in any other encoding that keeps ASCII as it is reads right.
+std::string_view FileExtension(std::string_view fileName);
+
+// The name with ".gdf" appended unless its extension already is ".gdf" in any case of A to Z.
 std::string ForceGdfExtension(const std::string& fileName);
 
 // A face name (UTF-8) fit to be part of a file name: "/" and NUL become "_", and so does a
