@@ -21,26 +21,12 @@
 #include <stdexcept>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::converter;
 using namespace gdf::generator;
 
 namespace {
-
-// The file, at a path as a user's file has one; in memory, so that no disk is written.
-const std::string& FileOf(const uint8_t* data, size_t size) {
-    static const int handle = memfd_create("fuzz-font", MFD_CLOEXEC);
-    static const std::string path = "/proc/self/fd/" + std::to_string(handle);
-    if (handle < 0 || ftruncate(handle, 0) != 0 ||
-        (size > 0 && pwrite(handle, data, size, 0) != ssize_t(size))) {
-        __builtin_trap();
-    }
-    return path;
-}
 
 // Every pixel of a cell drawn black on white is one or the other; only the part the drawing
 // changed need be looked at.
@@ -113,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ForgetFontFiles();
     std::vector<std::string> faces;
     try {
-        faces = AddFontFile(FileOf(data + 1, size - 1));
+        faces = AddFontFile(InputFile(data + 1, size - 1));
     } catch (const std::runtime_error&) {
         return 0;
     }

@@ -12,24 +12,10 @@
 #include <optional>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 using namespace gdf::gdfont;
 using namespace gdf::cli;
 
 namespace {
-
-// The input as a regular file, reached by a path as a user's file is.
-const std::string& FileOf(const uint8_t* data, size_t size) {
-    static const int handle = memfd_create("fuzz-gdfont", MFD_CLOEXEC);
-    static const std::string path = "/proc/self/fd/" + std::to_string(handle);
-    if (handle < 0 || ftruncate(handle, 0) != 0 ||
-        (size > 0 && pwrite(handle, data, size, 0) != ssize_t(size))) {
-        __builtin_trap();
-    }
-    return path;
-}
 
 void Exercise(const GdFont& font) {
     const GdFontHeader& header = font.Header();
@@ -70,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
 
-    const std::string& path = FileOf(data, size);
+    const std::string& path = InputFile(data, size);
     if (!(InspectFile(path) == report)) {
         __builtin_trap();
     }
