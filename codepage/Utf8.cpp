@@ -92,6 +92,22 @@ void AppendUtf8(std::string& text, char32_t character) {
     }
 }
 
+std::string Utf8FromUtf16(std::u16string_view units) {
+    std::string text;
+    text.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+            ++i;
+            continue;
+        }
+        AppendUtf8(text, unit); // a lone surrogate becomes U+FFFD there
+    }
+    return text;
+}
+
 std::string EncodeUtf8(std::u32string_view text) {
     std::string bytes;
     bytes.reserve(text.size());

@@ -12,5 +12,8 @@ std::u32string DecodeUtf8(std::string_view text);
 // A character that is no Unicode scalar value (a surrogate, beyond U+10FFFF) becomes U+FFFD.
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(std::string& text, char32_t character);
+// UTF-16 code units as UTF-8: a surrogate pair is one character, a surrogate without its
+// partner U+FFFD.
+std::string Utf8FromUtf16(std::u16string_view units);
 
 } // namespace gdf::codepage

@@ -225,24 +225,13 @@ std::optional<NameRecords> NameRecordsOf(FontFile& file, const Span& table) {
     return names;
 }
 
-// UTF-16 big-endian; an odd last byte is dropped, and a surrogate without its partner becomes
-// U+FFFD.
+// UTF-16 big-endian; an odd last byte is dropped.
 std::string FromUtf16BigEndian(const unsigned char* bytes, std::size_t length) {
-    std::string text;
-    const std::size_t units = length / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const char32_t unit = U16(bytes + 2 * i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const char32_t next = U16(bytes + 2 * (i + 1));
-            if (next >= 0xDC00 && next < 0xE000) {
-                AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        units.push_back(char16_t(U16(bytes + i)));
     }
-    return text;
+    return codepage::Utf8FromUtf16(units);
 }
 
 // Byte for byte as Latin-1, as the face list has always read these names (the Macintosh's own

@@ -1,5 +1,8 @@
 #include "platform/version/VersionBlockReader.h"
 
+#include "codepage/Ascii.h"
+#include "codepage/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -21,55 +24,14 @@ std::size_t Align4(std::size_t n) {
     return (n + 3) & ~std::size_t{3};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Little-endian UTF-16 up to the first zero unit or the end; a surrogate without its partner
 // becomes U+FFFD. At most three bytes come out per unit.
 std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const char32_t u = Get16(&bytes[2 * i]);
-        if (u == 0) {
-            break;
-        }
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-            const char32_t low = Get16(&bytes[2 * i + 2]);
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size() && Get16(&bytes[i]) != 0; i += 2) {
+        units.push_back(char16_t(Get16(&bytes[i])));
     }
-    return out;
-}
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
+    return codepage::Utf8FromUtf16(units);
 }
 
 // One node, every range checked to lie inside its node and the node inside its parent.
@@ -214,7 +176,7 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
         }
         bool found = false;
         ForEachChild(block, node, [&](const Node& child) {
-            found = EqualIgnoringAsciiCase(KeyOf(block, child), key);
+            found = codepage::EqualIgnoringAsciiCase(KeyOf(block, child), key);
             if (found) {
                 node = child;
             }
