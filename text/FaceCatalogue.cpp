@@ -2,7 +2,7 @@
 
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
-#include "text/SfntFamilyName.h"
+#include "text/SfntTables.h"
 
 #include "codepage/Ascii.h"
 

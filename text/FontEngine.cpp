@@ -4,6 +4,7 @@
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
 #include "text/FontSizes.h"
+#include "text/SfntTables.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace gdf::text::engine {
@@ -156,54 +155,6 @@ size_t SourceBytes(FT_Glyph source) {
     }
     const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
     return sizeof(FT_BitmapGlyphRec) + size_t(std::abs(bitmap.pitch)) * bitmap.rows;
-}
-
-uint32_t BigEndian(const unsigned char* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
-}
-
-// The tag of a table of the sfnt face that reaches past the end of its file, as a file cut
-// short leaves it; empty when every table lies inside. FreeType leaves such a table out and
-// draws the glyphs it held as empty ones, so a truncated font would draw white.
-std::string TableCutShort(const std::string& file, int faceIndex) {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) {
-        return {};
-    }
-    std::string cut;
-    unsigned char header[12];
-    long directory = 0;
-    const auto readAt = [stream](long offset, unsigned char* into, size_t count) {
-        return std::fseek(stream, offset, SEEK_SET) == 0 &&
-               std::fread(into, 1, count, stream) == count;
-    };
-    if (std::fseek(stream, 0, SEEK_END) == 0) {
-        const long size = std::ftell(stream);
-        bool ok = readAt(0, header, sizeof header);
-        if (ok && std::memcmp(header, "ttcf", 4) == 0) {
-            unsigned char offset[4];
-            ok = faceIndex < long(BigEndian(header + 8, 4)) &&
-                 readAt(12 + 4L * faceIndex, offset, 4) &&
-                 readAt(directory = long(BigEndian(offset, 4)), header, sizeof header);
-        }
-        const unsigned tables = ok ? BigEndian(header + 4, 2) : 0;
-        for (unsigned i = 0; i < tables && cut.empty(); ++i) {
-            unsigned char entry[16];
-            if (!readAt(directory + 12 + 16L * i, entry, sizeof entry)) {
-                cut = "directory";
-                break;
-            }
-            if (uint64_t(BigEndian(entry + 8, 4)) + BigEndian(entry + 12, 4) > uint64_t(size)) {
-                cut.assign(reinterpret_cast<const char*>(entry), 4);
-            }
-        }
-    }
-    std::fclose(stream);
-    return cut;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 
 #include "text/FontFamilies.h"
-#include "text/SfntFamilyName.h"
+#include "text/SfntTables.h"
 
 #include <QDir>
 #include <QFile>

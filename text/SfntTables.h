@@ -23,6 +23,15 @@ int ChosenFamilyName(const std::vector<SfntNameEntry>& entries);
 // dropped, a surrogate without its partner U+FFFD), a Macintosh one is read as Latin-1.
 std::string FamilyNameText(const SfntNameEntry& entry, const unsigned char* bytes);
 
+// What the face list and the renderer read from a TrueType or CFF file's own tables, without
+// FreeType.
+
+// The tag of a table of the sfnt face that reaches past the end of its file, as a file cut
+// short leaves it ("directory" where the table directory itself is cut); empty when every
+// table lies inside. FreeType leaves such a table out and draws the glyphs it held as empty
+// ones, so a truncated font would draw white.
+std::string TableCutShort(const std::string& path, int faceIndex);
+
 // The legacy family (name ID 1) of face faceIndex of a TrueType or CFF font file, in UTF-8,
 // read from the file's name table alone, without opening the face: the Windows name (the last
 // in US English, else the first), else the first Macintosh Roman name. Only the low 16 bits of

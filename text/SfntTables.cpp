@@ -1,4 +1,4 @@
-#include "text/SfntFamilyName.h"
+#include "text/SfntTables.h"
 
 #include "codepage/Utf8.h"
 #include "files/RegularFile.h"
@@ -245,6 +245,29 @@ std::string FromLatin1(const unsigned char* bytes, std::size_t length) {
 }
 
 } // namespace
+
+std::string TableCutShort(const std::string& path, int faceIndex) {
+    FontFile file(path);
+    std::uint64_t directory = 0;
+    std::optional<Bytes> header = file.Read(0, 12);
+    if (header && U32(header->data()) == TagOf("ttcf")) {
+        const std::optional<Bytes> offset = std::uint32_t(faceIndex) < U32(header->data() + 8)
+                                                ? file.Read(12 + 4 * std::uint64_t(faceIndex), 4)
+                                                : std::nullopt;
+        header = offset ? file.Read(directory = U32(offset->data()), 12) : std::nullopt;
+    }
+    const std::uint16_t tables = header ? U16(header->data() + 4) : 0;
+    for (std::uint16_t i = 0; i < tables; ++i) {
+        const std::optional<Bytes> entry = file.Read(directory + 12 + 16 * std::uint64_t(i), 16);
+        if (!entry) {
+            return "directory";
+        }
+        if (std::uint64_t(U32(entry->data() + 8)) + U32(entry->data() + 12) > file.Size()) {
+            return std::string(reinterpret_cast<const char*>(entry->data()), 4);
+        }
+    }
+    return {};
+}
 
 int ChosenFamilyName(const std::vector<SfntNameEntry>& entries) {
     int windows = -1;
