@@ -179,6 +179,28 @@ private:
     bool FGray;
 };
 
+// floor((first + k * sourceSize) / size) for k = 0, 1, 2 ..., stepped without a division each:
+// the source column or row that StretchDraw samples for each destination one.
+struct SampledIndex {
+    SampledIndex(long long first, int sourceSize, int size)
+        : Value(int(first / size)), Remainder(first % size), Step(sourceSize / size),
+          StepRemainder(sourceSize % size), Size(size) {}
+    void Next() {
+        Value += Step;
+        Remainder += StepRemainder;
+        if (Remainder >= Size) {
+            Remainder -= Size;
+            ++Value;
+        }
+    }
+
+    int Value;
+    long long Remainder;
+    int Step;
+    int StepRemainder;
+    int Size;
+};
+
 } // namespace
 
 void TCanvas::FillSpan(int x, int y, int width, int height, uint32_t value) {
@@ -437,19 +459,10 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     std::vector<int> firstSampling; // the inverse, for sampling 8-bit rows run by run
     if (!sameColumns) {
         sourceColumn.resize(size_t(right - left));
-        const long long first = (long long)(left - rect.Left) * source.Width;
-        int quotient = int(first / width);
-        long long remainder = first % width;
-        const int step = source.Width / width;
-        const int stepRemainder = source.Width % width;
+        SampledIndex sampled((long long)(left - rect.Left) * source.Width, source.Width, width);
         for (int& column : sourceColumn) {
-            column = quotient;
-            quotient += step;
-            remainder += stepRemainder;
-            if (remainder >= width) {
-                remainder -= width;
-                ++quotient;
-            }
+            column = sampled.Value;
+            sampled.Next();
         }
         firstSampling.resize(size_t(sourceColumn.back() - sourceColumn.front() + 2));
         for (int x = int(sourceColumn.size()); x-- > 0;) {
@@ -469,21 +482,12 @@ void TCanvas::StretchDraw(const TRect& rect, const TPixels& source) {
     const uint8_t* previousSource = nullptr;
     const uint8_t* previousLine = nullptr;
     // Rows step like the columns: row y samples floor((y - rect.Top) * source height / height).
-    const long long firstRow = (long long)(top - rect.Top) * source.Height;
-    int sourceRow = int(firstRow / height);
-    long long rowRemainder = firstRow % height;
-    const int rowStep = source.Height / height;
-    const int rowStepRemainder = source.Height % height;
+    SampledIndex sourceRow((long long)(top - rect.Top) * source.Height, source.Height, height);
     for (int row = top; row < bottom; ++row) {
         if (row > top) {
-            sourceRow += rowStep;
-            rowRemainder += rowStepRemainder;
-            if (rowRemainder >= height) {
-                rowRemainder -= height;
-                ++sourceRow;
-            }
+            sourceRow.Next();
         }
-        const uint8_t* sourceLine = sourceBits + sourceRow * sourceStride;
+        const uint8_t* sourceLine = sourceBits + sourceRow.Value * sourceStride;
         uint8_t* line = bits + row * stride;
         // Glyph rows repeat (stems, blank rows): a row sampled from a source row
         // equal to the last one is the last destination row again.
