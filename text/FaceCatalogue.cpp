@@ -337,11 +337,21 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         throw std::runtime_error("Cannot use the font file \"" + path +
                                  "\": " + FreeTypeErrorText(error) + ".");
     }
-    FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
-    int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
-                       found.get());
+    if (FontFileUnpacked(face)) {
+        // fontconfig would read the packed file through FreeType's own unpacking, which for
+        // every table before the last one read unpacks it afresh from its start.
+        if (FcPattern* pattern = FcFreeTypeQueryFace(
+                face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)) {
+            FcFontSetAdd(found.get(), pattern);
+        }
+        FT_Done_Face(face);
+    } else {
+        FT_Done_Face(face);
+        int count = 0;
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
+                           found.get());
+    }
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const std::optional<std::string> family = LegacyFamily(pattern);
