@@ -313,6 +313,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     return MatchOfFont(font.get());
 }
 
+FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
+    std::lock_guard lock(FMutex);
+    Refresh();
+    for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
+        for (const Entry& entry : *entries) {
+            int entryIndex = 0;
+            FcPatternGetInteger(entry.pattern, FC_INDEX, 0, &entryIndex);
+            if (entryIndex == index && FileOf(entry.pattern) == file) {
+                FcPatternReference(entry.pattern);
+                return FcPatternPtr(entry.pattern);
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names;

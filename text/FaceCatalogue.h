@@ -2,6 +2,7 @@
 
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
+#include "text/FontMatch.h"
 
 #include <mutex>
 #include <optional>
@@ -35,6 +36,9 @@ public:
     // first), the one fontconfig's rules choose for the style, with the bold and oblique they
     // synthesise where the faces lack it. Nothing for a name that is not listed.
     std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
+    // The description of a listed face (of a user's file first) as the catalogue read it: its
+    // characters and languages, without reading its file again. Null when none is listed.
+    FcPatternPtr FacePattern(const std::string& file, int index);
     // Adds the faces of a font file for the rest of the run, read-only and in place, and
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
