@@ -1,5 +1,6 @@
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
+#include "MadeFonts.h"
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 
@@ -31,6 +32,9 @@ private slots:
     void initTestCase();
     void badInput_data();
     void badInput();
+
+private:
+    QTemporaryDir FMade; // the hostile fonts made for the run
 };
 
 namespace {
@@ -48,12 +52,13 @@ void GeneratorBadInputTest::initTestCase() {
     for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
         QVERIFY(!AddFontFile((Spare + file).toStdString()).empty());
     }
+    QVERIFY(WriteHostileFonts(FMade.path().toStdString()));
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
 // activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
-// SPARE stands for the fixture fonts' folder), the name the save dialog proposes, what is
-// written and whether the preview was painted.
+// SPARE stands for the fixture fonts' folder, MADE for that of the fonts made for the run), the
+// name the save dialog proposes, what is written and whether the preview was painted.
 void GeneratorBadInputTest::badInput_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("drop");
@@ -97,6 +102,18 @@ void GeneratorBadInputTest::badInput_data() {
     QTest::newRow("control characters in a dropped face's name")
         << QByteArray() << "GdfControls.ttf" << true << "Fontfile generated!"
         << int(QMessageBox::Information) << "Gdf?Control?Name?.gdf" << int(LoadableFont) << true;
+    // Once 21 s at the drop and 5 s more when "Choose font" opened.
+    QTest::newRow("a packed font that unpacks to 40 MB")
+        << QByteArray() << "MADE/packed-bomb.pcf.gz" << false
+        << "Cannot use the font file \"MADE/packed-bomb.pcf.gz\": it unpacks to more than 32 MB, "
+           "more than any font file holds."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
+    QTest::newRow("a strike of 60000 pixels")
+        << QByteArray() << "MADE/strike-60000.bdf" << false
+        << "Cannot use the font \"Gdf Strike 60000\". The font file \"MADE/strike-60000.bdf\" "
+           "has a strike more than 4096 pixels high; a bitmap font's glyphs may be at most 4096 "
+           "pixels each way."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
 }
 
 void GeneratorBadInputTest::badInput() {
@@ -108,6 +125,9 @@ void GeneratorBadInputTest::badInput() {
     QFETCH(QString, proposed);
     QFETCH(int, written);
     QFETCH(bool, painted);
+    const auto Placed = [this](QString text) {
+        return text.replace("SPARE/", Spare).replace("MADE/", FMade.path() + '/');
+    };
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -136,7 +156,7 @@ void GeneratorBadInputTest::badInput() {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
         if (!drop.isEmpty()) {
-            QVERIFY(DropFile(&form, Spare + drop));
+            QVERIFY(DropFile(&form, Placed(drop.contains('/') ? drop : "SPARE/" + drop)));
         }
         if (generate) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -145,7 +165,7 @@ void GeneratorBadInputTest::badInput() {
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(box).replace("SPARE/", Spare));
+    QCOMPARE(shown.text, Placed(box));
     QCOMPARE(int(shown.icon), icon);
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);

@@ -251,3 +251,27 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
+
+bool WriteHostileFonts(const std::string& folder) {
+    MadeBitmapFont bomb;
+    bomb.Family = "Gdf Packed Bomb";
+    bomb.Gap = uint64_t{8} << 20;
+    MadeBitmapFont strike;
+    strike.Family = "Gdf Strike 60000";
+    strike.Ascent = 45000;
+    strike.Descent = 15000;
+    strike.Advance = 60000;
+    strike.GlyphWidth = 8;
+    strike.GlyphHeight = 8;
+    MadeBitmapFont checkered;
+    checkered.Family = "Gdf Checkered 3000";
+    checkered.Ascent = 2400;
+    checkered.Descent = 600;
+    checkered.Advance = 3000;
+    checkered.GlyphWidth = 3000;
+    checkered.GlyphHeight = 3000;
+    checkered.Checkered = true;
+    return WriteBytes(folder + "/packed-bomb.pcf.gz", Gzipped(MadePcf(bomb))) &&
+           WriteBytes(folder + "/strike-60000.bdf", MadeBdf(strike)) &&
+           WriteBytes(folder + "/checkered-3000.pcf", MadePcf(checkered));
+}

@@ -35,3 +35,10 @@ std::string MadeBdf(const MadeBitmapFont& font);
 std::string Gzipped(const std::string& bytes);
 // Writes bytes to a new file of that name; false when it cannot.
 bool WriteBytes(const std::string& path, const std::string& bytes);
+
+// Writes into folder the hostile files the window and command tests drop and read:
+// packed-bomb.pcf.gz, a packed PCF of 12 KB whose tables lie 8 MB apart (40 MB unpacked);
+// strike-60000.bdf, a BDF of 20 KB claiming a 60000-pixel strike and advance; and
+// checkered-3000.pcf, a PCF of 1 MB whose 96 glyphs share one checkered bitmap of 3000 x 3000
+// pixels, 4.5 million runs of ink each. False when a file cannot be written.
+bool WriteHostileFonts(const std::string& folder);
