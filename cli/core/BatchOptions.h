@@ -32,6 +32,11 @@ std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& f
 // the earlier one.
 void RequireDistinctOutputs(const std::vector<std::string>& names);
 
+// A usage error when an output is one of the inputs, by any name (a link, "./f.gdf"): the
+// file is compared by its device and inode, and a file that does not exist yet is no input.
+void RequireNoInputReplaced(const std::vector<std::string>& outputs,
+                            const std::vector<std::string>& inputs);
+
 // The files of one call that writes a file per item: the pattern expanded with each item's
 // fields, then given its extension by the command's rule. A name that comes out empty or
 // ends in "/", and two names that are the same, are usage errors, so that nothing is written.

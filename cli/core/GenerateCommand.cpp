@@ -100,6 +100,9 @@ int Generate(const TArguments& arguments, TConsole& console) {
         items.push_back({font.Name, cell.Width, cell.Height, size, codePage});
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, ForceGdfExtension);
+    if (const std::optional<std::string> fontFile = arguments.Value("--font-file")) {
+        RequireNoInputReplaced(files, {*fontFile});
+    }
     auto warn = [&](size_t i) {
         if (items[i].w == 0 || items[i].h == 0) {
             WarnEmptyCells(console, "generate", files[i], *items[i].w, *items[i].h);

@@ -4,9 +4,14 @@
 
 #include <QProcess>
 
+#include <sys/resource.h>
+
 using namespace gdf::gdfont;
 
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
+namespace {
+
+GdfontRun Run(const QStringList& arguments, const QString& outputFile, int seconds,
+              uint64_t dataBytes) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
@@ -17,6 +22,12 @@ GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int
     process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty()) {
         process.setStandardOutputFile(outputFile);
+    }
+    if (dataBytes > 0 && DataBoundsApply()) {
+        process.setChildProcessModifier([dataBytes] {
+            const rlimit bound{rlim_t(dataBytes), rlim_t(dataBytes)};
+            setrlimit(RLIMIT_DATA, &bound);
+        });
     }
     process.start(GDFONT_CLI_PATH, arguments);
     GdfontRun run;
@@ -33,6 +44,24 @@ GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+} // namespace
+
+GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
+    return Run(arguments, outputFile, seconds, 0);
+}
+
+GdfontRun RunGdfontWithin(const QStringList& arguments, uint64_t dataBytes) {
+    return Run(arguments, {}, 120, dataBytes);
+}
+
+bool DataBoundsApply() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
