@@ -372,4 +372,18 @@ void FaceCatalogue::ForgetFiles() {
     FUserByName.clear();
 }
 
+// A listed name is drawn with a face listed under it; any other goes to fontconfig's
+// substitute, as the font mapper does with a name it does not know.
+std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height) {
+    if (std::optional<MatchResult> listed =
+            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
+        return listed;
+    }
+    const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
+    if (!font) {
+        return std::nullopt;
+    }
+    return MatchOfFont(font.get());
+}
+
 } // namespace gdf::text::engine
