@@ -25,7 +25,7 @@
   let rebuildPending = false;
   let saveEnabled = false;
   // For the tests and the benchmark: how many previews have been drawn, and the last failure.
-  const state = { drawn: 0, error: '', ready: false };
+  const state = { drawn: 0, refused: 0, error: '', ready: false };
   window.tavrelPage = state;
 
   function Fill(list, items) {
@@ -215,7 +215,10 @@
         Say('Reading ' + file.name + ': ' + Math.round(100 * event.loaded / event.total) + ' %');
       }
     };
-    reader.onerror = () => Say('Cannot read ' + file.name + ': ' + reader.error.message, true);
+    reader.onerror = () => {
+      Say('Cannot read ' + file.name + ': ' + reader.error.message, true);
+      state.refused++;
+    };
     reader.onload = () => {
       if (file.size >= LargeFile) {
         Say('Opening the faces of ' + file.name + ' (' + megabytes + ' MB)…');
@@ -236,7 +239,7 @@
       module.FS.unlink(path);
       Say(answer.error, true);
       state.error = answer.error;
-      document.dispatchEvent(new CustomEvent('fontrefused'));
+      state.refused++;
       return;
     }
     if (fileName) {
