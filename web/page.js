@@ -67,12 +67,25 @@
     return Math.max(1, Math.floor(window.devicePixelRatio || 1));
   }
 
+  // The largest number of device pixels up to available whose size in CSS pixels the layout
+  // holds exactly (in its 1/64 px units): a canvas of that size is shown one to one, where one
+  // of a size between two units would be resampled, a row or column doubled or dropped.
+  function WholeDevicePixels(available, ratio) {
+    for (let device = available; device > Math.max(0, available - 256); --device) {
+      const units = device * 64 / ratio;
+      if (Math.abs(units - Math.round(units)) < 1e-6) {
+        return device;
+      }
+    }
+    return available;
+  }
+
   // The canvas covers whole device pixels of the box, its backing store one to one with them.
   function PreviewSize() {
     const ratio = window.devicePixelRatio || 1;
     const box = controls.box.getBoundingClientRect();
-    const device = { width: Math.max(1, Math.floor(box.width * ratio)),
-                     height: Math.max(1, Math.floor(box.height * ratio)) };
+    const device = { width: WholeDevicePixels(Math.max(1, Math.floor(box.width * ratio)), ratio),
+                     height: WholeDevicePixels(Math.max(1, Math.floor(box.height * ratio)), ratio) };
     const factor = PixelFactor();
     return { device, factor, width: Math.floor(device.width / factor),
              height: Math.floor(device.height / factor) };

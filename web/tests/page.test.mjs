@@ -174,42 +174,50 @@ test('the page asks no other origin and sends nothing', async () => {
   await page.close();
 });
 
-// The canvas's backing store is one to one with device pixels, so a screenshot shows exactly
-// its pixels, black and white only.
+// The canvas's backing store is one to one with device pixels (its size within a layout unit of
+// them), so a screenshot shows exactly its pixels, black and white only.
 test('the preview at devicePixelRatio 1.5 has whole-pixel cells', async () => {
-  const page = await OpenPage(browser, server.origin, { width: 700, height: 500, deviceScaleFactor: 1.5 });
+  const page = await OpenPage(browser, server.origin, { width: 700, height: 700, deviceScaleFactor: 1.5 });
   await ChooseFontFile(page, Fonts.dejaVuSans);
   const box = await page.$eval('#preview', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height, backing: canvas.width, rows: canvas.height };
   });
-  assert.equal(box.backing, Math.round(box.width * 1.5));
-  assert.equal(box.rows, Math.round(box.height * 1.5));
-  const shot = await page.screenshot({ encoding: 'base64', clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
-  const comparison = await page.evaluate(async (png) => {
+  assert.ok(Math.abs(box.backing - box.width * 1.5) < 0.05, `${box.backing} columns for ${box.width * 1.5}`);
+  assert.ok(Math.abs(box.rows - box.height * 1.5) < 0.05, `${box.rows} rows for ${box.height * 1.5}`);
+  const shot = await page.screenshot({ encoding: 'base64' });
+  const comparison = await page.evaluate(async (png, box) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + png;
     await image.decode();
     const canvas = document.getElementById('preview');
     const own = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const copy = document.createElement('canvas');
-    copy.width = image.width;
-    copy.height = image.height;
+    copy.width = canvas.width;
+    copy.height = canvas.height;
     const context = copy.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const seen = context.getImageData(0, 0, image.width, image.height).data;
-    let differing = 0;
-    let grey = 0;
-    let ink = 0;
-    for (let i = 0; i < seen.length; i += 4) {
-      differing += seen[i] !== own[i] || seen[i + 1] !== own[i + 1] || seen[i + 2] !== own[i + 2] ? 1 : 0;
-      grey += seen[i] !== 0 && seen[i] !== 255 ? 1 : 0;
-      ink += seen[i] === 0 ? 1 : 0;
+    // The canvas's place in device pixels, as the compositor snaps a fractional one.
+    let best = null;
+    for (const dy of [-1, 0, 1]) {
+      for (const dx of [-1, 0, 1]) {
+        context.clearRect(0, 0, copy.width, copy.height);
+        context.drawImage(image, -(Math.round(box.x * 1.5) + dx), -(Math.round(box.y * 1.5) + dy));
+        const seen = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let differing = 0;
+        let grey = 0;
+        let ink = 0;
+        for (let i = 0; i < seen.length; i += 4) {
+          differing += seen[i] !== own[i] || seen[i + 1] !== own[i + 1] || seen[i + 2] !== own[i + 2] ? 1 : 0;
+          grey += seen[i] !== 0 && seen[i] !== 255 ? 1 : 0;
+          ink += seen[i] === 0 ? 1 : 0;
+        }
+        if (!best || differing < best.differing) {
+          best = { differing, grey, ink };
+        }
+      }
     }
-    return { width: image.width, height: image.height, differing, grey, ink };
-  }, shot);
-  assert.equal(comparison.width, box.backing);
-  assert.equal(comparison.height, box.rows);
+    return best;
+  }, shot, box);
   assert.ok(comparison.ink > 1000, 'the cells are drawn');
   assert.equal(comparison.grey, 0);
   assert.equal(comparison.differing, 0);
