@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
 #include "text/FontFamilies.h"
@@ -326,7 +327,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
 }
 
 QLineEdit* FontDialogWindow::AddEdit(const char* name) {
-    auto* edit = new QLineEdit(this);
+    auto* edit = new SteadyCaretEdit(this);
     edit->setObjectName(QLatin1StringView(name));
     edit->installEventFilter(this);
     return edit;

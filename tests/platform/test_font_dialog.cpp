@@ -11,6 +11,7 @@
 #include "text/TBitmap.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <functional>
 
@@ -118,6 +120,31 @@ QImage ExpectedSample(const TFont& font, const QString& text, QSize size, QColor
     return ImageOf(bitmap);
 }
 
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The paints of the focused widget while the user does nothing for three blinks of the caret,
+// once it has shown what the user did last.
+int IdlePaints() {
+    PaintCount paints(QApplication::focusWidget());
+    if (!QTest::qWaitFor([&paints] { return paints.Count > 0; })) {
+        return -1;
+    }
+    paints.Count = 0;
+    QTest::qWait(3 * QGuiApplication::styleHints()->cursorFlashTime() / 2);
+    return paints.Count;
+}
+
 } // namespace
 
 class FontDialogTest : public QObject {
@@ -140,6 +167,8 @@ private slots:
     void sizeOutOfRangeKeepsTheDialogOpen();
     void sizeFieldShowsFourDigits();
     void longFaceNameDoesNotWidenTheDialog();
+    void longTextKeepsTheCaretLit_data();
+    void longTextKeepsTheCaretLit();
     void textsTheUserReadsGoThroughTranslation();
 };
 
@@ -514,6 +543,41 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
     QVERIFY(shown.dialogSize.width() <= QGuiApplication::primaryScreen()->availableSize().width());
     QVERIFY(shown.note.contains(QChar(0x2026)));
     QVERIFY(shown.note.size() < 200);
+}
+
+// Qt's line edit measures all of its text at every repaint: in a box that holds a pasted
+// text of a million characters the caret stays lit instead of blinking, so that the idle
+// dialog repaints nothing. A short text blinks again.
+void FontDialogTest::longTextKeepsTheCaretLit_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("face") << "Alt+F";
+    QTest::newRow("style") << "Alt+Y";
+}
+
+void FontDialogTest::longTextKeepsTheCaretLit() {
+    QFETCH(QString, key);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(200); // three blinks in 300 ms
+    TFont font = DesignFont();
+    int blinking = 0, pasted = 0, typed = 0;
+    RunDialog(font, [&](QDialog*) {
+        Press(key);
+        blinking = IdlePaints();
+        QGuiApplication::clipboard()->setText(QString(1000000, 'x'));
+        Press("Ctrl+A");
+        Press("Ctrl+V");
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text().size() > 1000);
+        pasted = IdlePaints();
+        Press("Ctrl+A");
+        Press("type:Bold");
+        typed = IdlePaints();
+    });
+    QCOMPARE(hints->cursorFlashTime(), 200);
+    hints->setCursorFlashTime(flashTime);
+    QVERIFY2(blinking > 0, "a blinking caret repaints its box");
+    QCOMPARE(pasted, 0);
+    QVERIFY(typed > 0);
 }
 
 // Face names and the sample in the script's letters are shown as they are.
