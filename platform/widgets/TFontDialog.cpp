@@ -171,12 +171,16 @@ private:
     const TFont FInitial;
     const TColor FInitialColor;
     FaceCoverage FCoverage;
+    // The script last chosen, or the font's: the faces passed on the way to another, by
+    // typing or by the arrow keys, do not change it.
+    TFontCharset FWantedCharset;
     bool FTyping = false;     // the list follows what is typed, not the other way round
     bool FCompleting = false; // the key at hand types a character
 };
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
-    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)) {
+    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)),
+      FWantedCharset(font.Charset) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
 
@@ -316,12 +320,15 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
     }
     connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(FScriptBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, [this] {
+        FWantedCharset = ChosenCharset();
+        UpdateSample();
+    });
     connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
     connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
-    FaceChanged(font.Charset);
+    FaceChanged(FWantedCharset);
     FFaceEdit->setFocus();
     FFaceEdit->selectAll();
 }
@@ -403,7 +410,7 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
         }
     }
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -416,7 +423,7 @@ void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
     edit->setText(list->currentItem()->text());
     edit->selectAll();
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -434,7 +441,7 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
     UpdateSample();
 }
 
-// The scripts follow the face: the wanted one stays while the new face covers it.
+// The scripts follow the face: the wanted one is chosen whenever the new face covers it.
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
     FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,

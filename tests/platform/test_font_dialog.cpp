@@ -162,6 +162,8 @@ private slots:
     void faceNotInstalledIsNamed();
     void scriptFollowsTheFace_data();
     void scriptFollowsTheFace();
+    void scriptStaysThroughFacesOnTheWay_data();
+    void scriptStaysThroughFacesOnTheWay();
     void accessKeysAreUnique();
     void sizeOutOfRangeKeepsTheDialogOpen_data();
     void sizeOutOfRangeKeepsTheDialogOpen();
@@ -405,6 +407,54 @@ void FontDialogTest::scriptFollowsTheFace() {
     QCOMPARE(shown.script, script);
     QVERIFY2(!shown.scripts.contains(notListed), qPrintable(shown.scripts.join(", ")));
     QCOMPARE(shown.scripts.first(), script == "Symbol" ? "Symbol" : "Default (system)");
+    QCOMPARE(font.Charset, written);
+}
+
+// Typing a face's name key by key passes the faces its first letters complete to, and the
+// arrow keys pass the faces between two; the script chosen last (or the font's) stays
+// wherever the face reached covers it. Only C059 lacks Vietnamese among the faces that
+// begin with "C", and only Fixed has Thai.
+void FontDialogTest::scriptStaysThroughFacesOnTheWay_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<TFontCharset>("charset");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<TFontCharset>("written");
+    QTest::newRow("typed through C059 to Cantarell")
+        << "DejaVu Sans" << VIETNAMESE_CHARSET << QStringList{"type:Cantarell"} << "Vietnamese"
+        << VIETNAMESE_CHARSET;
+    QTest::newRow("arrowed through DejaVu Serif and back")
+        << "Fixed" << THAI_CHARSET << QStringList{"Up", "Down"} << "Thai" << THAI_CHARSET;
+    QTest::newRow("typed to a face without it")
+        << "DejaVu Sans" << VIETNAMESE_CHARSET << QStringList{"type:C059"} << "Default (system)"
+        << DEFAULT_CHARSET;
+    QTest::newRow("chosen on the way")
+        << "DejaVu Sans" << HEBREW_CHARSET
+        << QStringList{"type:Liberation Sans", "Alt+R", "type:G", "Alt+F", "type:DejaVu Sans"}
+        << "Greek" << GREEK_CHARSET;
+}
+
+void FontDialogTest::scriptStaysThroughFacesOnTheWay() {
+    QFETCH(QString, face);
+    QFETCH(TFontCharset, charset);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, script);
+    QFETCH(TFontCharset, written);
+    TFont font = DesignFontWith([&](TFont& f) {
+        f.Name = face.toStdString();
+        f.Style = {};
+        f.Charset = charset;
+    });
+    Shown shown;
+    const bool accepted = RunDialog(font, [&](QDialog* dialog) {
+        for (const QString& step : steps) {
+            Press(step);
+        }
+        Note(dialog, shown);
+        Press("Return");
+    });
+    QVERIFY(accepted);
+    QCOMPARE(shown.script, script);
     QCOMPARE(font.Charset, written);
 }
 
