@@ -148,6 +148,7 @@ private:
     void Refuse(QLineEdit* field, const QString& message);
 
     QString ChosenFace() const;
+    bool Listed(const QString& face) const;
     int ChosenStyle() const; // -1 when the style box names none
     TFontCharset ChosenCharset() const;
     TColor SelectedColor() const;
@@ -448,8 +449,7 @@ void FontDialogWindow::FaceChanged(TFontCharset wanted) {
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
     const QString face = ChosenFace();
-    const bool installed = !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
-    if (installed || face.isEmpty()) {
+    if (Listed(face) || face.isEmpty()) {
         FFaceNote->clear();
     } else {
         const QString shown =
@@ -552,6 +552,10 @@ QString FontDialogWindow::ChosenFace() const {
     return found.isEmpty() ? face : found.first()->text();
 }
 
+bool FontDialogWindow::Listed(const QString& face) const {
+    return !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
+}
+
 int FontDialogWindow::ChosenStyle() const {
     for (int i = 0; i < FStyleList->count(); ++i) {
         if (QString::compare(FStyleList->item(i)->text(), FStyleEdit->text(),
@@ -595,9 +599,12 @@ void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
 }
 
 // OK, and Return from any field, takes what every field shows; a field that names nothing
-// keeps the dialog open with the Windows dialog's message.
+// keeps the dialog open with the Windows dialog's message. A face that is not listed counts
+// only while it is the font's own name, which a settings file may hold.
 void FontDialogWindow::accept() {
-    if (ChosenFace().trimmed().isEmpty()) {
+    const QString face = ChosenFace();
+    if (face.trimmed().isEmpty() ||
+        (!Listed(face) && face != QString::fromStdString(FInitial.Name))) {
         return Refuse(FFaceEdit, tr("There is no font with that name.\nChoose a font from the "
                                     "list of fonts."));
     }

@@ -165,6 +165,8 @@ private slots:
     void scriptStaysThroughFacesOnTheWay_data();
     void scriptStaysThroughFacesOnTheWay();
     void accessKeysAreUnique();
+    void faceNotListedKeepsTheDialogOpen_data();
+    void faceNotListedKeepsTheDialogOpen();
     void sizeOutOfRangeKeepsTheDialogOpen_data();
     void sizeOutOfRangeKeepsTheDialogOpen();
     void sizeFieldShowsFourDigits();
@@ -488,6 +490,59 @@ void FontDialogTest::accessKeysAreUnique() {
     std::sort(keys.begin(), keys.end());
     QCOMPARE(keys, (QStringList{"C", "F", "K", "R", "S", "T", "U", "Y"}));
     QCOMPARE(reached, (QStringList{"faceEdit", "styleEdit", "sizeEdit", "colorBox", "scriptBox"}));
+}
+
+// OK with a name that no listed face has shows the Windows dialog's message and keeps the
+// dialog open, the name selected for retyping; only the font's own name, installed or not,
+// is taken as it is. A listed name in other letter case is that face.
+void FontDialogTest::faceNotListedKeepsTheDialogOpen_data() {
+    QTest::addColumn<QString>("typed"); // empty: the face box as the dialog opened
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a file's name") << "focus-test.gdf" << true << QString();
+    QTest::newRow("no such face") << "Nothing Like It" << true << QString();
+    QTest::newRow("blanks") << "   " << true << QString();
+    QTest::newRow("the font's own, not installed") << QString() << false << "MS Sans Serif";
+    QTest::newRow("the font's own, typed") << "MS Sans Serif" << false << "MS Sans Serif";
+    QTest::newRow("listed, other case") << "liberation serif" << false << "Liberation Serif";
+}
+
+void FontDialogTest::faceNotListedKeepsTheDialogOpen() {
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, written);
+    TFont font = DesignFont();
+    bool openAfter = false;
+    QString shownBefore, selectedAfter;
+    const MessageBoxWatch boxes;
+    const bool accepted = RunDialog(font, [&](QDialog* dialog) {
+        auto* faceEdit = dialog->findChild<QLineEdit*>("faceEdit");
+        if (!typed.isEmpty()) {
+            TypeInto(faceEdit, typed);
+        }
+        shownBefore = faceEdit->text();
+        Press("Return");
+        openAfter = dialog->isVisible();
+        if (openAfter) {
+            QVERIFY(QTest::qWaitFor([faceEdit] { return faceEdit->hasFocus(); }));
+            selectedAfter = faceEdit->selectedText();
+        }
+    });
+    if (!refused) {
+        QVERIFY(accepted);
+        QCOMPARE(QString::fromStdString(font.Name), written);
+        QCOMPARE(boxes.Texts(), QStringList());
+        return;
+    }
+    QVERIFY(openAfter);
+    QCOMPARE(
+        boxes.Texts(),
+        QStringList{"There is no font with that name.\nChoose a font from the list of fonts."});
+    QCOMPARE(boxes.Boxes.first().caption, "Font");
+    QCOMPARE(boxes.Boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(selectedAfter, shownBefore);
+    QVERIFY(!accepted);
+    QCOMPARE(font, DesignFont());
 }
 
 // OK stays usable for any size; pressing it with a size outside 1 to 1638 (or none) shows
