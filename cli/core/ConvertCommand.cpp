@@ -70,7 +70,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
     for (int height : cellHeights) {
         items.push_back({settings.Face, width, height, std::nullopt, settings.CodePage});
     }
-    const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
+    const std::vector<gdf::files::OutputFile> files = OutputFiles(pattern, items, WithGdfExtension);
 
     // One height a task, each with cells of its own; the files are written here, in the
     // list's order, so messages and a failure come as they would one height at a time.
@@ -112,7 +112,8 @@ const TCommand& ConvertCommand() {
             "page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name is\n"
             "checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
             {
-                {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
+                {"--output", "-o", "FILE",
+                 "the GD font file to write, a pattern, or - for the standard output (required)"},
                 FaceOptionHelp(),
                 FontFileOptionHelp(),
                 {"--height", "", "HEIGHT", "the cell height, or a comma list (default 24)"},

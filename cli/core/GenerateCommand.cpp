@@ -104,7 +104,8 @@ int Generate(const TArguments& arguments, TConsole& console) {
         fonts.push_back(font);
         items.push_back({font.Name, cell.Width, cell.Height, size, codePage});
     }
-    const std::vector<std::string> files = OutputFileNames(pattern, items, ForceGdfExtension);
+    const std::vector<gdf::files::OutputFile> files =
+        OutputFiles(pattern, items, ForceGdfExtension);
     // A list draws one size a task, the cells in memory, and writes the files here in the
     // list's order, so messages and a failure come as they would one size at a time. Cells
     // drawn ahead wait for their turn, up to twice as many as threads: large cells draw on
@@ -169,7 +170,8 @@ const TCommand& GenerateCommand() {
                 "e.g. -o '{face}-{size}pt.gdf'. Every name is checked before a file is written.\n"
                 "FILE gets \".gdf\" unless it ends in \".gdf\" already, in any case.\n",
             {
-                {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
+                {"--output", "-o", "FILE",
+                 "the GD font file to write, a pattern, or - for the standard output (required)"},
                 FaceOptionHelp(),
                 FontFileOptionHelp(),
                 {"--size", "", "POINTS",
