@@ -152,7 +152,8 @@ void TForm1::FormCreate() {
     FChars = AllCodes();
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
-    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment());
+    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment(),
+                                           IsSystemFolder(FAppDir));
     FActivated = false;
     FSaveSettings = true;
 }
