@@ -17,6 +17,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -68,17 +69,19 @@ val Picture(const TBitmap& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         const uint8_t* row = pixels.Line(y);
         uint8_t* out = rgba.data() + size_t(y) * size_t(bitmap.Width()) * 4;
-        for (int x = 0; x < bitmap.Width(); ++x, out += 4) {
-            if (pixels.Gray()) {
+        if (pixels.Gray()) {
+            for (int x = 0; x < bitmap.Width(); ++x, out += 4) {
                 out[0] = out[1] = out[2] = row[x];
-            } else {
-                const uint32_t value = uint32_t(row[x * 4]) | uint32_t(row[x * 4 + 1]) << 8 |
-                                       uint32_t(row[x * 4 + 2]) << 16;
-                out[0] = uint8_t(value >> 16);
-                out[1] = uint8_t(value >> 8);
-                out[2] = uint8_t(value);
+                out[3] = 255;
             }
-            out[3] = 255;
+            continue;
+        }
+        // 0xFFRRGGBB in the module's little-endian order is B, G, R, A: red and blue swap.
+        for (int x = 0; x < bitmap.Width(); ++x, out += 4) {
+            uint32_t value;
+            std::memcpy(&value, row + x * 4, 4);
+            value = (value & 0xFF00FF00u) | (value >> 16 & 0xFFu) | (value & 0xFFu) << 16;
+            std::memcpy(out, &value, 4);
         }
     }
     val picture = val::object();

@@ -80,10 +80,14 @@
     return available;
   }
 
+  // The box's size in CSS pixels, kept up to date by a ResizeObserver, so that a rebuild need
+  // not wait for the layout of the controls it follows.
+  let boxSize = null;
+
   // The canvas covers whole device pixels of the box, its backing store one to one with them.
   function PreviewSize() {
     const ratio = window.devicePixelRatio || 1;
-    const box = controls.box.getBoundingClientRect();
+    const box = boxSize || controls.box.getBoundingClientRect();
     const device = { width: WholeDevicePixels(Math.max(1, Math.floor(box.width * ratio)), ratio),
                      height: WholeDevicePixels(Math.max(1, Math.floor(box.height * ratio)), ratio) };
     const factor = PixelFactor();
@@ -103,7 +107,10 @@
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, canvas.width, canvas.height);
     if (picture.width > 0 && picture.height > 0) {
-      const image = new ImageData(new Uint8ClampedArray(picture.pixels), picture.width, picture.height);
+      // A view of the module's memory, not a copy; it is drawn before the module runs again.
+      const pixels = picture.pixels;
+      const image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length),
+                                  picture.width, picture.height);
       if (size.factor === 1) {
         context.putImageData(image, 0, 0);
       } else {
@@ -161,10 +168,15 @@
     document.dispatchEvent(new CustomEvent('previewdrawn'));
   }
 
+  // A message to the page's own port runs the rebuild as a task of its own, after the event
+  // that asked for it; a timer would wait for its clamp (4 ms and more).
+  const rebuildChannel = new MessageChannel();
+  rebuildChannel.port1.onmessage = Rebuild;
+
   function RequestRebuild() {
     if (!rebuildPending) {
       rebuildPending = true;
-      setTimeout(Rebuild, 0);
+      rebuildChannel.port2.postMessage(null);
     }
   }
 
@@ -308,7 +320,11 @@
         OpenFile(event.dataTransfer.files[0]);
       }
     });
-    window.addEventListener('resize', RequestRebuild);
+    new ResizeObserver((entries) => {
+      const size = entries[entries.length - 1].contentRect;
+      boxSize = { width: size.width, height: size.height };
+      RequestRebuild();
+    }).observe(controls.box);
     // A change of zoom that keeps the window's size changes the pixel ratio alone.
     let ratioQuery = null;
     const WatchRatio = () => {
@@ -331,6 +347,7 @@
       if ([...controls.codePage.options].some((option) => option.value === codePage)) {
         controls.codePage.value = codePage;
       }
+      state.readyAt = performance.now();
       state.ready = true;
       Say('Choose a font file, or drop one onto the page.');
       document.dispatchEvent(new CustomEvent('tavrelready'));
