@@ -214,24 +214,6 @@ std::vector<std::string> StyleNames(FT_Face face, const FT_Var_Named_Style* inst
     return styles;
 }
 
-// The legacy family of an sfnt face (name ID 1), as the face list shows it.
-std::string LegacyFamilyName(FT_Face face) {
-    std::vector<SfntNameEntry> entries;
-    std::vector<const unsigned char*> strings;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName entry;
-        if (FT_Get_Sfnt_Name(face, i, &entry) == 0) {
-            entries.push_back({entry.platform_id, entry.encoding_id, entry.language_id,
-                               entry.name_id, uint16_t(entry.string_len)});
-            strings.push_back(entry.string);
-        }
-    }
-    const int chosen = ChosenFamilyName(entries);
-    return chosen < 0 ? std::string()
-                      : FamilyNameText(entries[size_t(chosen)], strings[size_t(chosen)]);
-}
-
 bool IsBasicStyle(const std::string& style) {
     for (const char* basic : {"Regular", "Bold", "Italic", "Bold Italic"}) {
         if (codepage::EqualIgnoringAsciiCase(style, basic)) {
@@ -348,6 +330,23 @@ std::runtime_error FileError(const std::string& path, FT_Error error) {
 }
 
 } // namespace
+
+std::string LegacyFamilyName(FT_Face face) {
+    std::vector<SfntNameEntry> entries;
+    std::vector<const unsigned char*> strings;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName entry;
+        if (FT_Get_Sfnt_Name(face, i, &entry) == 0) {
+            entries.push_back({entry.platform_id, entry.encoding_id, entry.language_id,
+                               entry.name_id, uint16_t(entry.string_len)});
+            strings.push_back(entry.string);
+        }
+    }
+    const int chosen = ChosenFamilyName(entries);
+    return chosen < 0 ? std::string()
+                      : FamilyNameText(entries[size_t(chosen)], strings[size_t(chosen)]);
+}
 
 std::vector<FileFace> ReadFileFaces(FT_Library library, const std::string& path) {
     std::vector<FileFace> faces;

@@ -23,6 +23,11 @@ struct FileFace {
     std::vector<int> strikes; // the pixel sizes of a bitmap face
 };
 
+// The legacy family (name ID 1) of an open sfnt face, as FreeType reads its name table: the
+// Windows name (the last in US English, else the first), else the first Macintosh Roman one;
+// empty where it has none.
+std::string LegacyFamilyName(FT_Face face);
+
 // The faces of a font file in the file's order: each face, then its named instances that
 // differ from it; a variable font's whole design space is listed through its instances.
 // Throws std::runtime_error with the user's message, naming the file and FreeType's reason,
