@@ -11,7 +11,6 @@
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
