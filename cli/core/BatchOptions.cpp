@@ -98,18 +98,18 @@ void RequireDistinctOutputs(const std::vector<std::string>& names) {
     }
 }
 
-void RequireNoInputReplaced(const std::vector<std::string>& outputs,
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
                             const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
         struct stat in;
         if (stat(input.c_str(), &in) != 0) {
             continue;
         }
-        for (const std::string& output : outputs) {
+        for (const gdf::files::OutputFile& output : outputs) {
             struct stat out;
-            if (stat(output.c_str(), &out) == 0 && out.st_dev == in.st_dev &&
-                out.st_ino == in.st_ino) {
-                throw EUsageError("'" + output + "' is the input file '" + input +
+            if (!output.IsStandardOutput() && stat(output.Name().c_str(), &out) == 0 &&
+                out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
+                throw EUsageError("'" + output.Name() + "' is the input file '" + input +
                                   "'; write to another file");
             }
         }
@@ -133,6 +133,24 @@ std::vector<std::string> OutputFileNames(std::string_view pattern,
     }
     RequireDistinctOutputs(names);
     return names;
+}
+
+gdf::files::OutputFile OutputOf(const std::string& name) {
+    return name == "-" ? gdf::files::OutputFile::StandardOutput() : gdf::files::OutputFile(name);
+}
+
+std::vector<gdf::files::OutputFile>
+OutputFiles(std::string_view pattern, const std::vector<TOutputFields>& items,
+            std::string (*withExtension)(const std::string& name)) {
+    if (pattern == "-") {
+        if (items.size() != 1) {
+            throw EUsageError("-o -: the standard output takes one file; give one size, or a "
+                              "pattern that names a file for each");
+        }
+        return {gdf::files::OutputFile::StandardOutput()};
+    }
+    const std::vector<std::string> names = OutputFileNames(pattern, items, withExtension);
+    return {names.begin(), names.end()};
 }
 
 } // namespace gdf::cli

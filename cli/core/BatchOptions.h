@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/ReplacingFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +36,8 @@ void RequireDistinctOutputs(const std::vector<std::string>& names);
 
 // A usage error when an output is one of the inputs, by any name (a link, "./f.gdf"): the
 // file is compared by its device and inode, and a file that does not exist yet is no input.
-void RequireNoInputReplaced(const std::vector<std::string>& outputs,
+// The standard output is no file.
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
                             const std::vector<std::string>& inputs);
 
 // The files of one call that writes a file per item: the pattern expanded with each item's
@@ -43,5 +46,15 @@ void RequireNoInputReplaced(const std::vector<std::string>& outputs,
 std::vector<std::string> OutputFileNames(std::string_view pattern,
                                          const std::vector<TOutputFields>& items,
                                          std::string (*withExtension)(const std::string& name));
+
+// What a name of an output file stands for: "-" for the standard output, any other name for
+// the file of that name, as given.
+gdf::files::OutputFile OutputOf(const std::string& name);
+
+// OutputFileNames as the files to write, or the standard output for the pattern "-", which
+// takes one item only.
+std::vector<gdf::files::OutputFile>
+OutputFiles(std::string_view pattern, const std::vector<TOutputFields>& items,
+            std::string (*withExtension)(const std::string& name));
 
 } // namespace gdf::cli

@@ -41,6 +41,9 @@ int ExportC(const TArguments& arguments, TConsole&) {
         throw EUsageError("--name: '" + name + "' is not a C identifier");
     }
     const std::string source = arguments.Required("--output");
+    if (source == "-") {
+        throw EUsageError("-o -: export-c writes two files, OUT.c and OUT.h; give OUT.c");
+    }
     const std::string header = HeaderPath(source);
 
     const std::string& file = arguments.Positionals()[0];

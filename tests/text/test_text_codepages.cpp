@@ -24,6 +24,7 @@ private slots:
     void codePageOverridesTheCharset_data();
     void codePageOverridesTheCharset();
     void knownCodePages();
+    void thaiFromTis620IsWindows874();
     void undefinedBytesAreControlCodes();
     void undefinedBytesHoldNoLetter();
     void systemCodePageFollowsTheLocale_data();
@@ -112,6 +113,20 @@ void TextCodePagesTest::knownCodePages() {
     }
     // Asking does not change what an unknown code page reads as.
     QCOMPARE(uint(CodePage::Get(99999).ToUnicode(0xE9)), 0xE9u);
+}
+
+// The Thai code page of a C library without CP874 (the browser's) equals glibc's CP874 table.
+void TextCodePagesTest::thaiFromTis620IsWindows874() {
+    CodePageTable table;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table.characters[byte] = byte;
+    }
+    QVERIFY(ReadThaiFromTis620(table));
+    const CodePage& windows = CodePage::Get(874);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        QCOMPARE(uint(table.characters[byte]), uint(windows.ToUnicode(uchar(byte))));
+        QCOMPARE(table.defined[byte], windows.Defined(uchar(byte)));
+    }
 }
 
 void TextCodePagesTest::undefinedBytesAreControlCodes() {
