@@ -2,8 +2,8 @@
 
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
-#include "text/FontMatch.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +14,8 @@ typedef struct _FcPattern FcPattern;
 typedef struct _FcConfig FcConfig;
 
 namespace gdf::text::engine {
+
+struct FcPatternDeleter; // FontMatch.h, which needs fontconfig's header
 
 // The faces the layer can draw, each under the family name the desktop's font menus give it:
 // its own legacy (name ID 1) family, "DejaVu Sans Condensed" or "Cantarell Light" where
@@ -38,7 +40,7 @@ public:
     std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
     // The description of a listed face (of a user's file first) as the catalogue read it: its
     // characters and languages, without reading its file again. Null when none is listed.
-    FcPatternPtr FacePattern(const std::string& file, int index);
+    std::unique_ptr<FcPattern, FcPatternDeleter> FacePattern(const std::string& file, int index);
     // Adds the faces of a font file for the rest of the run, read-only and in place, and
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
