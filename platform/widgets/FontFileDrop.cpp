@@ -1,13 +1,14 @@
 #include "platform/widgets/FontFileDrop.h"
 
+#include "platform/core/FileUris.h"
 #include "text/FontFamilies.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMimeData>
-#include <QUrl>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 using namespace gdf::text;
 
@@ -15,32 +16,31 @@ namespace gdf::platform {
 
 namespace {
 
-QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) {
-        return {};
+// The path's bytes as the drop gives them: a name that is no UTF-8 would not survive a
+// QString on its way to open().
+std::optional<std::string> DroppedFile(const QMimeData* data) {
+    const QString uriList = QStringLiteral("text/uri-list");
+    if (!data || !data->hasFormat(uriList)) {
+        return std::nullopt;
     }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            return url.toLocalFile();
-        }
-    }
-    return {};
+    const QByteArray list = data->data(uriList);
+    return FirstLocalFile(std::string_view(list.constData(), size_t(list.size())));
 }
 
 } // namespace
 
 bool HoldsDroppedFile(const QMimeData* data) {
-    return !DroppedFile(data).isEmpty();
+    return DroppedFile(data).has_value();
 }
 
 QString AddDroppedFontFile(const QMimeData* data) {
-    const QString file = DroppedFile(data);
-    if (file.isEmpty()) {
+    const std::optional<std::string> file = DroppedFile(data);
+    if (!file) {
         throw std::runtime_error(
             QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
                 .toStdString());
     }
-    return QString::fromStdString(AddFontFile(QFile::encodeName(file).toStdString()).front());
+    return QString::fromStdString(AddFontFile(*file).front());
 }
 
 } // namespace gdf::platform

@@ -7,7 +7,7 @@ class QMimeData;
 namespace gdf::platform {
 
 // A font file dropped onto a window from a file manager: the text/uri-list of file:// URLs
-// it sends. Only the first local file counts.
+// it sends. Only the first local file counts (FirstLocalFile), its path kept byte for byte.
 
 // Whether the drop holds a local file, so that the window takes it.
 bool HoldsDroppedFile(const QMimeData* data);
