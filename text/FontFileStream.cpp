@@ -190,6 +190,32 @@ void KeepUnpacked(const FileKey& key, const std::shared_ptr<const UnpackedBytes>
     UnpackedFiles[key] = bytes;
 }
 
+// Whether the segments of a PFB file (a Type 1 font in its binary form: segments of 0x80, a
+// type and a length) lie within the file. FreeType allocates what a segment's header claims
+// before it reads the segment, so a file of 600 bytes could have it allocate 4 GB, to find
+// that the file holds no font.
+bool PfbSegmentsFit(int handle, uint64_t size) {
+    uint64_t at = 0;
+    for (;;) {
+        unsigned char header[6];
+        if (files::ReadAt(handle, at, header, 2) < 2 || header[0] != 0x80) {
+            return at > 0; // the segments end here: what follows is not FreeType's to read
+        }
+        if (header[1] == 3) {
+            return true; // the end segment, which has no length
+        }
+        if (files::ReadAt(handle, at, header, 6) < 6) {
+            return false;
+        }
+        const uint64_t length = uint64_t(header[2]) | uint64_t(header[3]) << 8 |
+                                uint64_t(header[4]) << 16 | uint64_t(header[5]) << 24;
+        if (length > size - at - 6) {
+            return false;
+        }
+        at += 6 + length;
+    }
+}
+
 FT_Error OpenStream(FT_Library library, FT_Stream stream, FT_Long index, FT_Face* face) {
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
@@ -216,6 +242,12 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(handle);
         return FT_Err_Cannot_Open_Resource;
+    }
+    unsigned char magic[2] = {};
+    if (files::ReadAt(handle, 0, magic, 2) == 2 && magic[0] == 0x80 && magic[1] == 1 &&
+        !PfbSegmentsFit(handle, uint64_t(info.st_size))) {
+        close(handle);
+        return FT_Err_Unknown_File_Format;
     }
     const FT_Stream file = FileStream(handle, info);
     std::shared_ptr<const UnpackedBytes> unpacked = KeptUnpacked(KeyOf(info));

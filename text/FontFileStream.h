@@ -12,7 +12,8 @@ namespace gdf::text::engine {
 // with pread instead of mapping it into memory. A file cut short while its face is open
 // would make a mapped page fault (SIGBUS) at the next glyph; here the read comes back short
 // and FreeType reports an error. Only regular files are opened, and without waiting: a named
-// pipe is refused at once.
+// pipe is refused at once. A PFB file whose segments claim more than the file holds is of an
+// unknown format at once, without FreeType allocating what they claim.
 //
 // A compressed file (gzip, compress or bzip2, as FreeType reads them for PCF) is unpacked
 // once into memory, which the faces of that file share, and read there: FreeType would unpack

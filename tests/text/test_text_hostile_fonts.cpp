@@ -1,12 +1,19 @@
 #include "MadeFonts.h"
+#include "RunInChild.h"
 #include "TextTestSupport.h"
 
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
+#include <QFile>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
 
 using namespace gdf::text;
 using namespace gdf::platform;
@@ -25,6 +32,7 @@ private slots:
     void bitmapLargerThanTheLimitIsRefused();
     void stretchedTextIsTheStretchedPicture_data();
     void stretchedTextIsTheStretchedPicture();
+    void typeOneSegmentLongerThanItsFileIsRefusedAtOnce();
 };
 
 namespace {
@@ -225,6 +233,48 @@ void TextHostileFontsTest::stretchedTextIsTheStretchedPicture() {
         }
         ClearFontCaches();
     }
+}
+
+// Found by fuzz_font_scripts: a PFB of 600 bytes whose first segment claims 4 GB had FreeType
+// allocate them before it found no font. In a child whose data may grow by 256 MB at most.
+void TextHostileFontsTest::typeOneSegmentLongerThanItsFileIsRefusedAtOnce() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory counts as the program's data");
+#endif
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("claims.pfb").toStdString();
+    std::string bytes("\x80\x01\x8b\xfd\xff\xfb", 6);
+    bytes += "%!PS-AdobeFont-1.0: GdfClaims 001.000\n";
+    bytes.resize(600, ' ');
+    QVERIFY(WriteBytes(file, bytes));
+    // The child runs as nobody when the tests run as root.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const std::string result = RunInChild([&]() -> std::string {
+        rlimit limit;
+        getrlimit(RLIMIT_DATA, &limit);
+        std::ifstream status("/proc/self/status");
+        size_t data = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmData:")) {
+                data = size_t(std::stoull(line.substr(7))) * 1024;
+            }
+        }
+        limit.rlim_cur = rlim_t(data + (size_t(256) << 20));
+        if (setrlimit(RLIMIT_DATA, &limit) != 0) {
+            return "cannot bound the data";
+        }
+        try {
+            AddFontFile(file);
+            return "added";
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    });
+    QCOMPARE(QString::fromStdString(result), "Cannot use the font file \"" +
+                                                 QString::fromStdString(file) +
+                                                 "\": unknown file format.");
 }
 
 QTEST_GUILESS_MAIN(TextHostileFontsTest)
