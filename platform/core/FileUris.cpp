@@ -2,6 +2,8 @@
 
 #include "codepage/Ascii.h"
 
+#include <algorithm>
+
 using namespace gdf::codepage;
 
 namespace gdf::platform {
@@ -24,6 +26,11 @@ std::string_view Trimmed(std::string_view text) {
 
 // The local path of one URI, or nothing.
 std::optional<std::string> LocalPath(std::string_view uri) {
+    // No URI holds a control character; a path that did would be cut short at a NUL.
+    if (std::any_of(uri.begin(), uri.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return std::nullopt;
+    }
     constexpr std::string_view Scheme = "file:";
     if (uri.size() < Scheme.size() ||
         !EqualIgnoringAsciiCase(uri.substr(0, Scheme.size()), Scheme)) {

@@ -41,6 +41,9 @@ const UriListCase Cases[] = {
     {"EscapedQueryMark", "file:///tmp/a%3F.ttf\r\n", "/tmp/a?.ttf"},
     {"BrokenEscape", "file:///tmp/a%G1.ttf\r\nfile:///tmp/b%4\r\nfile:///c\r\n", "/c"},
     {"NulByte", "file:///tmp/a%00b\r\n", std::nullopt},
+    // Found by fuzz_uri_list: a NUL of its own would have cut the path short at open().
+    {"ControlCharacters",
+     std::string("file:///tmp/a") + '\0' + "b\r\nfile:///tmp/\x1b[2J\r\nfile:///c", "/c"},
     {"Nothing", "", std::nullopt},
 };
 
