@@ -25,8 +25,6 @@ private slots:
 
 namespace {
 
-constexpr size_t MB = 1024 * 1024;
-
 // The data the process maps now (VmData), in bytes.
 size_t MappedData() {
     std::ifstream status("/proc/self/status");
