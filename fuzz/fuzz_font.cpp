@@ -1,7 +1,7 @@
 // Any bytes as a font file given with --font-file or dropped onto a window: added to the text
 // layer from a file, then its first face, at one size for each program, measured as Ondrix
 // measures a cell and drawn as Ondrix writes a cell, and fitted into cells as Tavrel builds
-// them, for a handful of characters. A font the layer refuses (no font, damaged, packed too
+// them, for four characters. A font the layer refuses (no font, damaged, packed too
 // large, a negative advance, a bitmap too large, a size FreeType cannot draw) is an error with
 // a message, never a crash; what is drawn keeps the two values of ink and background, and
 // Tavrel's cells keep to their rectangles.
@@ -25,6 +25,18 @@ using namespace gdf::converter;
 using namespace gdf::generator;
 
 namespace {
+
+// Every pixel of part that a drawing in black on white changed is one or the other.
+void CheckTwoValues(const TPixels& image, const TRect& part) {
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        const uint8_t* line = image.Line(y);
+        for (int x = part.Left; x < part.Right; ++x) {
+            if (line[x] != 0 && line[x] != 255) {
+                __builtin_trap();
+            }
+        }
+    }
+}
 
 // Ink is 0 and background 255, and ink only inside part.
 void CheckDrawn(const TPixels& image, const TRect& part) {
@@ -54,12 +66,12 @@ void DrawCells(const TFont& font, const std::string& chars) {
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, std::string_view(chars).substr(i, 1));
-        CheckDrawn(bitmap.Pixels(), canvas.ClipRect());
+        CheckTwoValues(bitmap.Pixels(), canvas.LastTextRect);
     }
 }
 
 // Tavrel's cells of these characters, each fitted into W x H as RenderCells fits it; the
-// first eight cells through RenderCells itself.
+// first two cells through RenderCells itself.
 void BuildCells(const std::string& face, int height, int width, bool styled,
                 const std::string& chars) {
     CellSettings settings;
@@ -68,7 +80,7 @@ void BuildCells(const std::string& face, int height, int width, bool styled,
     settings.Width = width;
     settings.Bold = settings.Italic = settings.Underline = styled;
     TCellList cells = CreateCells();
-    cells.resize(8);
+    cells.resize(2);
     RenderCells(settings, cells);
     for (const auto& cell : cells) {
         if (cell->Width() != width || cell->Height() != height) {

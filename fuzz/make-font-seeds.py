@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Rebuilds fuzz/corpus/font, the seeds of fuzz_font (needs Debian's python3-fonttools,
+"""Rebuilds fuzz/corpus/font and fuzz/corpus/font_scripts, the seeds of fuzz_font and
+fuzz_font_scripts (needs Debian's python3-fonttools,
 xfonts-utils' bdftopcf and fonttosfnt, and t1utils' t1asm). Each seed is two bytes choosing
 the sizes and the characters, then a font file: the test fixtures (TrueType, a symbol font,
 one cut short, the hostile ones), a CFF OpenType font, a collection of both kinds, a Type 1
@@ -278,3 +279,9 @@ if __name__ == "__main__":
     for name, (sizes, data) in seeds.items():
         # The second byte chooses the characters: from "A" on.
         open(os.path.join(out, name), "wb").write(bytes([sizes, 33]) + data)
+    # fuzz_font_scripts: one byte for the size (128: none), then a font of each format.
+    scripts = os.path.join(here, "corpus", "font_scripts")
+    os.makedirs(scripts, exist_ok=True)
+    for name in ("spare.ttf", "symbol.ttf", "controls.ttf", "cff.otf", "collection.ttc",
+                 "type1.pfb", "seed.pcf.gz", "seed.otb"):
+        open(os.path.join(scripts, name), "wb").write(bytes([128]) + seeds[name][1])

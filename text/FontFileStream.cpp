@@ -141,11 +141,10 @@ Unpacking Unpack(FT_Stream source, UnpackedBytes& bytes) {
             }
         } else {
             constexpr unsigned long Chunk = 64 * 1024;
+            std::vector<unsigned char> chunk(Chunk);
             for (;;) {
-                const size_t had = bytes.size();
-                bytes.resize(had + Chunk);
-                const unsigned long got = packed.read(&packed, had, bytes.data() + had, Chunk);
-                bytes.resize(had + got);
+                const unsigned long got = packed.read(&packed, bytes.size(), chunk.data(), Chunk);
+                bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got));
                 if (bytes.size() > MaxUnpackedFontBytes) {
                     result = Unpacking::TooLarge;
                     break;
