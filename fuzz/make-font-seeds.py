@@ -184,7 +184,15 @@ def type1():
 
 
 def otb(bdf):
-    return run_tool("fonttosfnt", "seed.bdf", bdf, lambda source, target: ["-o", target, source])
+    data = run_tool("fonttosfnt", "seed.bdf", bdf, lambda source, target: ["-o", target, source])
+    # fonttosfnt dates the file now: the date goes, so that every run makes the same bytes.
+    folder = tempfile.mkdtemp()
+    path = os.path.join(folder, "seed.otb")
+    open(path, "wb").write(data)
+    font = TTFont(path)
+    font["head"].created = font["head"].modified = 0
+    font.save(path)
+    return open(path, "rb").read()
 
 
 def collection(*fonts):
