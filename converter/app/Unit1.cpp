@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 
 #include <exception>
@@ -142,6 +144,22 @@ bool TForm1::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+// The edit boxes claim some keys of the window's buttons for editing of their own (Ctrl+U
+// deletes the whole text on X11); the buttons' shortcuts go to the buttons.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const TSpeedButton* button : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton,
+                                           SpeedButton1, SpeedButton2}) {
+            if (button->shortcut() == keys) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
