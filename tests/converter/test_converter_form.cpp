@@ -704,6 +704,10 @@ void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
         {form.Label2->text(), "[Height]"},
         {form.Label3->text(), "[Char Width]"},
         {form.SpeedButton1->text(), "[Save to File]"},
+        // The names of the keys as Qt translates them.
+        {form.BoldButton->toolTip(), "[[Bold] ([Ctrl][+]B)]"},
+        {form.SpeedButton1->toolTip(), "[[Save to File] ([Ctrl][+]S)]"},
+        {form.SpeedButton2->toolTip(), "[[About] ([F1])]"},
         {form.Label4->text(), "[Preview]"},
         {form.SaveDialog1.Title, "[Save Font To]"},
         {form.SaveDialog1.Filter, "[Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*]"},
