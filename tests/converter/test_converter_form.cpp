@@ -48,6 +48,8 @@ private slots:
     void shortcutsWorkWhereverTheFocusIs();
     void saveShortcutWaitsForSizesThatCanBeSaved();
     void tooltipsNameTheShortcuts();
+    void typedFaceNameGoesOnThroughSpaces_data();
+    void typedFaceNameGoesOnThroughSpaces();
     void everyChangeRebuilds_data();
     void everyChangeRebuilds();
     void sizeTextsThatAreNoNumbersDisableSave_data();
@@ -329,6 +331,34 @@ void ConverterFormTest::tooltipsNameTheShortcuts() {
     QCOMPARE(form.StrikeoutButton->text(), "S");
     QCOMPARE(form.SpeedButton1->text(), "Save to File");
     QCOMPARE(form.SpeedButton2->text(), "");
+}
+
+void ConverterFormTest::typedFaceNameGoesOnThroughSpaces_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Cantarell L") << "Cantarell L" << "Cantarell Light";
+    QTest::newRow("DejaVu Sans M") << "DejaVu Sans M" << "DejaVu Sans Mono";
+    QTest::newRow("lower case") << "dejavu sans c" << "DejaVu Sans Condensed";
+    QTest::newRow("a space last") << "Liberation " << "Liberation Mono";
+}
+
+// Typed into the closed face list, a name goes on through its spaces: a space is part of it
+// and does not open the list.
+void ConverterFormTest::typedFaceNameGoesOnThroughSpaces() {
+    QFETCH(QString, typed);
+    QFETCH(QString, face);
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form.frxFontComboBox1);
+    RebuildCounter counter(&form);
+    QTest::keyClicks(form.frxFontComboBox1, typed);
+    QVERIFY(!form.frxFontComboBox1->view()->isVisible());
+    QCOMPARE(form.frxFontComboBox1->Text(), face);
+    QTRY_VERIFY(counter.Count > 0);
+    QCoreApplication::processEvents();
+    CellSettings settings = StartSettings(form);
+    settings.Face = face.toStdString();
+    CompareWithOneRebuild(form, settings);
 }
 
 namespace {
