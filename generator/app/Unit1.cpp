@@ -10,6 +10,7 @@
 #include "generator/settings/SettingsLocation.h"
 #include "platform/inifile/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/EmptyCellsWarning.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
 #include "platform/widgets/ShowMessage.h"
@@ -49,17 +50,15 @@ constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 // A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
 QString NoInkWarning(const TFont& font, const TCellSize& cell) {
-    if (cell.Width == 0 || cell.Height == 0) {
+    if (EmptyCells(cell.Width, cell.Height)) {
         const QString why =
             cell.Height == 0
                 ? TForm1::tr("The face \"%1\" has a character cell 0 pixels high at this size.")
                 : TForm1::tr("The face \"%1\" has no character wider than 0 pixels at this size.");
-        return TForm1::tr("The font file was written, but its cells are %1 x %2 pixels: it holds "
-                          "no characters, and PHP's imageloadfont() will not load it.")
-                   .arg(cell.Width)
-                   .arg(cell.Height) +
-               QStringLiteral("\n\n") + why.arg(QString::fromStdString(font.Name)) + ' ' +
-               TForm1::tr("Choose a larger size or another face and generate the file again.");
+        return EmptyCellsWarning(
+            cell.Width, cell.Height,
+            why.arg(QString::fromStdString(font.Name)) + ' ' +
+                TForm1::tr("Choose a larger size or another face and generate the file again."));
     }
     QString why;
     if (ColorToRGB(font.Color) == clWhite) {
