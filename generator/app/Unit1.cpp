@@ -49,7 +49,7 @@ constexpr QSize DesignClientSize(471, 285);
 constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 // A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
-QString NoInkWarning(const TFont& font, const TCellSize& cell) {
+QString NoInkWarning(const TFont& font, const TCellSize& cell, std::string_view chars) {
     if (EmptyCells(cell.Width, cell.Height)) {
         const QString why =
             cell.Height == 0
@@ -65,6 +65,13 @@ QString NoInkWarning(const TFont& font, const TCellSize& cell) {
         why = TForm1::tr("The font colour is white, and a GD font file keeps as ink only what is "
                          "not white, so every cell is empty. Choose another colour and generate "
                          "the file again.");
+    } else if (const std::optional<int> inked = SmallestInkedSize(font, chars)) {
+        why = TForm1::tr("The face \"%1\" draws no ink at size %2: the size is too small for it. "
+                         "It draws at size %3; choose that size or a larger one and generate the "
+                         "file again.")
+                  .arg(QString::fromStdString(font.Name))
+                  .arg(font.Size())
+                  .arg(*inked);
     } else {
         const int codePage = CodePageOf(font);
         why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
@@ -272,7 +279,7 @@ void TForm1::Button1Click() {
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {
-        ShowWarning(NoInkWarning(FontDialog1.Font, generated));
+        ShowWarning(NoInkWarning(FontDialog1.Font, generated, FChars));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "generator/core/FontFileGeneration.h"
 #include "generator/core/GdfFileName.h"
 #include "generator/core/PreviewPicture.h"
+#include "text/FontFamilies.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -39,6 +40,8 @@ private slots:
     void failedGenerationLeavesTheOldFile();
     void tinySizesGiveFilesOfTheMeasuredCell_data();
     void tinySizesGiveFilesOfTheMeasuredCell();
+    void smallestInkedSize_data();
+    void smallestInkedSize();
     void previewBackgroundComplementsTheStoredColour_data();
     void previewBackgroundComplementsTheStoredColour();
     void previewColumns_data();
@@ -270,6 +273,40 @@ void GeneratorCoreTest::tinySizesGiveFilesOfTheMeasuredCell() {
              QByteArray::number(cell.Width, 16).rightJustified(2, '0') + "000000" +
                  QByteArray::number(cell.Height, 16).rightJustified(2, '0') + "000000");
     QCOMPARE(PreviewImage(font, AllCodes(), 100, 40).size(), QSize(100, 40));
+}
+
+void GeneratorCoreTest::smallestInkedSize_data() {
+    QTest::addColumn<QString>("file"); // a font file added for the row, or none
+    QTest::addColumn<TFont>("font");
+    QTest::addColumn<int>("size"); // 0: none
+    const QString emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    // Its one strike of 109 pixels scaled to 1 pixel per em leaves nothing.
+    TFont font = FontOf("Noto Color Emoji", -1);
+    font.SetSize(1);
+    QTest::newRow("Noto Color Emoji from 1 point") << emoji << font << 2;
+    QTest::newRow("an inked face: the next size") << QString() << FontOf("DejaVu Sans", -13) << 11;
+    QTest::newRow("no glyph for the codes, an empty missing-glyph shape")
+        << GDF_SOURCE_DIR "/tests/fonts/spare/GdfBlank.ttf" << FontOf("Gdf Blank", -1) << 0;
+    TFont largest = FontOf("DejaVu Sans", -1);
+    largest.SetSize(LargestTriedSize);
+    QTest::newRow("nothing tried above the largest size") << QString() << largest << 0;
+}
+
+void GeneratorCoreTest::smallestInkedSize() {
+    QFETCH(QString, file);
+    QFETCH(TFont, font);
+    QFETCH(int, size);
+    if (!file.isEmpty()) {
+        AddFontFile(file.toStdString());
+    }
+    const std::optional<int> found = SmallestInkedSize(font, AllCodes());
+    QCOMPARE(found.value_or(0), size);
+    if (found) {
+        // The size found draws; the one asked for did not, unless it had ink of its own.
+        TFont at = font;
+        at.SetSize(*found);
+        QVERIFY(GenerateFontCells(at, AllCodes()).Inked);
+    }
 }
 
 void GeneratorCoreTest::previewBackgroundComplementsTheStoredColour_data() {
