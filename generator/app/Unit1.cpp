@@ -11,12 +11,14 @@
 #include "platform/inifile/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/EmptyCellsWarning.h"
+#include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
+#include "text/FontFamilies.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -96,7 +98,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
-      FAppDirForTests(appDir) {
+      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)) {
     setWindowTitle(tr("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org"));
     setFont(FormFont());
     QPalette palette = this->palette();
@@ -112,6 +114,14 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(tr("Preview (The font-color is not stored inside the GD-fontfile):"));
     Image1->setObjectName(QStringLiteral("Image1"));
+    FFontFileNote->setObjectName(QStringLiteral("FontFileNote"));
+    FFontFileNote->setWordWrap(true);
+    FFontFileNote->setMargin(3);
+    FFontFileNote->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FFontFileNote->setBackgroundRole(QPalette::ToolTipBase);
+    FFontFileNote->setForegroundRole(QPalette::ToolTipText);
+    FFontFileNote->setAutoFillBackground(true);
+    FFontFileNote->hide();
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
@@ -181,7 +191,28 @@ void TForm1::FormActivate() {
     FActivated = true;
     {
         const TIniFile ini(SettingsFileName());
+        // Before the face is read, so that a face of the file is drawn from it.
+        const QString fontFile = LoadFontFile(ini);
+        QString unusable;
+        if (!fontFile.isEmpty()) {
+            try {
+                AddFontFileForRun(fontFile);
+            } catch (const std::exception& error) {
+                unusable = QString::fromUtf8(error.what());
+            }
+        }
         LoadFontSettings(ini, FontDialog1.Font);
+        if (!unusable.isEmpty()) {
+            const TFont& font = FontDialog1.Font;
+            const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
+                                             font.Style.Contains(TFontStyle::fsItalic), font.Height)
+                                      .drawnFamily;
+            ShowFontFileNote(unusable + u' ' +
+                             tr("%1 is drawn in place of \"%2\".")
+                                 .arg(drawn, QString::fromStdString(font.Name)));
+            // Kept for the next run, which may find the file again.
+            FFontFiles.push_back({fontFile, {font.Name}});
+        }
         // One value at a time, as the form's properties take them: the window may move and
         // change size up to four times.
         const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
@@ -219,7 +250,7 @@ void TForm1::FormDestroy() {
         window.Left = FPlaceToKeep->x();
         window.Top = FPlaceToKeep->y();
     }
-    SaveSettings(ini, FontDialog1.Font, window);
+    SaveSettings(ini, FontDialog1.Font, window, FontFileOf(FontDialog1.Font.Name));
 }
 
 void TForm1::FormResize() {
@@ -236,6 +267,7 @@ void TForm1::TimerResizeTimer() {
 
 void TForm1::Button2Click() {
     if (FontDialog1.Execute(this)) {
+        FFontFileNote->hide();
         RenderPreview();
     }
 }
@@ -301,8 +333,36 @@ void TForm1::RenderPreview() {
 // A font file dropped onto the window becomes the current font, for this run; one that is no
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
-    FontDialog1.Font.Name = AddDroppedFontFile(Data).toStdString();
+    const QString face = AddDroppedFontFile(Data);
+    AddFontFileForRun(DroppedFile(Data));
+    FontDialog1.Font.Name = face.toStdString();
+    FFontFileNote->hide();
     RenderPreview();
+}
+
+// Throws, naming the file, when it is no font that can be drawn.
+void TForm1::AddFontFileForRun(const QString& path) {
+    FFontFiles.push_back({path, AddFontFile(QFile::encodeName(path).toStdString())});
+}
+
+// The file a face is drawn from, the last one added of that face; empty for an installed face.
+QString TForm1::FontFileOf(const std::string& face) const {
+    for (auto file = FFontFiles.rbegin(); file != FFontFiles.rend(); ++file) {
+        for (const std::string& listed : file->Faces) {
+            if (SameFamilyName(listed, face)) {
+                return file->Path;
+            }
+        }
+    }
+    return {};
+}
+
+// Said once, at the start; it goes when another font is chosen.
+void TForm1::ShowFontFileNote(const QString& note) {
+    FFontFileNote->setText(note);
+    AnchorControls();
+    FFontFileNote->raise();
+    FFontFileNote->show();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -375,6 +435,8 @@ void TForm1::AnchorControls() {
     Image1->setGeometry(0, 48, 471 + grownWidth, 180 + grownHeight);
     Button1->setGeometry(0, 232 + grownHeight, 470 + grownWidth, 25);
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
+    const int noteWidth = Image1->width();
+    FFontFileNote->setGeometry(0, Image1->y(), noteWidth, FFontFileNote->heightForWidth(noteWidth));
 }
 
 } // namespace Ondrix

@@ -5,13 +5,19 @@
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
 
+#include "DropFiles.h"
 #include "TestFiles.h"
+#include "UserInput.h"
 #include "generator/core/CellMeasure.h"
 #include "generator/core/PreviewPicture.h"
 #include "platform/widgets/TApplication.h"
+#include "text/FontFamilies.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -67,6 +73,9 @@ private slots:
     void firstActivationPaintsOnce_data();
     void firstActivationPaintsOnce();
     void scriptIsKeptBetweenRuns();
+    void droppedFontFileComesBackInTheNextRun();
+    void unusableFontFileIsToldAtTheStart_data();
+    void unusableFontFileIsToldAtTheStart();
     void resetDeletesClosesAndStartsAFreshCopy_data();
     void resetDeletesClosesAndStartsAFreshCopy();
 };
@@ -490,6 +499,124 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
     const auto fresh = ShownForm(Folder(dir));
     QVERIFY(fresh);
     QCOMPARE(fresh->FontDialog1.Font, DesignFont());
+}
+
+namespace {
+
+bool Listed(const std::string& family) {
+    for (const FontFamily& listed : FontFamilies()) {
+        if (listed.name == family) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The note at the preview's top, and whether it is shown; a window without one fails.
+bool NoteShown(const TForm1& form) {
+    const auto* note = form.findChild<QLabel*>("FontFileNote");
+    if (!note) {
+        QTest::qFail("the window has no FontFileNote", __FILE__, __LINE__);
+        return false;
+    }
+    return note->isVisible();
+}
+
+} // namespace
+
+// A file dropped in one run is added again at the start of the next, which draws its face;
+// the reset removes it with the settings file.
+void SettingsFormTest::droppedFontFileComesBackInTheNextRun() {
+    QTemporaryDir dir, fonts;
+    const QString file = fonts.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const auto forget = qScopeGuard([] { ForgetFontFiles(); });
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        QVERIFY(DropFile(form.get(), file));
+        QCOMPARE(form->FontDialog1.Font.Name, "Gdf Spare");
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir))
+                 .contains("\nCharset=1\nFontFile=" + file.toUtf8() + "\n[Window]\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    ForgetFontFiles(); // as a new run starts
+    QVERIFY(!Listed("Gdf Spare"));
+    auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QVERIFY(Listed("Gdf Spare"));
+    const TFont spare = DesignFontWith([](TFont& f) { f.Name = "Gdf Spare"; });
+    QCOMPARE(form->FontDialog1.Font, spare);
+    QVERIFY(!NoteShown(*form));
+    const QSize size = form->Image1->size();
+    QCOMPARE(form->Image1->Picture(), PreviewImage(spare, AllCodes(), size.width(), size.height()));
+    ForgetFontFiles();
+    QVERIFY(form->Image1->Picture() !=
+            PreviewImage(spare, AllCodes(), size.width(), size.height()));
+
+    form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form.reset();
+    QVERIFY(!QFile::exists(SettingsFile(dir)));
+}
+
+void SettingsFormTest::unusableFontFileIsToldAtTheStart_data() {
+    QTest::addColumn<QString>("name");       // in the fonts folder; empty: the folder itself
+    QTest::addColumn<QByteArray>("content"); // null: no such file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("gone") << "GdfSpare.ttf" << QByteArray() << "cannot open resource";
+    QTest::newRow("no font any more")
+        << "GdfSpare.ttf" << QByteArray("Dear reader,\n") << "unknown file format";
+    QTest::newRow("a folder") << QString() << QByteArray() << "it is not a regular file";
+}
+
+// The window says once, at the preview's top, that the file cannot be used and which face is
+// drawn instead. The next run tries the file again, unless another font was chosen.
+void SettingsFormTest::unusableFontFileIsToldAtTheStart() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir, fonts;
+    const QString file = name.isEmpty() ? fonts.path() : fonts.filePath(name);
+    if (!content.isNull()) {
+        QVERIFY(WriteFile(file, content));
+    }
+    const QByteArray settings = "[Font]\nName=Gdf Spare\nFontFile=" + file.toUtf8() + "\n";
+    QVERIFY(WriteFile(SettingsFile(dir), settings));
+    {
+        MessageBoxWatch boxes;
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Name = "Gdf Spare"; }));
+        QVERIFY(NoteShown(*form));
+        const auto* note = form->findChild<QLabel*>("FontFileNote");
+        QCOMPARE(note->text(), "Cannot use the font file \"" + file + "\": " + reason +
+                                   ". DejaVu Sans is drawn in place of \"Gdf Spare\".");
+        QCOMPARE(note->geometry().topLeft(), form->Image1->geometry().topLeft());
+        QCOMPARE(note->width(), form->Image1->width());
+        QCOMPARE(boxes.Texts(), QStringList());
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nFontFile=" + file.toUtf8() + "\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    // Another font chosen: the note has gone, and so has the file for the next run.
+    const auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QVERIFY(NoteShown(*form));
+    ModalDriver driver;
+    driver.Then<QDialog>([](QDialog* dialog) {
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
+        dialog->findChild<QPushButton*>("okButton")->click();
+    });
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(driver.Done());
+    QCOMPARE(form->FontDialog1.Font.Name, "DejaVu Serif");
+    QVERIFY(!NoteShown(*form));
+    form->close();
+    form->FormDestroy();
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nFontFile=\n"),
+             ReadFile(SettingsFile(dir)).constData());
 }
 
 int main(int argc, char** argv) {
