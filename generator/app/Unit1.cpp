@@ -48,7 +48,6 @@ namespace {
 // taller than the client area; Qt sizes a window by its client area.
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
-constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 // A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
 QString NoInkWarning(const TFont& font, const TCellSize& cell, std::string_view chars) {
@@ -215,7 +214,7 @@ void TForm1::FormActivate() {
         }
         // One value at a time, as the form's properties take them: the window may move and
         // change size up to four times.
-        const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
+        const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this, FNormalFrame));
         if (WindowsCanPlaceThemselves()) {
             SetFormLeft(*this, window.Left);
             SetFormTop(*this, window.Top);
@@ -245,7 +244,7 @@ void TForm1::FormDestroy() {
     }
     CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
-    WindowPlacement window = FormPlacement(*this);
+    WindowPlacement window = FormPlacement(*this, FNormalFrame);
     if (FPlaceToKeep) {
         window.Left = FPlaceToKeep->x();
         window.Top = FPlaceToKeep->y();
@@ -379,6 +378,12 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    const Qt::WindowStates placed =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !(windowState() & placed)) {
+        FNormalFrame = FrameMargins(*this);
+    }
     // The window manager's frame is known once the window is shown, and may change later.
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
         event->type() == QEvent::WindowActivate) {
@@ -411,14 +416,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // The minimum size is one of the outer bounds, 479 x 256 whatever frame an X window manager
-// draws around the window. Until it has drawn one, and on platforms whose frames are not a
-// window manager's, the design's Windows frame is assumed.
+// draws around the window.
 void TForm1::KeepOuterMinimumSize() {
-    const QSize frame = frameGeometry().size() - size();
-    const bool managerFrame =
-        QGuiApplication::platformName() == QStringLiteral("xcb") && frame != QSize(0, 0);
+    const QMargins frame = FormFrame(*this);
     const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
-    const QSize minimum = outerMinimum - (managerFrame ? frame : FrameSize);
+    const QSize minimum =
+        outerMinimum - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (minimumSize() != minimum) {
         setMinimumSize(minimum);
     }

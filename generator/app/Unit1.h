@@ -3,6 +3,7 @@
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,8 @@ private:
     // Where windows cannot place themselves, the place read from the file, written back as
     // it was.
     std::optional<QPoint> FPlaceToKeep;
+    // The frame the window had when last seen in its normal state.
+    QMargins FNormalFrame;
     std::vector<TFontFile> FFontFiles; // in the order added
     // At the preview's top while the font of the last run cannot be drawn from its file.
     QLabel* FFontFileNote;

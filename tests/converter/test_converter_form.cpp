@@ -336,10 +336,14 @@ void ConverterFormTest::tooltipsNameTheShortcuts() {
 void ConverterFormTest::typedFaceNameGoesOnThroughSpaces_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("face");
-    QTest::newRow("Cantarell L") << "Cantarell L" << "Cantarell Light";
-    QTest::newRow("DejaVu Sans M") << "DejaVu Sans M" << "DejaVu Sans Mono";
-    QTest::newRow("lower case") << "dejavu sans c" << "DejaVu Sans Condensed";
-    QTest::newRow("a space last") << "Liberation " << "Liberation Mono";
+    QTest::newRow("Cantarell L") << "Cantarell L"
+                                 << "Cantarell Light";
+    QTest::newRow("DejaVu Sans M") << "DejaVu Sans M"
+                                   << "DejaVu Sans Mono";
+    QTest::newRow("lower case") << "dejavu sans c"
+                                << "DejaVu Sans Condensed";
+    QTest::newRow("a space last") << "Liberation "
+                                  << "Liberation Mono";
 }
 
 // Typed into the closed face list, a name goes on through its spaces: a space is part of it
