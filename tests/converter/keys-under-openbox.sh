@@ -12,24 +12,8 @@ tavrel=$1
 gdfont=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 root=$(mktemp -d)
-mkdir "$root/wm"
-started=()
-
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$root"
-}
-trap cleanup EXIT
-
 . "$source_dir/tests/support/script-support.sh"
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
+trap 'end_started; rm -rf "$root"' EXIT
 
 # The visible window of tavrel captioned exactly so; sets found.
 shown() { # caption
@@ -45,15 +29,7 @@ gone() { # window
     ! xdotool search --all --onlyvisible --pid "$pid" --name '.' 2>/dev/null | grep -qx "$1"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-started+=($!)
-poll [ -s "$root/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$root/display")"
-export QT_QPA_PLATFORM=xcb
-HOME=$root/wm XDG_CONFIG_HOME=$root/wm openbox --sm-disable \
-    --config-file "$source_dir/tests/install/openbox-rc.xml" >"$root/openbox.log" 2>&1 &
-started+=($!)
-poll wm_running || fail "openbox did not start"
+start_openbox_display
 
 (cd "$root" && exec "$tavrel") 2>"$root/tavrel.log" &
 pid=$!
