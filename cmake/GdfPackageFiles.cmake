@@ -1,5 +1,6 @@
 # What an install carries beside the programs: the manual pages (gdfont's made at build time
-# from the help texts the built gdfont prints, so that page and help cannot drift apart), the
+# from the help texts the built gdfont prints, so that page and help cannot drift apart, and
+# its environment and examples from data/gdfont-sections.1), the
 # bash completion of gdfont, the MIME type of GD font files and their thumbnailer. Included
 # once the programs' targets exist.
 include(GNUInstallDirs)
@@ -8,9 +9,9 @@ set(GDF_GDFONT_MANPAGE ${CMAKE_BINARY_DIR}/man/gdfont.1)
 add_custom_command(OUTPUT ${GDF_GDFONT_MANPAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.sh $<TARGET_FILE:gdfont_cli>
-            ${PROJECT_VERSION} ${GDF_GDFONT_MANPAGE}
+            ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}/data/gdfont-sections.1 ${GDF_GDFONT_MANPAGE}
     DEPENDS gdfont_cli ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.sh
-            ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.awk
+            ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.awk ${CMAKE_SOURCE_DIR}/data/gdfont-sections.1
     COMMENT "Writing the manual page of gdfont from its help texts"
     VERBATIM)
 add_custom_target(gdfont_manpage ALL DEPENDS ${GDF_GDFONT_MANPAGE})

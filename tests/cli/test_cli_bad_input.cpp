@@ -66,12 +66,12 @@ std::vector<BadInputRow> BadInputRows() {
          {},
          5},
         // A cell one unit high: 600 units of advance are 8 pixels at 13 pixels per em.
-        {"a cell 0 pixels high is written, with a warning",
+        {"a cell 0 pixels high is refused",
          {"generate", "--font-file", "SPARE/GdfFlatCell.ttf", "-o", "DIR/font.gdf"},
-         0,
-         "gdfont generate: warning: DIR/font.gdf: cells of 8 x 0 pixels hold nothing; PHP's "
-         "imageloadfont() will not load it\n",
-         {"font.gdf"},
+         1,
+         "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. PHP's "
+         "imageloadfont() loads no GD font whose cells are empty. Nothing was written.\n",
+         {},
          5},
         // Cells of 24 pixels are 24000 pixels per em; each glyph is 12000 x 19200 pixels, of
         // which the cells show a strip. Once 11 s.

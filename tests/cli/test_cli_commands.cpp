@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -191,6 +192,11 @@ std::vector<UsageRow> UsageRows() {
                     std::string("two files would be named")});
     rows.push_back({"-o a folder", Strings{"convert", "-o", "OUT/"},
                     std::string("names a folder; give a file name")});
+    rows.push_back({"-o - for two heights", Strings{"convert", "--height", "12,16", "-o", "-"},
+                    "-o -: the standard output takes one file"});
+    rows.push_back({"-o - for export-c's two files",
+                    Strings{"export-c", font, "--name", "f", "-o", "-"},
+                    "-o -: export-c writes two files, OUT.c and OUT.h; give OUT.c"});
 
     const Strings generate{"generate", "-o", "OUT"};
     rows.push_back({"size 0", generate + Strings{"--size", "0"},
@@ -208,6 +214,8 @@ std::vector<UsageRow> UsageRows() {
     rows.push_back({"the same size twice",
                     Strings{"generate", "--size", "10,10", "-o", "OUT-{size}"},
                     std::string("two files would be named")});
+    rows.push_back({"-o - for two sizes", Strings{"generate", "--em-pixels", "12,16", "-o", "-"},
+                    "-o -: the standard output takes one file"});
     return rows;
 }
 
@@ -434,6 +442,67 @@ void CheckUnwritableOutput(const StandardOutputRow& row) {
     ASSERT_EQ(full.err, "gdfont: cannot write the output\n");
 }
 
+struct DashRow {
+    const char* name;
+    Strings arguments; // DIR is the test's folder; -o follows
+    std::string file;  // the name -o FILE writes
+};
+
+const DashRow DashRows[] = {
+    {"convert", {"convert", "--face", "DejaVu Sans"}, "out.gdf"},
+    {"generate", {"generate", "--face", "DejaVu Sans"}, "out.gdf"},
+    {"render", {"render", "DIR/font.gdf", "--text", "AB"}, "out.png"},
+    {"sheet", {"sheet", "DIR/font.gdf", "--scale", "2"}, "out.png"},
+};
+
+// This process's working folder for the life of the object, and then the one before.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : FStart(CanonicalPath(".")) {
+        FEntered = chdir(folder.c_str()) == 0;
+    }
+    ~WorkingFolder() {
+        if (chdir(FStart.c_str()) != 0) {
+            std::abort();
+        }
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    bool Entered() const { return FEntered; }
+
+private:
+    std::string FStart;
+    bool FEntered = false;
+};
+
+// "-" is the standard output, byte for byte the file -o FILE writes, and no file named "-".
+void CheckDash(const DashRow& row) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    WriteFont(dir.FilePath("font.gdf"), 3, 64, 2, 2, 3, Pattern);
+    const Strings arguments = Placed(row.arguments, "DIR", dir.Path());
+    const GdfontRun written = RunGdfont(arguments + Strings{"-o", dir.FilePath(row.file)});
+    ASSERT_EQ(written.exitCode, 0);
+    const std::string expected = ReadFile(dir.FilePath(row.file));
+    ASSERT_TRUE(expected.size() > 16);
+    ASSERT_EQ(unlink(dir.FilePath(row.file).c_str()), 0);
+
+    const WorkingFolder inside(dir.Path());
+    ASSERT_TRUE(inside.Entered());
+    const GdfontRun streamed = RunGdfont(arguments + Strings{"-o", "-"});
+    ASSERT_EQ(streamed.err, "");
+    ASSERT_EQ(streamed.exitCode, 0);
+    ASSERT_EQ(streamed.out, expected);
+    ASSERT_EQ(Entries(dir.Path()), Strings{"font.gdf"});
+
+    const GdfontRun full = RunGdfont(arguments + Strings{"-o", "-"}, "/dev/full");
+    ASSERT_EQ(full.exitCode, 1);
+    ASSERT_TRUE(
+        Contains(full.err, ": Cannot write to the standard output. No space left on device"))
+        << full.err;
+    ASSERT_EQ(Entries(dir.Path()), Strings{"font.gdf"});
+}
+
 } // namespace
 
 TEST(CliCommands, ToolHelpListsEveryCommand) {
@@ -508,6 +577,13 @@ TEST(CliCommands, UnwritableStandardOutputFails) {
     for (const StandardOutputRow& row : StandardOutputRows) {
         SCOPED_TRACE(row.name);
         CheckUnwritableOutput(row);
+    }
+}
+
+TEST(CliCommands, DashWritesTheStandardOutput) {
+    for (const DashRow& row : DashRows) {
+        SCOPED_TRACE(row.name);
+        CheckDash(row);
     }
 }
 

@@ -25,7 +25,7 @@ using namespace gdf::gdfont;
 using namespace gdf::codepage;
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
-// pages, one file per size, and the warnings that come with a file.
+// pages, one file per size, the warnings that come with a file, and the files they refuse.
 
 namespace {
 
@@ -251,25 +251,55 @@ const MatchRow MatchRows[] = {
      "fontconfig draws it with 'DejaVu Sans'\n"},
 };
 
-// As the window saves it: the header alone, which PHP does not load.
+// The windows save such cells as the header alone, which PHP does not load; the command line
+// refuses them before it writes any file, also the other sizes of a list.
 struct ZeroRow {
     const char* name;
-    Strings arguments;
-    std::string header;
-    std::string warning;
+    Strings arguments; // DIR is the test's folder; without -o, -o DIR/font.gdf
+    int exitCode;
+    std::string err;
 };
 
-const ZeroRow ZeroRows[] = {
-    {"convert, a height of 256",
-     {"convert", "--height", "256"},
-     "e0000000200000000c00000000000000",
-     "cells of 12 x 0 pixels"},
-    // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
-    {"generate, a cell one unit high",
-     {"generate", "--font-file", GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"},
-     "e0000000200000000800000000000000",
-     "cells of 8 x 0 pixels"},
-};
+std::vector<ZeroRow> ZeroRows() {
+    const std::string nothing =
+        "PHP's imageloadfont() loads no GD font whose cells are empty. Nothing was written.";
+    const auto side = [&](const std::string& option, const std::string& text) {
+        return "gdfont convert: " + option + ": '" + text +
+               "' gives a side of 0 pixels (only the low 8 bits count): " + nothing +
+               "\nTry 'gdfont convert --help'.\n";
+    };
+    return {
+        {"convert, a height of 256", {"convert", "--height", "256"}, 2, side("--height", "256")},
+        {"convert, a height of 0", {"convert", "--height", "0"}, 2, side("--height", "0")},
+        {"convert, a width of 0", {"convert", "--width", "0"}, 2, side("--width", "0")},
+        {"convert, a width of $200", {"convert", "--width", "$200"}, 2, side("--width", "$200")},
+        {"convert, 512 last in a list of heights",
+         {"convert", "--height", "16,24,512", "-o", "DIR/{h}.gdf"},
+         2,
+         side("--height", "512")},
+        // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
+        {"generate, a cell one unit high",
+         {"generate", "--font-file", GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"},
+         1,
+         "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. " + nothing + "\n"},
+    };
+}
+
+void CheckZero(const ZeroRow& row) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    Strings arguments = row.arguments;
+    if (std::find(arguments.begin(), arguments.end(), "-o") == arguments.end()) {
+        arguments = arguments + Strings{"-o", "DIR/font.gdf"};
+    }
+    for (std::string& argument : arguments) {
+        argument = ReplaceAll(argument, "DIR/", dir.Path() + '/');
+    }
+    const GdfontRun run = RunGdfont(arguments);
+    ASSERT_EQ(run.err, row.err);
+    ASSERT_EQ(run.exitCode, row.exitCode);
+    ASSERT_EQ(Entries(dir.Path()), Strings());
+}
 
 struct UndefinedRow {
     const char* name;
@@ -520,15 +550,10 @@ TEST(CliFontFiles, FaceIsTakenAsFontconfigMatchesIt) {
     }
 }
 
-TEST(CliFontFiles, ZeroCellsAreWrittenWithAWarning) {
-    for (const ZeroRow& row : ZeroRows) {
+TEST(CliFontFiles, ZeroCellsAreRefused) {
+    for (const ZeroRow& row : ZeroRows()) {
         SCOPED_TRACE(row.name);
-        std::string said;
-        const std::string file = WrittenBy(row.arguments, &said);
-        EXPECT_EQ(ToHex(file), row.header);
-        EXPECT_TRUE(Contains(said, ": " + row.warning +
-                                       " hold nothing; PHP's imageloadfont() will not load it"))
-            << said;
+        CheckZero(row);
     }
 }
 
