@@ -181,6 +181,22 @@ TEST(TextCodePages, KnownCodePages) {
     EXPECT_EQ(uint32_t(CodePage::Get(99999).ToUnicode(0xE9)), 0xE9u);
 }
 
+// The Thai code page of a C library without CP874 (the browser's) equals glibc's CP874 table.
+TEST(TextCodePages, ThaiFromTis620IsWindows874) {
+    CodePageTable table;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table.characters[byte] = byte;
+    }
+    ASSERT_TRUE(ReadThaiFromTis620(table));
+    const CodePage& windows = CodePage::Get(874);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        ASSERT_EQ(uint32_t(table.characters[byte]),
+                  uint32_t(windows.ToUnicode(static_cast<unsigned char>(byte))));
+        ASSERT_EQ(table.defined[byte], windows.Defined(static_cast<unsigned char>(byte)));
+    }
+}
+
 TEST(TextCodePages, UndefinedBytesAreControlCodes) {
     const CodePage& page = CodePage::Get(1252);
     for (int byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
