@@ -80,6 +80,7 @@ void TForm1::SpeedButton1Click(QObject*) {
         return;
     }
     WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
+    SaveDialog1.Saved();
     const int width = FCells->front()->Width();
     const int height = FCells->front()->Height();
     if (!EmptyCells(width, height)) {

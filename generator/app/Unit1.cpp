@@ -167,7 +167,8 @@ void TForm1::FormCreate() {
     FChars = AllCodes();
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
-    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment());
+    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment(),
+                                           IsSystemFolder(FAppDir));
     FActivated = false;
     FSaveSettings = true;
 }
@@ -307,6 +308,7 @@ void TForm1::Button1Click() {
     const TGeneratedFont generated =
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
+    SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {

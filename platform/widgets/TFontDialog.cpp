@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
 #include "text/FontFamilies.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -141,12 +144,14 @@ private:
     void ListChosen(QLineEdit* edit, QListWidget* list);
     void SizeTyped(const QString& typed);
     void FaceChanged(TFontCharset wanted);
+    void ShowFaceNote();
     void UpdateSample();
     void ChooseCustomColor();
     void SelectColor(TColor rgb);
     void Refuse(QLineEdit* field, const QString& message);
 
     QString ChosenFace() const;
+    bool Listed(const QString& face) const;
     int ChosenStyle() const; // -1 when the style box names none
     TFontCharset ChosenCharset() const;
     TColor SelectedColor() const;
@@ -170,12 +175,16 @@ private:
     const TFont FInitial;
     const TColor FInitialColor;
     FaceCoverage FCoverage;
+    // The script last chosen, or the font's: the faces passed on the way to another, by
+    // typing or by the arrow keys, do not change it.
+    TFontCharset FWantedCharset;
     bool FTyping = false;     // the list follows what is typed, not the other way round
     bool FCompleting = false; // the key at hand types a character
 };
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
-    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)) {
+    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)),
+      FWantedCharset(font.Charset) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
 
@@ -240,11 +249,12 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     }
     FSample->setFixedSize(220, 48);
     // Room for the note on a face that is not installed, whether it is there or not; its
-    // width follows the box, never the name.
+    // width follows the box, never the name, and the note is fitted again to its width.
     FFaceNote->setWordWrap(true);
     FFaceNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    FFaceNote->setFixedHeight(FFaceNote->fontMetrics().lineSpacing() * 2 + 2);
+    FFaceNote->setFixedHeight(FFaceNote->fontMetrics().lineSpacing() * 3 + 2);
     FFaceNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FFaceNote->installEventFilter(this);
     FScriptBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FScriptBox->setMinimumContentsLength(16);
 
@@ -315,18 +325,21 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
     }
     connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(FScriptBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, [this] {
+        FWantedCharset = ChosenCharset();
+        UpdateSample();
+    });
     connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
     connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
-    FaceChanged(font.Charset);
+    FaceChanged(FWantedCharset);
     FFaceEdit->setFocus();
     FFaceEdit->selectAll();
 }
 
 QLineEdit* FontDialogWindow::AddEdit(const char* name) {
-    auto* edit = new QLineEdit(this);
+    auto* edit = new SteadyCaretEdit(this);
     edit->setObjectName(QLatin1StringView(name));
     edit->installEventFilter(this);
     return edit;
@@ -402,7 +415,7 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
         }
     }
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -415,7 +428,7 @@ void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
     edit->setText(list->currentItem()->text());
     edit->selectAll();
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -433,23 +446,34 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
     UpdateSample();
 }
 
-// The scripts follow the face: the wanted one stays while the new face covers it.
+// The scripts follow the face: the wanted one is chosen whenever the new face covers it.
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
     FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
-    const QString face = ChosenFace();
-    const bool installed = !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
-    if (installed || face.isEmpty()) {
-        FFaceNote->clear();
-    } else {
-        const QString shown =
-            FFaceNote->fontMetrics().elidedText(face, Qt::ElideMiddle, FSample->width());
-        FFaceNote->setText(tr("\"%1\" is not installed: %2 is drawn in its place.")
-                               .arg(shown, FCoverage.drawnFamily));
-    }
+    ShowFaceNote();
     UpdateSample();
+}
+
+// The note on a face that is not installed, whole in its lines: the name is cut short in its
+// middle as far as the rest needs.
+void FontDialogWindow::ShowFaceNote() {
+    const QString face = ChosenFace();
+    if (Listed(face) || face.isEmpty()) {
+        FFaceNote->clear();
+        return;
+    }
+    const QString note = tr("\"%1\" is not installed: %2 is drawn in its place.");
+    const QFontMetrics metrics = FFaceNote->fontMetrics();
+    const int width = FFaceNote->width();
+    for (int room = width;; room -= metrics.averageCharWidth()) {
+        FFaceNote->setText(note.arg(metrics.elidedText(face, Qt::ElideMiddle, std::max(room, 0)),
+                                    FCoverage.drawnFamily));
+        if (room <= 0 || FFaceNote->heightForWidth(width) <= FFaceNote->height()) {
+            return;
+        }
+    }
 }
 
 // The chosen face, style, size, effects and colour, in the script's letters, centred on
@@ -515,8 +539,12 @@ void FontDialogWindow::ChooseCustomColor() {
 }
 
 // The arrow and page keys of an edit box move through the list below it. A key that types
-// a character may complete the face or style; deleting completes nothing.
+// a character may complete the face or style; deleting completes nothing. The note on the
+// face follows the width of its label.
 bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FFaceNote && event->type() == QEvent::Resize) {
+        ShowFaceNote();
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         FCompleting = !key->text().isEmpty() && key->text().front().isPrint();
@@ -542,6 +570,10 @@ QString FontDialogWindow::ChosenFace() const {
     const QString face = FFaceEdit->text();
     const QList<QListWidgetItem*> found = FFaceList->findItems(face, Qt::MatchFixedString);
     return found.isEmpty() ? face : found.first()->text();
+}
+
+bool FontDialogWindow::Listed(const QString& face) const {
+    return !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
 }
 
 int FontDialogWindow::ChosenStyle() const {
@@ -587,9 +619,12 @@ void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
 }
 
 // OK, and Return from any field, takes what every field shows; a field that names nothing
-// keeps the dialog open with the Windows dialog's message.
+// keeps the dialog open with the Windows dialog's message. A face that is not listed counts
+// only while it is the font's own name, which a settings file may hold.
 void FontDialogWindow::accept() {
-    if (ChosenFace().trimmed().isEmpty()) {
+    const QString face = ChosenFace();
+    if (face.trimmed().isEmpty() ||
+        (!Listed(face) && face != QString::fromStdString(FInitial.Name))) {
         return Refuse(FFaceEdit, tr("There is no font with that name.\nChoose a font from the "
                                     "list of fonts."));
     }
