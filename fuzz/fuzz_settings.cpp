@@ -78,7 +78,7 @@ void CheckPlacement(const WindowPlacement& window) {
     Ondrix::SetFormHeight(form, window.Height);
     Ondrix::KeepFormOnScreen(form);
     Ondrix::SetFormState(form, window.State);
-    const WindowPlacement placed = Ondrix::FormPlacement(form);
+    const WindowPlacement placed = Ondrix::FormPlacement(form, Ondrix::FormFrame(form));
     const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
     const QRect outer(placed.Left, placed.Top, placed.Width, placed.Height);
     if (placed.Width < MinimumWindowWidth || placed.Height < MinimumWindowHeight ||

@@ -4,9 +4,9 @@
 #include "text/FontFamilies.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMimeData>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,11 +14,7 @@ using namespace gdf::text;
 
 namespace gdf::platform {
 
-namespace {
-
-// The path's bytes as the drop gives them: a name that is no UTF-8 would not survive a
-// QString on its way to open().
-std::optional<std::string> DroppedFile(const QMimeData* data) {
+std::optional<std::string> DroppedFilePath(const QMimeData* data) {
     const QString uriList = QStringLiteral("text/uri-list");
     if (!data || !data->hasFormat(uriList)) {
         return std::nullopt;
@@ -27,14 +23,17 @@ std::optional<std::string> DroppedFile(const QMimeData* data) {
     return FirstLocalFile(std::string_view(list.constData(), size_t(list.size())));
 }
 
-} // namespace
+QString DroppedFile(const QMimeData* data) {
+    const std::optional<std::string> path = DroppedFilePath(data);
+    return path ? QFile::decodeName(QByteArray::fromStdString(*path)) : QString();
+}
 
 bool HoldsDroppedFile(const QMimeData* data) {
-    return DroppedFile(data).has_value();
+    return DroppedFilePath(data).has_value();
 }
 
 QString AddDroppedFontFile(const QMimeData* data) {
-    const std::optional<std::string> file = DroppedFile(data);
+    const std::optional<std::string> file = DroppedFilePath(data);
     if (!file) {
         throw std::runtime_error(
             QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")

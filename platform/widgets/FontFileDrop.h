@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QMimeData;
 
 namespace gdf::platform {
@@ -11,6 +14,14 @@ namespace gdf::platform {
 
 // Whether the drop holds a local file, so that the window takes it.
 bool HoldsDroppedFile(const QMimeData* data);
+
+// The path of that file as the bytes the drop names it by (FirstLocalFile), which reach
+// open() as they are; nothing when there is none.
+std::optional<std::string> DroppedFilePath(const QMimeData* data);
+
+// The same path as a text to show and keep; empty when there is none. A name that is no
+// UTF-8 does not survive it, so the file is opened by DroppedFilePath.
+QString DroppedFile(const QMimeData* data);
 
 // Adds the dropped file's faces for the rest of the run, read in place and never copied or
 // installed, and gives the name of its first face; throws with a message naming the file when

@@ -1,9 +1,12 @@
-#include "TestFiles.h"
+#include "FileFixtures.h"
+#include "TestRows.h"
+#include "TestStrings.h"
 #include "gdfont/GdFont.h"
 
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -12,18 +15,11 @@ using namespace gdf::gdfont;
 
 // A file read in part (some cells, the header, the cells as a stream) gets Load's verdict, and
 // the cells Load would hold, from a regular file and from a pipe alike.
-class GdFontReadingInPiecesTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void readInPieces_data();
-    void readInPieces();
-};
 
 namespace {
 
-QByteArray Header(int32_t nchars, int32_t offset, int32_t w, int32_t h) {
-    QByteArray bytes;
+std::string Header(int32_t nchars, int32_t offset, int32_t w, int32_t h) {
+    std::string bytes;
     for (const int32_t value : {nchars, offset, w, h}) {
         for (int shift = 0; shift < 32; shift += 8) {
             bytes += char(uint32_t(value) >> shift & 0xFF);
@@ -33,8 +29,8 @@ QByteArray Header(int32_t nchars, int32_t offset, int32_t w, int32_t h) {
 }
 
 // Cells whose bytes tell where they are.
-QByteArray Cells(int count) {
-    QByteArray bytes;
+std::string Cells(int count) {
+    std::string bytes;
     for (int i = 0; i < count; ++i) {
         bytes += char(i * 7 % 251);
     }
@@ -43,8 +39,8 @@ QByteArray Cells(int count) {
 
 // What a read gave: the verdict, then the bytes it kept.
 struct Outcome {
-    QString error;
-    QByteArray cells;
+    std::string error;
+    std::string cells;
 };
 
 template <typename Read> Outcome Try(const Read& read) {
@@ -52,17 +48,17 @@ template <typename Read> Outcome Try(const Read& read) {
     try {
         outcome.cells = read();
     } catch (const EGdFontError& error) {
-        outcome.error = QString::fromUtf8(error.what());
+        outcome.error = error.what();
     }
     return outcome;
 }
 
-QByteArray CellsOf(const GdFont& font) {
-    QByteArray bytes;
+std::string CellsOf(const GdFont& font) {
+    std::string bytes;
     for (int i = 0; i < font.CellCount(); ++i) {
         try {
             const auto cell = font.Cell(i);
-            bytes.append(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size()));
+            bytes.append(reinterpret_cast<const char*>(cell.data()), cell.size());
         } catch (const std::out_of_range&) {
             bytes += '-'; // a cell not kept
         }
@@ -70,25 +66,28 @@ QByteArray CellsOf(const GdFont& font) {
     return bytes;
 }
 
-// Runs read on the bytes as a file, or as the read end of a pipe that a thread fills.
-template <typename Read> Outcome OnBytes(const QByteArray& bytes, bool pipe, const Read& read) {
+// Runs read on the bytes as a file, or as the read end of a pipe that a thread fills; path is
+// the name read was given.
+template <typename Read>
+Outcome OnBytes(const std::string& bytes, bool pipe, std::string& path, const Read& read) {
     if (!pipe) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("font.gdf");
+        TemporaryFolder dir;
+        path = dir.FilePath("font.gdf");
         if (!WriteFile(path, bytes)) {
             return {"cannot write the file", {}};
         }
-        return Try([&] { return read(path.toStdString()); });
+        return Try([&] { return read(path); });
     }
     int ends[2];
     if (::pipe(ends) != 0) {
         return {"cannot make a pipe", {}};
     }
     std::thread writer([&] {
-        (void)!write(ends[1], bytes.constData(), size_t(bytes.size()));
+        (void)!write(ends[1], bytes.data(), bytes.size());
         close(ends[1]);
     });
-    const Outcome outcome = Try([&] { return read("/proc/self/fd/" + std::to_string(ends[0])); });
+    path = "/proc/self/fd/" + std::to_string(ends[0]);
+    const Outcome outcome = Try([&] { return read(path); });
     // What the reader left unread goes, so that the writer ends.
     char drain[4096];
     while (::read(ends[0], drain, sizeof drain) > 0) {
@@ -98,84 +97,81 @@ template <typename Read> Outcome OnBytes(const QByteArray& bytes, bool pipe, con
     return outcome;
 }
 
-} // namespace
-
-void GdFontReadingInPiecesTest::readInPieces_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("pipe");
-    QTest::addColumn<QString>("verdict"); // empty: loads; %1 is the file
-
-    const QByteArray font = Header(10, 60, 300, 30) + Cells(90000);
-    for (const bool pipe : {false, true}) {
-        const char* kind = pipe ? "pipe" : "file";
-        QTest::addRow("%s: ten cells larger than one read", kind) << font << pipe << QString();
-        QTest::addRow("%s: a byte short", kind)
-            << font.chopped(1) << pipe
-            << "GD font file \"%1\": 89999 bytes of cell data, header promises 90000";
-        QTest::addRow("%s: a byte too many", kind)
-            << font + 'x' << pipe
-            << (pipe ? "GD font file \"%1\": more than 90000 bytes of cell data, header promises "
-                       "90000"
-                     : "GD font file \"%1\": 90001 bytes of cell data, header promises 90000");
-        QTest::addRow("%s: a header PHP refuses", kind)
-            << Header(0, 32, 2, 2) << pipe << "GD font file \"%1\": nchars is 0, must be positive";
-        QTest::addRow("%s: no header", kind)
-            << QByteArray("abc") << pipe
-            << "GD font file \"%1\": 3 bytes, shorter than the 16-byte header";
+struct PiecesRow {
+    std::string name;
+    std::string bytes;
+    bool pipe;
+    std::string verdict; // empty: loads; %1 is the file
+    friend std::ostream& operator<<(std::ostream& out, const PiecesRow& row) {
+        return out << row.name;
     }
+};
+
+std::vector<PiecesRow> PiecesRows() {
+    const std::string font = Header(10, 60, 300, 30) + Cells(90000);
+    std::vector<PiecesRow> rows;
+    for (const bool pipe : {false, true}) {
+        const std::string kind = pipe ? "pipe: " : "file: ";
+        rows.push_back({kind + "ten cells larger than one read", font, pipe, ""});
+        rows.push_back({kind + "a byte short", font.substr(0, font.size() - 1), pipe,
+                        "GD font file \"%1\": 89999 bytes of cell data, header promises 90000"});
+        rows.push_back(
+            {kind + "a byte too many", font + 'x', pipe,
+             pipe ? "GD font file \"%1\": more than 90000 bytes of cell data, header promises 90000"
+                  : "GD font file \"%1\": 90001 bytes of cell data, header promises 90000"});
+        rows.push_back({kind + "a header PHP refuses", Header(0, 32, 2, 2), pipe,
+                        "GD font file \"%1\": nchars is 0, must be positive"});
+        rows.push_back({kind + "no header", "abc", pipe,
+                        "GD font file \"%1\": 3 bytes, shorter than the 16-byte header"});
+    }
+    return rows;
 }
 
-void GdFontReadingInPiecesTest::readInPieces() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, pipe);
-    QFETCH(QString, verdict);
-    const auto expected = [&](const std::string& path) {
-        return QString(verdict).replace("%1", QString::fromStdString(path));
-    };
-    std::string named;
-    const Outcome whole = OnBytes(bytes, pipe, [&](const std::string& path) {
-        named = path;
-        return CellsOf(GdFont::Load(path));
-    });
-    QCOMPARE(whole.error, expected(named));
-    if (verdict.isEmpty()) {
-        QCOMPARE(whole.cells, bytes.mid(16));
+class ReadInPieces : public testing::TestWithParam<PiecesRow> {};
+
+} // namespace
+
+TEST_P(ReadInPieces, GetsLoadsVerdictAndCells) {
+    const PiecesRow& row = GetParam();
+    std::string path;
+    const auto expected = [&] { return ReplaceAll(row.verdict, "%1", path); };
+    const Outcome whole = OnBytes(row.bytes, row.pipe, path,
+                                  [](const std::string& p) { return CellsOf(GdFont::Load(p)); });
+    ASSERT_EQ(whole.error, expected());
+    if (row.verdict.empty()) {
+        ASSERT_EQ(whole.cells, row.bytes.substr(16));
     }
 
     // Codes 62 to 64 of 60 to 69: cells 2 to 4 kept, the others not read.
-    const Outcome part = OnBytes(bytes, pipe, [&](const std::string& path) {
-        named = path;
-        return CellsOf(GdFont::Load(path, 62, 64));
+    const Outcome part = OnBytes(row.bytes, row.pipe, path, [](const std::string& p) {
+        return CellsOf(GdFont::Load(p, 62, 64));
     });
-    QCOMPARE(part.error, expected(named));
-    if (verdict.isEmpty()) {
-        QCOMPARE(part.cells, "--" + bytes.mid(16 + 2 * 9000, 3 * 9000) + "-----");
+    ASSERT_EQ(part.error, expected());
+    if (row.verdict.empty()) {
+        ASSERT_EQ(part.cells, "--" + row.bytes.substr(16 + 2 * 9000, 3 * 9000) + "-----");
     }
 
-    const Outcome streamed = OnBytes(bytes, pipe, [&](const std::string& path) {
-        named = path;
-        QByteArray cells;
-        const GdFontHeader header = GdFont::ReadCells(path, [&](std::span<const uint8_t> piece) {
-            cells.append(reinterpret_cast<const char*>(piece.data()), qsizetype(piece.size()));
+    const Outcome streamed = OnBytes(row.bytes, row.pipe, path, [](const std::string& p) {
+        std::string cells;
+        const GdFontHeader header = GdFont::ReadCells(p, [&](std::span<const uint8_t> piece) {
+            cells.append(reinterpret_cast<const char*>(piece.data()), piece.size());
         });
-        return header.nchars == 10 ? cells : QByteArray("wrong header");
+        return header.nchars == 10 ? cells : std::string("wrong header");
     });
-    QCOMPARE(streamed.error, expected(named));
-    if (verdict.isEmpty()) {
-        QCOMPARE(streamed.cells, bytes.mid(16));
+    ASSERT_EQ(streamed.error, expected());
+    if (row.verdict.empty()) {
+        ASSERT_EQ(streamed.cells, row.bytes.substr(16));
     }
 
     // A regular file's length is checked with its header; a stream's is not known yet.
-    const Outcome header = OnBytes(bytes, pipe, [&](const std::string& path) {
-        named = path;
-        return QByteArray::number(GdFont::ReadHeader(path).w);
+    const Outcome header = OnBytes(row.bytes, row.pipe, path, [](const std::string& p) {
+        return std::to_string(GdFont::ReadHeader(p).w);
     });
-    const bool lengthOnly = verdict.contains("bytes of cell data");
-    QCOMPARE(header.error, pipe && lengthOnly ? QString() : expected(named));
-    if (header.error.isEmpty()) {
-        QCOMPARE(header.cells, QByteArray("300"));
+    const bool lengthOnly = row.verdict.find("bytes of cell data") != std::string::npos;
+    ASSERT_EQ(header.error, row.pipe && lengthOnly ? std::string() : expected());
+    if (header.error.empty()) {
+        ASSERT_EQ(header.cells, "300");
     }
 }
 
-QTEST_GUILESS_MAIN(GdFontReadingInPiecesTest)
-#include "test_gdfont_reading_in_pieces.moc"
+INSTANTIATE_TEST_SUITE_P(, ReadInPieces, testing::ValuesIn(PiecesRows()), RowName());

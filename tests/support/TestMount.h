@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
-#include <QProcess>
-#include <QString>
+#include "ChildProgram.h"
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <sys/mount.h>
 #include <sys/statfs.h>
@@ -19,33 +17,33 @@ public:
     TestMount(const TestMount&) = delete;
     TestMount& operator=(const TestMount&) = delete;
     ~TestMount() {
-        if (!FPath.isEmpty()) {
-            umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+        if (!FPath.empty()) {
+            umount2(FPath.c_str(), MNT_DETACH);
         }
     }
 
-    QString Tmpfs(const QString& path, const char* size) {
-        const QByteArray options = QByteArray("mode=0755,size=") + size;
-        if (mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) !=
-            0) {
-            return QString("no tmpfs can be mounted here: %1").arg(strerror(errno));
+    std::string Tmpfs(const std::string& path, const char* size) {
+        const std::string options = std::string("mode=0755,size=") + size;
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            return std::string("no tmpfs can be mounted here: ") + strerror(errno);
         }
         FPath = path;
         return {};
     }
 
     // bindfs mirrors a folder through FUSE, which has no unnamed files (O_TMPFILE).
-    QString Bindfs(const QString& source, const QString& path) {
-        const int status = QProcess::execute("bindfs", {source, path});
+    std::string Bindfs(const std::string& source, const std::string& path) {
+        const ProgramRun bindfs = RunProgram({"bindfs", source, path});
+        const int status = bindfs.Started ? bindfs.ExitCode : -2;
         struct statfs fs;
-        if (status != 0 || statfs(QFile::encodeName(path).constData(), &fs) != 0 ||
-            fs.f_type != 0x65735546) {
-            return QString("bindfs cannot mount a FUSE file system here (status %1)").arg(status);
+        if (status != 0 || statfs(path.c_str(), &fs) != 0 || fs.f_type != 0x65735546) {
+            return "bindfs cannot mount a FUSE file system here (status " + std::to_string(status) +
+                   ")";
         }
         FPath = path;
         return {};
     }
 
 private:
-    QString FPath;
+    std::string FPath;
 };

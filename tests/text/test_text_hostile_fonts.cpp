@@ -1,46 +1,42 @@
+#include "FileFixtures.h"
 #include "MadeFonts.h"
 #include "RunInChild.h"
+#include "TestRows.h"
 #include "TextTestSupport.h"
 
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
-#include <QFile>
-#include <QRect>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace gdf::text;
-using namespace gdf::platform;
 
 // Bitmap fonts from outside that once took seconds and gigabytes: a packed file that unpacks
 // to gigabytes, strikes and glyphs tens of thousands of pixels large. Each is made here, written
 // to a temporary folder and added as a dropped file is.
-class TextHostileFontsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void cleanup();
-    void packedFontUnpackingToMoreThanTheLimitIsRefused_data();
-    void packedFontUnpackingToMoreThanTheLimitIsRefused();
-    void bitmapLargerThanTheLimitIsRefused_data();
-    void bitmapLargerThanTheLimitIsRefused();
-    void stretchedTextIsTheStretchedPicture_data();
-    void stretchedTextIsTheStretchedPicture();
-    void typeOneSegmentLongerThanItsFileIsRefusedAtOnce();
-};
 
 namespace {
 
+class TextHostileFonts : public testing::Test {
+protected:
+    void TearDown() override {
+        ForgetFontFiles();
+        ClearFontCaches();
+    }
+};
+
 // The text drawn at (0, 0) on a white width x height picture, that picture scaled into rect of
 // a white canvas of canvasWidth x canvasHeight.
-QImage StretchedPicture(const TFont& font, const std::string& text, int width, int height,
-                        const TRect& rect, int canvasWidth, int canvasHeight) {
+Picture StretchedPicture(const TFont& font, const std::string& text, int width, int height,
+                         const TRect& rect, int canvasWidth, int canvasHeight) {
     TBitmap picture(TPixelFormat::pf8bit);
     picture.SetSize(width, height);
     picture.Canvas().Font = font;
@@ -49,166 +45,200 @@ QImage StretchedPicture(const TFont& font, const std::string& text, int width, i
     TBitmap canvas(TPixelFormat::pf8bit);
     canvas.SetSize(canvasWidth, canvasHeight);
     canvas.Canvas().StretchDraw(rect, picture.Pixels());
-    return ImageOf(canvas);
+    return PictureOf(canvas);
 }
 
-QImage StretchedText(const TFont& font, const std::string& text, int width, int height,
-                     const TRect& rect, int canvasWidth, int canvasHeight) {
+Picture StretchedText(const TFont& font, const std::string& text, int width, int height,
+                      const TRect& rect, int canvasWidth, int canvasHeight) {
     TBitmap canvas(TPixelFormat::pf8bit);
     canvas.SetSize(canvasWidth, canvasHeight);
     canvas.Canvas().Font = font;
     canvas.Canvas().Brush.Style = TBrushStyle::bsClear;
     canvas.Canvas().StretchTextOut(rect, width, height, text);
-    return ImageOf(canvas);
+    return PictureOf(canvas);
+}
+
+// The data this process maps now (VmData), in bytes.
+size_t MappedData() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmData:")) {
+            return size_t(std::stoull(line.substr(7))) * 1024;
+        }
+    }
+    return 0;
 }
 
 } // namespace
 
-void TextHostileFontsTest::cleanup() {
-    ForgetFontFiles();
-    ClearFontCaches();
-}
+namespace {
 
-void TextHostileFontsTest::packedFontUnpackingToMoreThanTheLimitIsRefused_data() {
-    QTest::addColumn<quint64>("gap"); // zero bytes before each of the file's five tables
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("as packed fonts are") << quint64(0) << false;
-    QTest::newRow("30 MB, its tables far apart") << quint64(6) * 1024 * 1024 << false;
-    QTest::newRow("35 MB") << quint64(7) * 1024 * 1024 << true;
-}
+struct PackedRow {
+    std::string name;
+    uint64_t gap; // zero bytes before each of the file's five tables
+    bool refused;
+    friend std::ostream& operator<<(std::ostream& out, const PackedRow& row) {
+        return out << row.name;
+    }
+};
+
+const PackedRow PackedRows[] = {
+    {"as packed fonts are", 0, false},
+    {"30 MB, its tables far apart", uint64_t{6} << 20, false},
+    {"35 MB", uint64_t{7} << 20, true},
+};
+
+class PackedFont : public TextHostileFonts, public testing::WithParamInterface<PackedRow> {};
+
+} // namespace
 
 // Unpacked past the limit it is refused, naming the file, before FreeType or fontconfig read
 // it; below, it draws as the same font unpacked does.
-void TextHostileFontsTest::packedFontUnpackingToMoreThanTheLimitIsRefused() {
-    QFETCH(quint64, gap);
-    QFETCH(bool, refused);
-    QTemporaryDir dir;
+TEST_P(PackedFont, UnpackingToMoreThanTheLimitIsRefused) {
+    const PackedRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
     MadeBitmapFont made;
     made.Family = "Gdf Packed";
-    made.Gap = gap;
-    const std::string packed = dir.filePath("packed.pcf.gz").toStdString();
-    QVERIFY(WriteBytes(packed, Gzipped(MadePcf(made))));
+    made.Gap = row.gap;
+    const std::string packed = dir.FilePath("packed.pcf.gz");
+    ASSERT_TRUE(WriteBytes(packed, Gzipped(MadePcf(made))));
     try {
-        QCOMPARE(AddFontFile(packed), std::vector<std::string>{"Gdf Packed"});
-        QVERIFY(!refused);
+        ASSERT_EQ(AddFontFile(packed), std::vector<std::string>{"Gdf Packed"});
+        ASSERT_FALSE(row.refused);
     } catch (const std::runtime_error& error) {
-        QCOMPARE(QString::fromUtf8(error.what()),
-                 "Cannot use the font file \"" + QString::fromStdString(packed) +
-                     "\": it unpacks to more than 32 MB, more than any font file holds.");
-        QVERIFY(refused);
+        ASSERT_EQ(std::string(error.what()),
+                  "Cannot use the font file \"" + packed +
+                      "\": it unpacks to more than 32 MB, more than any font file holds.");
+        ASSERT_TRUE(row.refused);
         return;
     }
-    const QImage drawn = Drawn(FontOf("Gdf Packed", 8), "AB", 30, 10);
-    QVERIFY(InkPixels(drawn) > 0);
+    const Picture drawn = Drawn(FontOf("Gdf Packed", 8), "AB", 30, 10);
+    ASSERT_GT(InkPixels(drawn), 0);
     ForgetFontFiles();
     ClearFontCaches();
     made.Gap = 0;
-    const std::string plain = dir.filePath("plain.pcf").toStdString();
-    QVERIFY(WriteBytes(plain, MadePcf(made)));
-    QCOMPARE(AddFontFile(plain), std::vector<std::string>{"Gdf Packed"});
-    QCOMPARE(drawn, Drawn(FontOf("Gdf Packed", 8), "AB", 30, 10));
+    const std::string plain = dir.FilePath("plain.pcf");
+    ASSERT_TRUE(WriteBytes(plain, MadePcf(made)));
+    ASSERT_EQ(AddFontFile(plain), std::vector<std::string>{"Gdf Packed"});
+    ASSERT_EQ(drawn, Drawn(FontOf("Gdf Packed", 8), "AB", 30, 10));
 }
 
-void TextHostileFontsTest::bitmapLargerThanTheLimitIsRefused_data() {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("cell");
-    QTest::addColumn<int>("advance");
-    QTest::addColumn<int>("glyphWidth");
-    QTest::addColumn<int>("glyphHeight");
-    QTest::addColumn<QString>("error"); // after the file's name; empty when it is drawn
+INSTANTIATE_TEST_SUITE_P(, PackedFont, testing::ValuesIn(PackedRows), RowName());
 
-    QTest::newRow("BDF: a strike of 60000 pixels, 12 KB")
-        << "bdf" << 60000 << 60000 << 8 << 8 << "has a strike more than 4096 pixels high";
-    QTest::newRow("BDF: a strike of 4097 pixels")
-        << "bdf" << 4097 << 8 << 8 << 8 << "has a strike more than 4096 pixels high";
-    QTest::newRow("BDF: an advance of 4097 pixels")
-        << "bdf" << 8 << 4097 << 8 << 8 << "gives glyph 1 an advance width of 4097 pixels";
-    QTest::newRow("PCF: a bitmap of 4097 x 8 pixels")
-        << "pcf" << 8 << 8 << 4097 << 8 << "gives glyph 2 a bitmap of 4097 x 8 pixels";
-    QTest::newRow("PCF: a bitmap of 16 x 4097 pixels")
-        << "pcf" << 4097 << 16 << 16 << 4097 << "has a strike more than 4096 pixels high";
-    QTest::newRow("PCF: a strike of 4096 pixels, glyphs of 4096 x 4096")
-        << "pcf" << 4096 << 4096 << 4096 << 4096 << QString();
-}
+namespace {
 
-void TextHostileFontsTest::bitmapLargerThanTheLimitIsRefused() {
-    QFETCH(QString, format);
-    QFETCH(int, cell);
-    QFETCH(int, advance);
-    QFETCH(int, glyphWidth);
-    QFETCH(int, glyphHeight);
-    QFETCH(QString, error);
-    QTemporaryDir dir;
+struct LargeBitmapRow {
+    std::string name;
+    std::string format;
+    int cell;
+    int advance;
+    int glyphWidth;
+    int glyphHeight;
+    std::string error; // after the file's name; empty when it is drawn
+    friend std::ostream& operator<<(std::ostream& out, const LargeBitmapRow& row) {
+        return out << row.name;
+    }
+};
+
+const LargeBitmapRow LargeBitmapRows[] = {
+    {"BDF: a strike of 60000 pixels, 12 KB", "bdf", 60000, 60000, 8, 8,
+     "has a strike more than 4096 pixels high"},
+    {"BDF: a strike of 4097 pixels", "bdf", 4097, 8, 8, 8,
+     "has a strike more than 4096 pixels high"},
+    {"BDF: an advance of 4097 pixels", "bdf", 8, 4097, 8, 8,
+     "gives glyph 1 an advance width of 4097 pixels"},
+    {"PCF: a bitmap of 4097 x 8 pixels", "pcf", 8, 8, 4097, 8,
+     "gives glyph 2 a bitmap of 4097 x 8 pixels"},
+    {"PCF: a bitmap of 16 x 4097 pixels", "pcf", 4097, 16, 16, 4097,
+     "has a strike more than 4096 pixels high"},
+    {"PCF: a strike of 4096 pixels, glyphs of 4096 x 4096", "pcf", 4096, 4096, 4096, 4096, ""},
+};
+
+class LargeBitmap : public TextHostileFonts, public testing::WithParamInterface<LargeBitmapRow> {};
+
+} // namespace
+
+TEST_P(LargeBitmap, LargerThanTheLimitIsRefused) {
+    const LargeBitmapRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
     MadeBitmapFont made;
     made.Family = "Gdf Large";
-    made.Ascent = cell - cell / 4;
-    made.Descent = cell / 4;
-    made.Advance = advance;
-    made.GlyphWidth = glyphWidth;
-    made.GlyphHeight = glyphHeight;
+    made.Ascent = row.cell - row.cell / 4;
+    made.Descent = row.cell / 4;
+    made.Advance = row.advance;
+    made.GlyphWidth = row.glyphWidth;
+    made.GlyphHeight = row.glyphHeight;
     made.FirstCode = 'A';
     made.LastCode = 'B';
-    const std::string file = dir.filePath("large." + format).toStdString();
-    QVERIFY(WriteBytes(file, format == "bdf" ? MadeBdf(made) : MadePcf(made)));
-    QCOMPARE(AddFontFile(file), std::vector<std::string>{"Gdf Large"});
+    const std::string file = dir.FilePath("large." + row.format);
+    ASSERT_TRUE(WriteBytes(file, row.format == "bdf" ? MadeBdf(made) : MadePcf(made)));
+    ASSERT_EQ(AddFontFile(file), std::vector<std::string>{"Gdf Large"});
     TBitmap bitmap(TPixelFormat::pf8bit);
     bitmap.SetSize(40, 40);
     // Below its one strike at any height, as Tavrel asks for it.
     bitmap.Canvas().Font = FontOf("Gdf Large", 24);
     try {
         bitmap.Canvas().TextOut(0, 0, "AB");
-        QCOMPARE(InkPixels(ImageOf(bitmap)), 40 * 40);
-        QVERIFY(error.isEmpty());
+        ASSERT_EQ(InkPixels(PictureOf(bitmap)), 40 * 40);
+        ASSERT_EQ(row.error, "");
     } catch (const std::runtime_error& refusal) {
-        QCOMPARE(QString::fromUtf8(refusal.what()),
-                 "Cannot use the font \"Gdf Large\". The font file \"" +
-                     QString::fromStdString(file) + "\" " + error +
-                     "; a bitmap font's glyphs may be at most 4096 pixels each way.");
+        ASSERT_EQ(std::string(refusal.what()),
+                  "Cannot use the font \"Gdf Large\". The font file \"" + file + "\" " + row.error +
+                      "; a bitmap font's glyphs may be at most 4096 pixels each way.");
     }
 }
 
-void TextHostileFontsTest::stretchedTextIsTheStretchedPicture_data() {
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("pictureWidth");
-    QTest::addColumn<int>("pictureHeight");
-    QTest::addColumn<QRect>("destination");
+INSTANTIATE_TEST_SUITE_P(, LargeBitmap, testing::ValuesIn(LargeBitmapRows), RowName());
 
-    const int boldItalic = (TFontStyle::fsBold | TFontStyle::fsItalic).Bits();
-    const int lines = (TFontStyle::fsUnderline | TFontStyle::fsStrikeOut).Bits();
-    QTest::newRow("outline, at its own size, moved")
-        << "DejaVu Sans" << 40 << 0 << 30 << 40 << QRect(QPoint(3, 2), QPoint(32, 41));
-    QTest::newRow("outline, squeezed both ways")
-        << "DejaVu Sans" << 40 << boldItalic << 60 << 40 << QRect(QPoint(1, 0), QPoint(13, 16));
-    QTest::newRow("outline, lines, squeezed across, off the canvas's edges")
-        << "Liberation Serif" << 48 << lines << 90 << 48 << QRect(QPoint(-5, -3), QPoint(29, 39));
-    QTest::newRow("outline, stretched out")
-        << "DejaVu Serif" << 12 << 0 << 10 << 12 << QRect(QPoint(0, 0), QPoint(36, 28));
-    QTest::newRow("strike scaled by 3, squeezed down")
-        << "Fixed" << 39 << boldItalic << 36 << 39 << QRect(QPoint(2, 1), QPoint(12, 19));
-    QTest::newRow("strike, squeezed across only")
-        << "Fixed" << 15 << 0 << 27 << 15 << QRect(QPoint(0, 0), QPoint(10, 14));
-    QTest::newRow("a checkered strike of 300 pixels, squeezed")
-        << "Gdf Checkered" << 300 << 0 << 300 << 300 << QRect(QPoint(4, 0), QPoint(26, 32));
-    QTest::newRow("a checkered strike, bold, squeezed down only")
-        << "Gdf Checkered" << 300 << int(TFontStyle::fsBold) << 30 << 300
-        << QRect(QPoint(0, 0), QPoint(29, 30));
-}
+namespace {
+
+struct StretchedRow {
+    std::string name;
+    std::string face;
+    int height;
+    TFontStyles style;
+    int pictureWidth;
+    int pictureHeight;
+    TRect rect;
+    friend std::ostream& operator<<(std::ostream& out, const StretchedRow& row) {
+        return out << row.name;
+    }
+};
+
+const StretchedRow StretchedRows[] = {
+    {"outline, at its own size, moved", "DejaVu Sans", 40, {}, 30, 40, MakeRect(3, 2, 33, 42)},
+    {"outline, squeezed both ways", "DejaVu Sans", 40, TFontStyle::fsBold | TFontStyle::fsItalic,
+     60, 40, MakeRect(1, 0, 14, 17)},
+    {"outline, lines, squeezed across, off the canvas's edges", "Liberation Serif", 48,
+     TFontStyle::fsUnderline | TFontStyle::fsStrikeOut, 90, 48, MakeRect(-5, -3, 30, 40)},
+    {"outline, stretched out", "DejaVu Serif", 12, {}, 10, 12, MakeRect(0, 0, 37, 29)},
+    {"strike scaled by 3, squeezed down", "Fixed", 39, TFontStyle::fsBold | TFontStyle::fsItalic,
+     36, 39, MakeRect(2, 1, 13, 20)},
+    {"strike, squeezed across only", "Fixed", 15, {}, 27, 15, MakeRect(0, 0, 11, 15)},
+    {"a checkered strike of 300 pixels, squeezed",
+     "Gdf Checkered",
+     300,
+     {},
+     300,
+     300,
+     MakeRect(4, 0, 27, 33)},
+    {"a checkered strike, bold, squeezed down only", "Gdf Checkered", 300, TFontStyle::fsBold, 30,
+     300, MakeRect(0, 0, 30, 31)},
+};
+
+class StretchTextOut : public TextHostileFonts, public testing::WithParamInterface<StretchedRow> {};
+
+} // namespace
 
 // Each destination pixel shows the pixel of the text's picture that StretchDraw samples,
 // whichever way the text layer reaches it: kept runs, a part rendered afresh, or the bitmap's
 // pixels looked at one by one.
-void TextHostileFontsTest::stretchedTextIsTheStretchedPicture() {
-    QFETCH(QString, face);
-    QFETCH(int, height);
-    QFETCH(int, style);
-    QFETCH(int, pictureWidth);
-    QFETCH(int, pictureHeight);
-    QFETCH(QRect, destination);
-    const TRect rect = MakeRect(destination.left(), destination.top(), destination.right() + 1,
-                                destination.bottom() + 1);
-    QTemporaryDir dir;
+TEST_P(StretchTextOut, IsTheStretchedPicture) {
+    const StretchedRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
     MadeBitmapFont checkered;
     checkered.Family = "Gdf Checkered";
     checkered.Ascent = 240;
@@ -217,51 +247,46 @@ void TextHostileFontsTest::stretchedTextIsTheStretchedPicture() {
     checkered.GlyphWidth = 290;
     checkered.GlyphHeight = 280;
     checkered.Checkered = true;
-    const std::string file = dir.filePath("checkered.pcf").toStdString();
-    QVERIFY(WriteBytes(file, MadePcf(checkered)));
-    QVERIFY(!AddFontFile(file).empty());
-    TFont font = FontOf(face, height, TFontStyle(style));
-    font.Color = clBlack;
+    const std::string file = dir.FilePath("checkered.pcf");
+    ASSERT_TRUE(WriteBytes(file, MadePcf(checkered)));
+    ASSERT_FALSE(AddFontFile(file).empty());
+    const TFont font = FontOf(row.face, row.height, row.style);
     for (const std::string text : {"A", "g", "Wg"}) {
-        const QImage expected =
-            StretchedPicture(font, text, pictureWidth, pictureHeight, rect, 40, 45);
-        QVERIFY(InkPixels(expected) > 0);
+        const Picture expected =
+            StretchedPicture(font, text, row.pictureWidth, row.pictureHeight, row.rect, 40, 45);
+        ASSERT_GT(InkPixels(expected), 0) << text;
         // Drawn twice: the second time from what the first kept.
         for (int pass = 0; pass < 2; ++pass) {
-            QCOMPARE(StretchedText(font, text, pictureWidth, pictureHeight, rect, 40, 45),
-                     expected);
+            ASSERT_EQ(
+                StretchedText(font, text, row.pictureWidth, row.pictureHeight, row.rect, 40, 45),
+                expected)
+                << text << ", pass " << pass;
         }
         ClearFontCaches();
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(, StretchTextOut, testing::ValuesIn(StretchedRows), RowName());
+
 // Found by fuzz_font_scripts: a PFB of 600 bytes whose first segment claims 4 GB had FreeType
 // allocate them before it found no font. In a child whose data may grow by 256 MB at most.
-void TextHostileFontsTest::typeOneSegmentLongerThanItsFileIsRefusedAtOnce() {
+TEST_F(TextHostileFonts, TypeOneSegmentLongerThanItsFileIsRefusedAtOnce) {
 #if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer's shadow memory counts as the program's data");
+    GTEST_SKIP() << "AddressSanitizer's shadow memory counts as the program's data";
 #endif
-    QTemporaryDir dir;
-    const std::string file = dir.filePath("claims.pfb").toStdString();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string file = dir.FilePath("claims.pfb");
     std::string bytes("\x80\x01\x8b\xfd\xff\xfb", 6);
     bytes += "%!PS-AdobeFont-1.0: GdfClaims 001.000\n";
     bytes.resize(600, ' ');
-    QVERIFY(WriteBytes(file, bytes));
+    ASSERT_TRUE(WriteBytes(file, bytes));
     // The child runs as nobody when the tests run as root.
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     const std::string result = RunInChild([&]() -> std::string {
         rlimit limit;
         getrlimit(RLIMIT_DATA, &limit);
-        std::ifstream status("/proc/self/status");
-        size_t data = 0;
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmData:")) {
-                data = size_t(std::stoull(line.substr(7))) * 1024;
-            }
-        }
-        limit.rlim_cur = rlim_t(data + (size_t(256) << 20));
+        limit.rlim_cur = rlim_t(MappedData() + (size_t(256) << 20));
         if (setrlimit(RLIMIT_DATA, &limit) != 0) {
             return "cannot bound the data";
         }
@@ -272,10 +297,5 @@ void TextHostileFontsTest::typeOneSegmentLongerThanItsFileIsRefusedAtOnce() {
             return error.what();
         }
     });
-    QCOMPARE(QString::fromStdString(result), "Cannot use the font file \"" +
-                                                 QString::fromStdString(file) +
-                                                 "\": unknown file format.");
+    ASSERT_EQ(result, "Cannot use the font file \"" + file + "\": unknown file format.");
 }
-
-QTEST_GUILESS_MAIN(TextHostileFontsTest)
-#include "test_text_hostile_fonts.moc"
