@@ -22,16 +22,22 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
@@ -97,7 +103,8 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
-      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)) {
+      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)),
+      FGenerationProgress(new QProgressBar(this)) {
     setWindowTitle(tr("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org"));
     setFont(FormFont());
     QPalette palette = this->palette();
@@ -121,6 +128,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     FFontFileNote->setForegroundRole(QPalette::ToolTipText);
     FFontFileNote->setAutoFillBackground(true);
     FFontFileNote->hide();
+    FGenerationProgress->setObjectName(QStringLiteral("GenerationProgress"));
+    FGenerationProgress->setRange(0, CellCount);
+    FGenerationProgress->setFormat(tr("%v of %m characters written"));
+    FGenerationProgress->hide();
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
@@ -305,15 +316,56 @@ void TForm1::Button1Click() {
     });
     const QString fileName =
         QString::fromStdString(ForceGdfExtension(SaveDialog1.FileName.toStdString()));
+    FGenerationProgress->setValue(0);
+    FGenerationProgress->raise();
+    FGenerationProgress->show();
+    auto hideProgress = qScopeGuard([this] { FGenerationProgress->hide(); });
     const TGeneratedFont generated =
-        GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
-                         [] { Application->ProcessMessages(); });
+        GenerateInBackground(QFile::encodeName(fileName).toStdString(), FontDialog1.Font);
+    hideProgress.dismiss();
+    FGenerationProgress->hide();
     SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {
         ShowWarning(NoInkWarning(FontDialog1.Font, generated, FChars));
     }
+}
+
+// The file written on a thread of its own, the window handling its events meanwhile: a large
+// font's glyphs and the writing of a file of a gigabyte take seconds. The progress bar counts
+// the cells written; the call returns once the file is complete, and a failure's error is
+// raised here.
+TGeneratedFont TForm1::GenerateInBackground(const std::string& fileName, const TFont& font) {
+    QEventLoop waiting;
+    TGeneratedFont generated;
+    std::exception_ptr failure;
+    std::atomic<int> written = 0;
+    QPointer<QProgressBar> progress = FGenerationProgress;
+    std::thread worker([&, chars = FChars, font = font] {
+        try {
+            generated = GenerateFontFile(fileName, font, chars, [&] {
+                const int cells = ++written;
+                QMetaObject::invokeMethod(
+                    &waiting,
+                    [progress, cells] {
+                        if (progress) {
+                            progress->setValue(cells);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return generated;
 }
 
 void TForm1::Button3Click() {
@@ -447,6 +499,9 @@ void TForm1::AnchorControls() {
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
     const int noteWidth = Image1->width();
     FFontFileNote->setGeometry(0, Image1->y(), noteWidth, FFontFileNote->heightForWidth(noteWidth));
+    const int progressHeight = FGenerationProgress->sizeHint().height();
+    FGenerationProgress->setGeometry(0, Image1->geometry().bottom() + 1 - progressHeight, noteWidth,
+                                     progressHeight);
 }
 
 } // namespace Ondrix
