@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void badInput_data();
     void badInput();
+    void droppedNameThatIsNoUtf8IsOpened();
 
 private:
     QTemporaryDir FMade; // the hostile fonts made for the run
@@ -149,6 +150,22 @@ void ConverterBadInputTest::badInput() {
     if (saveEnabled) {
         QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());
     }
+}
+
+// Once "cannot open resource": the name's byte 0xE9 became U+FFFD on its way to open().
+void ConverterBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(Spare + "GdfSpare.ttf", dir.filePath("spare.ttf")));
+    QCOMPARE(rename((folder + "/spare.ttf").constData(), (folder + "/caf\xe9.ttf").constData()), 0);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ModalDriver driver;
+    QVERIFY(DropUriList(&form, "file://" + folder.toPercentEncoding("/") + "/caf%E9.ttf\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form.frxFontComboBox1->currentText(), QString("Gdf Spare"));
 }
 
 int main(int argc, char** argv) {

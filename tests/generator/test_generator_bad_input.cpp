@@ -32,6 +32,7 @@ private slots:
     void initTestCase();
     void badInput_data();
     void badInput();
+    void droppedNameThatIsNoUtf8IsOpened();
 
 private:
     QTemporaryDir FMade; // the hostile fonts made for the run
@@ -176,6 +177,23 @@ void GeneratorBadInputTest::badInput() {
     if (written == LoadableFont) {
         QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
     }
+}
+
+// Once "cannot open resource": the name's byte 0xE9 became U+FFFD on its way to open().
+void GeneratorBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(Spare + "GdfSpare.ttf", dir.filePath("spare.ttf")));
+    QCOMPARE(rename((folder + "/spare.ttf").constData(), (folder + "/caf\xe9.ttf").constData()), 0);
+    TForm1 form(dir.path() + '/');
+    form.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    ModalDriver driver;
+    QVERIFY(DropUriList(&form, "file://" + folder.toPercentEncoding("/") + "/caf%E9.ttf\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form.FontDialog1.Font.Name, std::string("Gdf Spare"));
 }
 
 int main(int argc, char** argv) {
