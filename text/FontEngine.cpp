@@ -369,10 +369,13 @@ void SizedFont::ChooseStrike(int height) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
-    FAscent = int((metrics.ascender + 32) >> 6);
-    FDescent = int((-metrics.descender + 32) >> 6);
+    // A strike's ascent and descent as a file gives them; one below the baseline's wrong side
+    // (found by fuzz_font: a descent of -32767 beside an ascent of 32767) counts as none, so
+    // that the cell is never less than empty.
+    FAscent = std::max(0, int((metrics.ascender + 32) >> 6));
+    FDescent = std::max(0, int((-metrics.descender + 32) >> 6));
     if (FAscent + FDescent <= 0) {
-        FAscent = face->available_sizes[best].height;
+        FAscent = std::max<int>(0, face->available_sizes[best].height);
     }
     // FreeType keeps a strike's height in 16 bits, which a file may overflow; its scaled
     // ascent and descent then tell only that it is large.

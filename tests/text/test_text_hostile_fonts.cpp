@@ -12,6 +12,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/resource.h>
@@ -154,6 +155,38 @@ const LargeBitmapRow LargeBitmapRows[] = {
      "has a strike more than 4096 pixels high"},
     {"PCF: a strike of 4096 pixels, glyphs of 4096 x 4096", "pcf", 4096, 4096, 4096, 4096, ""},
 };
+
+// Found by fuzz_font: a strike whose ascent and descent cancel out made a cell of -32767 pixels.
+// A descent below zero counts as none: the strike of 10 - 4 = 6 pixels, four times in the 24
+// asked for, has a cell of its ascent of 10 four times.
+TEST_F(TextHostileFonts, StrikeOfNegativeDescentHasACellOfItsAscent) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    for (const auto& [ascent, descent, height] :
+         {std::tuple{32767, -32767, -1}, std::tuple{10, -4, 40}}) {
+        MadeBitmapFont made;
+        made.Family = "Gdf Upside";
+        made.Ascent = ascent;
+        made.Descent = descent;
+        made.GlyphHeight = 4;
+        const std::string file = dir.FilePath("upside" + std::to_string(ascent) + ".pcf");
+        ASSERT_TRUE(WriteBytes(file, MadePcf(made)));
+        ASSERT_EQ(AddFontFile(file), std::vector<std::string>{"Gdf Upside"});
+        TBitmap bitmap(TPixelFormat::pf8bit);
+        bitmap.Canvas().Font = FontOf("Gdf Upside", 24);
+        try {
+            ASSERT_EQ(bitmap.Canvas().TextHeight("A"), height);
+        } catch (const std::runtime_error& refusal) {
+            ASSERT_EQ(height, -1);
+            ASSERT_EQ(std::string(refusal.what()),
+                      "Cannot use the font \"Gdf Upside\". The font file \"" + file +
+                          "\" has a strike more than 4096 pixels high; a bitmap font's glyphs may "
+                          "be at most 4096 pixels each way.");
+        }
+        ForgetFontFiles();
+        ClearFontCaches();
+    }
+}
 
 class LargeBitmap : public TextHostileFonts, public testing::WithParamInterface<LargeBitmapRow> {};
 
