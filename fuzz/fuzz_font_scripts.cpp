@@ -1,7 +1,7 @@
 // Any bytes as a font file, added as a dropped one, and the font dialog's query of the scripts
-// each of its faces covers, in each style, at a size and at none: the face drawn is the one
-// listed under its name, and the character sets are the dialog's, in its order, the symbol set
-// alone or not at all.
+// each of its faces covers, in each style, at a size and at none: the face drawn is one
+// listed under its name (its spelling, or another's that fontconfig takes for the same), and the
+// character sets are the dialog's, in its order, the symbol set alone or not at all.
 //
 // Input: one byte choosing the size, then the file.
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& face : faces) {
         for (int style = 0; style < 4; ++style) {
             const FaceCoverage coverage = CoverageOf(face, style & 1, style & 2, height);
-            if (coverage.drawnFamily != QString::fromStdString(face)) {
+            if (!SameFamilyName(coverage.drawnFamily.toStdString(), face)) {
                 __builtin_trap();
             }
             size_t next = 0;
