@@ -1,6 +1,8 @@
+#include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "text/FontFamilies.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@ class FontFileDropTest : public QObject {
 private slots:
     void dropNamesALocalFileByItsBytes_data();
     void dropNamesALocalFileByItsBytes();
+    void droppedFaceScriptsNeedNoSecondReading();
 };
 
 void FontFileDropTest::dropNamesALocalFileByItsBytes_data() {
@@ -56,6 +59,25 @@ void FontFileDropTest::dropNamesALocalFileByItsBytes() {
     } else {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, AddDroppedFontFile(&data));
     }
+}
+
+// The font dialog asks which scripts a dropped face covers from what was read when the face was
+// listed: its file is not read again (once 5 s for a packed font that unpacked to gigabytes),
+// so that the answer stands when the file has gone since.
+void FontFileDropTest::droppedFaceScriptsNeedNoSecondReading() {
+    QTemporaryDir dir;
+    // The installed face's scripts; then a copy of its file dropped and gone before the query,
+    // which the copy's face answers, as a dropped face is drawn in place of an installed one.
+    const FaceCoverage listed = CoverageOf("DejaVu Sans", false, false, 0);
+    QVERIFY(listed.charsets.size() > 5);
+    const QString file = dir.filePath("sans.ttf");
+    QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/DejaVuSans.ttf", file));
+    QCOMPARE(AddFontFile(file.toStdString()), std::vector<std::string>{"DejaVu Sans"});
+    QVERIFY(QFile::remove(file));
+    const FaceCoverage later = CoverageOf("DejaVu Sans", false, false, 0);
+    QCOMPARE(later.drawnFamily, QString("DejaVu Sans"));
+    QCOMPARE(later.charsets, listed.charsets);
+    ForgetFontFiles();
 }
 
 QTEST_GUILESS_MAIN(FontFileDropTest)
