@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& face : faces) {
         for (int style = 0; style < 4; ++style) {
             const FaceCoverage coverage = CoverageOf(face, style & 1, style & 2, height);
-            if (!SameFamilyName(coverage.drawnFamily.toStdString(), face)) {
+            // Both as the dialog shows them: bytes that are no UTF-8 as U+FFFD.
+            if (!SameFamilyName(coverage.drawnFamily.toStdString(),
+                                QString::fromStdString(face).toStdString())) {
                 __builtin_trap();
             }
             size_t next = 0;
