@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/core/Processors.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -12,17 +14,16 @@
 
 namespace gdf::cli {
 
-// Runs make(i) for every i below count on as many threads as the machine has cores (at most
-// maxThreads), and use(i, result) on the calling thread in the order of i, each as soon as its
-// result is there. At most twice as many results as threads wait to be used, so a long list
-// does not pile up in memory. The first failure in the order of i, of make or of use, stops
-// the run: no later use happens, and the error travels on once every thread has finished.
-// Where one thread is all there is to use (a single item, one core), everything runs on the
-// calling thread, with no thread started.
+// Runs make(i) for every i below count on as many threads as the process may keep busy
+// (UsableProcessors, at most maxThreads), and use(i, result) on the calling thread in the order
+// of i, each as soon as its result is there. At most twice as many results as threads wait to
+// be used, so a long list does not pile up in memory. The first failure in the order of i, of
+// make or of use, stops the run: no later use happens, and the error travels on once every
+// thread has finished. Where one thread is all there is to use (a single item, one
+// processor), everything runs on the calling thread, with no thread started.
 template <typename Result, typename Make, typename Use>
 void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxThreads = SIZE_MAX) {
-    const size_t threads = std::min<size_t>(
-        {size_t(std::max(std::thread::hardware_concurrency(), 1U)), maxThreads, count});
+    const size_t threads = std::min<size_t>({UsableProcessors(), maxThreads, count});
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) {
             use(i, make(i));
