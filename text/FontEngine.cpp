@@ -655,6 +655,12 @@ void Engine::ClearCaches() {
     ++FGeneration;
 }
 
+void Engine::ReleaseSizes() {
+    FSizedByKey.clear();
+    FSized.clear();
+    ++FGeneration;
+}
+
 MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;

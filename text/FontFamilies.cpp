@@ -42,6 +42,10 @@ void ClearFontCaches() {
     engine::Engine::Instance().ClearCaches();
 }
 
+void ReleaseFontSizes() {
+    engine::Engine::Instance().ReleaseSizes();
+}
+
 bool SameFamilyName(const std::string& a, const std::string& b) {
     return engine::FoldedFamily(a) == engine::FoldedFamily(b);
 }

@@ -37,6 +37,11 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
+// Drops the sizes and rendered glyphs the calling thread keeps, its open faces kept: for a
+// thread that is done with a size, as each task of a batch is with its own, so that a batch's
+// memory does not grow with the sizes it draws.
+void ReleaseFontSizes();
+
 // Whether two family names are one as fontconfig compares them: case and blanks aside.
 bool SameFamilyName(const std::string& a, const std::string& b);
 

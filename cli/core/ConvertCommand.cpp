@@ -66,10 +66,10 @@ int Convert(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
 
-    // One height a task, each with cells of its own; the files are written here, in the
+    // One height a task, each with cells of its own; the files are put in place here, in the
     // list's order, so messages and a failure come as they would one height at a time.
-    ForEachInOrder<TCellList>(
-        files.size(),
+    WriteFilesInOrder<TCellList>(
+        files,
         [&](size_t i) {
             CellSettings sized = settings;
             sized.Height = cellHeights[i];
@@ -77,11 +77,13 @@ int Convert(const TArguments& arguments, TConsole& console) {
             RenderCells(sized, cells);
             return cells;
         },
-        [&](size_t i, const TCellList& cells) {
+        [&](size_t i) {
             if (width == 0 || cellHeights[i] == 0) {
                 WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
             }
-            WriteFontFile(cells, files[i]);
+        },
+        [](gdf::gdfont::TGdFontWriter& writer, const TCellList& cells) {
+            WriteCells(cells, writer);
         });
     return 0;
 }

@@ -122,11 +122,10 @@ int Generate(const TArguments& arguments, TConsole& console) {
         }
         return 0;
     }
-    ForEachInOrder<TGeneratedCells>(
-        files.size(), [&](size_t i) { return GenerateFontCells(fonts[i], chars); },
-        [&](size_t i, const TGeneratedCells& cells) {
-            warn(i);
-            WriteGeneratedCells(files[i], cells);
+    WriteFilesInOrder<TGeneratedCells>(
+        files, [&](size_t i) { return GenerateFontCells(fonts[i], chars); }, warn,
+        [](gdf::gdfont::TGdFontWriter& writer, const TGeneratedCells& cells) {
+            WriteGeneratedCells(writer, cells);
         },
         threads);
     return 0;

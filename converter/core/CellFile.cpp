@@ -25,8 +25,7 @@ std::vector<uint8_t> CellToBytes(const TBitmap& cell) {
     return bytes;
 }
 
-void WriteFontFile(const TCellList& cells, const std::string& fileName) {
-    TGdFontWriter writer(fileName);
+void WriteCells(const TCellList& cells, TGdFontWriter& writer) {
     const int width = cells.empty() ? 0 : cells.front()->Width();
     const int height = cells.empty() ? 0 : cells.front()->Height();
     writer.WriteHeader(int32_t(cells.size()), FirstCode, width, height);
@@ -35,6 +34,11 @@ void WriteFontFile(const TCellList& cells, const std::string& fileName) {
         CellToBytes(*cell, bytes);
         writer.AppendCell(bytes);
     }
+}
+
+void WriteFontFile(const TCellList& cells, const std::string& fileName) {
+    TGdFontWriter writer(fileName);
+    WriteCells(cells, writer);
     writer.Close();
 }
 

@@ -123,13 +123,17 @@ TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars) {
     return cells;
 }
 
-void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
-    TGdFontWriter writer(fileName);
+void WriteGeneratedCells(TGdFontWriter& writer, const TGeneratedCells& cells) {
     writer.WriteHeader(CellCount, FirstCode, cells.Width, cells.Height);
     const size_t cellBytes = size_t(cells.Width) * size_t(cells.Height);
     for (size_t i = 0; i < size_t(CellCount); ++i) {
         writer.AppendCell(std::span(cells.Bytes).subspan(i * cellBytes, cellBytes));
     }
+}
+
+void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
+    TGdFontWriter writer(fileName);
+    WriteGeneratedCells(writer, cells);
     writer.Close();
 }
 

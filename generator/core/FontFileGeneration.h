@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gdfont/TGdFontWriter.h"
 #include "generator/core/CellMeasure.h"
 #include "text/TFont.h"
 
@@ -41,5 +42,7 @@ struct TGeneratedCells : TGeneratedFont {
 };
 TGeneratedCells GenerateFontCells(const gdf::text::TFont& font, std::string_view chars);
 void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells);
+// The same bytes into a writer the caller closes.
+void WriteGeneratedCells(gdf::gdfont::TGdFontWriter& writer, const TGeneratedCells& cells);
 
 } // namespace gdf::generator
