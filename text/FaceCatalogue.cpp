@@ -1,5 +1,6 @@
 #include "text/FaceCatalogue.h"
 
+#include "text/FaceNameCache.h"
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
 #include "text/SfntTables.h"
@@ -38,12 +39,8 @@ bool BoolOf(FcPattern* pattern, const char* object) {
 }
 
 int ValueCount(FcPattern* pattern, const char* object) {
-    int count = 0;
-    FcValue value;
-    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch) {
-        ++count;
-    }
-    return count;
+    FcPatternIter iter;
+    return FcPatternFindIter(pattern, &iter, object) ? FcPatternIterValueCount(pattern, &iter) : 0;
 }
 
 // The four styles Windows keeps inside a family; any other named instance of a variable font
@@ -65,9 +62,77 @@ std::string FileOf(FcPattern* pattern) {
     return reinterpret_cast<const char*>(file);
 }
 
+int IndexOf(FcPattern* pattern) {
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return index;
+}
+
+} // namespace
+
+// What the catalogue reads of a face's pattern, each value once.
+struct FaceCatalogue::Facts {
+    std::string first; // the first family
+    std::string file;
+    int index = 0;
+    bool variable = false;
+    bool scalable = false;
+    // Whether the name the face is listed under is in its file's name table: one family value
+    // is the file's own name; with several, fontconfig puts the typographic family and
+    // translations beside it, and the name table tells which is the legacy one. A named
+    // instance of a variable font, which has its number in the index's upper 16 bits, is named
+    // by its style instead.
+    bool nameInNameTable = false;
+};
+
+FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
+    Facts facts;
+    facts.first = StringOf(pattern, FC_FAMILY);
+    facts.file = FileOf(pattern);
+    facts.index = IndexOf(pattern);
+    facts.variable = BoolOf(pattern, FC_VARIABLE);
+    facts.scalable = BoolOf(pattern, FC_SCALABLE);
+    if (!facts.variable && !facts.first.empty() && facts.index >> 16 == 0 &&
+        ValueCount(pattern, FC_FAMILY) > 1) {
+        const std::string format = StringOf(pattern, FC_FONTFORMAT);
+        facts.nameInNameTable = format == "TrueType" || format == "CFF";
+    }
+    return facts;
+}
+
+namespace {
+
+// Whether family folds to folded as FoldedFamily folds it; an ASCII name, as most are, is
+// compared without a folded copy.
+bool IsFoldedFamily(std::string_view family, const std::string& folded) {
+    size_t at = 0;
+    for (const char c : family) {
+        if (uint8_t(c) >= 0x80) {
+            return FoldedFamily(std::string(family)) == folded;
+        }
+        if (c != ' ' && (at == folded.size() || LowerAscii(c) != folded[at++])) {
+            return false;
+        }
+    }
+    return at == folded.size();
+}
+
+// Inserts entry into the list in order, as the faces' own order decides among equals.
+void FileUnder(std::vector<size_t>& entries, size_t entry) {
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry), entry);
+}
+
 } // namespace
 
 std::string FoldedCase(const std::string& name) {
+    // Most names are ASCII, which fontconfig folds as this does, without an allocation of its own.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+        std::string text = name;
+        for (char& c : text) {
+            c = LowerAscii(c);
+        }
+        return text;
+    }
     FcChar8* folded = FcStrDowncase(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!folded) {
         return name;
@@ -142,32 +207,21 @@ std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
 
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
-std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
-    if (BoolOf(pattern, FC_VARIABLE)) {
+std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern, const Facts& facts) {
+    if (facts.variable || facts.first.empty()) {
         return std::nullopt;
     }
-    const std::string first = StringOf(pattern, FC_FAMILY);
-    if (first.empty()) {
-        return std::nullopt;
-    }
-    int index = 0;
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    // A named instance of a variable font has its number in the index's upper 16 bits.
-    if (index >> 16 != 0) {
+    if (facts.index >> 16 != 0) {
         const std::string style = StringOf(pattern, FC_STYLE);
-        return style.empty() || IsBasicStyle(style) ? first : first + ' ' + style;
+        return style.empty() || IsBasicStyle(style) ? facts.first : facts.first + ' ' + style;
     }
-    // One family value is the file's own name; with several, fontconfig puts the typographic
-    // family and translations beside it, and the file's name table tells which is the legacy
-    // one.
-    const std::string format = StringOf(pattern, FC_FONTFORMAT);
-    if (ValueCount(pattern, FC_FAMILY) > 1 && (format == "TrueType" || format == "CFF")) {
-        const std::string legacy = SfntFamilyName(FileOf(pattern), index);
+    if (facts.nameInNameTable) {
+        const std::string legacy = SfntFamilyName(facts.file, facts.index);
         if (!legacy.empty()) {
             return legacy;
         }
     }
-    return first;
+    return facts.first;
 }
 
 void FaceCatalogue::Refresh() {
@@ -194,18 +248,66 @@ void FaceCatalogue::Refresh() {
 
     Clear(FInstalled);
     FInstalledByName.clear();
+    FUnread = 0;
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* pattern = set->fonts[i];
-            const std::optional<std::string> family = LegacyFamily(pattern);
+            Facts facts = FactsOf(pattern);
+            // Reading every name table would cost a start with many fonts a file each; a
+            // face's is read when a name it may be listed under is asked for, or the list.
+            if (facts.nameInNameTable) {
+                FcPatternReference(pattern);
+                FInstalled.push_back(
+                    {{}, pattern, facts.scalable, std::move(facts.file), facts.index, facts.first});
+                ++FUnread;
+                continue;
+            }
+            const std::optional<std::string> family = LegacyFamily(pattern, facts);
             if (!family) {
                 continue;
             }
             FcPatternReference(pattern);
             FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
-            FInstalled.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+            FInstalled.push_back({*family, pattern, facts.scalable, {}, 0, {}});
         }
     }
+}
+
+void FaceCatalogue::ReadName(size_t entry) {
+    Entry& face = FInstalled[entry];
+    if (!face.family.empty()) {
+        return;
+    }
+    const std::string legacy = SfntFamilyName(face.file, face.index);
+    face.family = legacy.empty() ? face.first : legacy;
+    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
+    --FUnread;
+}
+
+// The installed faces listed under a name. The name tables read are those of the faces
+// fontconfig gives the name as one of their families; where none of them is listed under
+// it, every name table is read, so that a face whose legacy name fontconfig spells otherwise
+// is found as it would be with all of them read.
+const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name) {
+    const std::string wanted = FoldedFamily(name);
+    for (size_t entry = 0; FUnread > 0 && entry < FInstalled.size(); ++entry) {
+        FcChar8* value = nullptr;
+        for (int n = 0;
+             FInstalled[entry].family.empty() &&
+             FcPatternGetString(FInstalled[entry].pattern, FC_FAMILY, n, &value) == FcResultMatch;
+             ++n) {
+            if (IsFoldedFamily(reinterpret_cast<const char*>(value), wanted)) {
+                ReadName(entry);
+            }
+        }
+    }
+    if (const auto* named = Named(FInstalledByName, name); named || FUnread == 0) {
+        return named;
+    }
+    for (size_t entry = 0; entry < FInstalled.size(); ++entry) {
+        ReadName(entry);
+    }
+    return Named(FInstalledByName, name);
 }
 
 std::vector<FontFamily> FaceCatalogue::Families() {
@@ -213,20 +315,40 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     // Asked for by a list being filled: the fonts may have changed since the last time.
     FConfig = nullptr;
     Refresh();
+    // The names of the name tables not read yet come from the user's cache where it has them
+    // for the file as it is now; only the list takes them from there.
+    FaceNameCache cache(FUnread > 0 ? UserFaceNameCachePath() : std::string());
+    FileStamps stamps;
+    const auto listedName = [&](const Entry& entry) {
+        if (!entry.family.empty()) {
+            return entry.family;
+        }
+        const std::optional<FileStamp> stamp = stamps.Of(entry.file);
+        std::optional<std::string> legacy =
+            stamp ? cache.Find(entry.file, entry.index, *stamp) : std::nullopt;
+        if (!legacy) {
+            legacy = SfntFamilyName(entry.file, entry.index);
+            if (stamp) {
+                cache.Put(entry.file, entry.index, *stamp, *legacy);
+            }
+        }
+        return legacy->empty() ? entry.first : *legacy;
+    };
     std::unordered_map<std::string, size_t> byName;
     std::vector<FontFamily> families;
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
-            const auto [place, added] =
-                byName.try_emplace(FoldedFamily(entry.family), families.size());
+            const std::string name = listedName(entry);
+            const auto [place, added] = byName.try_emplace(FoldedFamily(name), families.size());
             if (!added) {
                 families[place->second].scalable =
                     families[place->second].scalable || entry.scalable;
                 continue;
             }
-            families.push_back({entry.family, entry.scalable});
+            families.push_back({name, entry.scalable});
         }
     }
+    cache.Save();
     std::vector<std::pair<std::string, FontFamily>> sorted;
     sorted.reserve(families.size());
     for (FontFamily& family : families) {
@@ -254,7 +376,7 @@ std::string FaceCatalogue::ListedName(const std::string& name) {
     if (const auto* user = Named(FUserByName, name)) {
         return FUserFaces[user->front()].family;
     }
-    if (const auto* installed = Named(FInstalledByName, name)) {
+    if (const auto* installed = InstalledNamed(name)) {
         return FInstalled[installed->front()].family;
     }
     return {};
@@ -268,7 +390,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     const std::vector<size_t>* named = Named(FUserByName, family);
     if (!named) {
         entries = &FInstalled;
-        named = Named(FInstalledByName, family);
+        named = InstalledNamed(family);
     }
     if (!named) {
         return std::nullopt;
@@ -344,13 +466,14 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
                        found.get());
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
-        const std::optional<std::string> family = LegacyFamily(pattern);
+        const Facts facts = FactsOf(pattern);
+        const std::optional<std::string> family = LegacyFamily(pattern, facts);
         if (!family) {
             continue;
         }
         FcPatternReference(pattern);
         FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}});
         names.push_back(*family);
     }
     if (names.empty()) {
