@@ -135,7 +135,22 @@ void FolderSyncs::SyncAll() {
     FFolders.clear();
 }
 
-ReplacingFile::ReplacingFile(const std::string& fileName) : FFileName(AbsoluteName(fileName)) {
+OutputFile OutputFile::StandardOutput() {
+    OutputFile output;
+    output.FStandardOutput = true;
+    return output;
+}
+
+ReplacingFile::ReplacingFile(const OutputFile& output) : FFileName(AbsoluteName(output.Name())) {
+    if (output.IsStandardOutput()) {
+        // A copy, so that closing it leaves the process's own standard output open.
+        FHandle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (FHandle < 0) {
+            throw EFCreateError("Cannot write to the standard output. " + Reason(errno));
+        }
+        FStream = true;
+        return;
+    }
     if (FFileName.empty()) {
         FailCreate(FFileName, ENOENT);
     }
@@ -298,7 +313,7 @@ void ReplacingFile::Write(std::span<const unsigned char> bytes) {
 
 void ReplacingFile::Sync() {
     ThrowIfFailed();
-    if (FHandle < 0 || FInPlace) {
+    if (FHandle < 0 || FInPlace || FStream) {
         return;
     }
     if (fsync(FHandle) != 0) {
@@ -314,6 +329,15 @@ void ReplacingFile::Commit(FolderSyncs* folders) {
     }
     if (FInPlace && !FTouched) {
         StartInPlace(0);
+    }
+    // A pipe or a terminal has nothing to sync, and nothing to name or rename.
+    if (FStream) {
+        const int handle = FHandle;
+        FHandle = -1;
+        if (close(handle) != 0) {
+            Fail(errno);
+        }
+        return;
     }
     if (!FSynced && fsync(FHandle) != 0) {
         Fail(errno);
@@ -375,7 +399,8 @@ void ReplacingFile::ThrowIfFailed() const {
 }
 
 void ReplacingFile::Fail(int error) {
-    FError = "Cannot write file \"" + FFileName + "\". " + Reason(error);
+    FError = FStream ? "Cannot write to the standard output. " + Reason(error)
+                     : "Cannot write file \"" + FFileName + "\". " + Reason(error);
     if (FTouched) {
         FError += "; the file is now incomplete";
     }

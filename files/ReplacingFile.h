@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 struct stat;
 
@@ -42,6 +43,25 @@ private:
     std::set<std::string> FFolders;
 };
 
+// Where a ReplacingFile's bytes go: a file by its name (a name is always a file, "-" too), or
+// the process's standard output, asked for as such.
+class OutputFile {
+public:
+    OutputFile(std::string name) : FName(std::move(name)) {}
+    OutputFile(const char* name) : FName(name) {}
+    static OutputFile StandardOutput();
+
+    bool IsStandardOutput() const { return FStandardOutput; }
+    // The file's name; empty for the standard output.
+    const std::string& Name() const { return FName; }
+
+private:
+    OutputFile() = default;
+
+    std::string FName;
+    bool FStandardOutput = false;
+};
+
 // A new content for the named file.
 //
 // Normally the bytes go to an unnamed temporary file in the target's folder, and only Commit()
@@ -58,10 +78,13 @@ private:
 //
 // A symlink stays a symlink and the file it points to is written; a dangling one gets its
 // target created.
+//
+// The standard output, which may be a pipe, cannot take bytes back: there the bytes go out as
+// they are written, and a failure says so.
 class ReplacingFile {
 public:
     // Refuses a folder, a device or pipe, and a file the process may not write.
-    explicit ReplacingFile(const std::string& fileName);
+    explicit ReplacingFile(const OutputFile& output);
     ~ReplacingFile(); // discards the temporary unless Commit() succeeded
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -83,6 +106,9 @@ public:
     bool Committed() const { return FHandle < 0 && FError.empty(); }
     // True when the file is written in place rather than replaced.
     bool InPlace() const { return FInPlace; }
+    // True when every byte written is at once the output's: a file written in place, or the
+    // standard output.
+    bool WritesThrough() const { return FInPlace || FStream; }
 
 private:
     int OpenTemporary(const std::string& folder);
@@ -100,6 +126,7 @@ private:
     int FHandle = -1;
     bool FUnnamed = false;  // FHandle is an unnamed temporary
     bool FInPlace = false;  // FHandle is the target itself
+    bool FStream = false;   // FHandle is a copy of the standard output's descriptor
     bool FTouched = false;  // the target's old bytes are gone
     bool FSynced = false;   // nothing written since the last Sync
     int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated

@@ -16,7 +16,7 @@ namespace gdf::gdfont {
 // old bytes are lost.
 class TGdFontWriter {
 public:
-    explicit TGdFontWriter(const std::string& fileName);
+    explicit TGdFontWriter(const gdf::files::OutputFile& output);
     TGdFontWriter(const TGdFontWriter&) = delete;
     TGdFontWriter& operator=(const TGdFontWriter&) = delete;
 
@@ -27,9 +27,9 @@ public:
     void Sync();
     // With folders, the folder of a new file is synced by them later (ReplacingFile::Commit).
     void Close(gdf::files::FolderSyncs* folders = nullptr);
-    // True when the old file is written in place, so that every byte appended is at once
-    // the file's: a batch writes such a file only in its turn.
-    bool InPlace() const { return FFile.InPlace(); }
+    // True when every byte appended is at once the output's (a file written in place, the
+    // standard output): a batch writes such a file only in its turn.
+    bool WritesThrough() const { return FFile.WritesThrough(); }
 
 private:
     void Append(std::span<const uint8_t> bytes);

@@ -109,20 +109,19 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxTh
     }
 }
 
-// Writes one GD font file a name, the files in the list's order, as ForEachInOrder does:
-// draw(i) gives the cells of file i, on a worker; before(i) runs on the calling thread just
-// before file i is put in place; write(writer, cells) writes the cells into a writer. A file
-// is written and synced on the worker that drew it, as an unnamed file until its turn, when
-// it only takes its name; a file that has to be written in place, whose every byte is at once
-// the file's, is written in its turn. The folders are synced once each at the end, also after
-// a failure, for the files put in place until then; a failure leaves the later files as
-// they were.
-template <typename Cells, typename Draw, typename Before, typename Write>
-void WriteFilesInOrder(const std::vector<std::string>& files, const Draw& draw,
-                       const Before& before, const Write& write, size_t maxThreads = SIZE_MAX) {
+// Writes one GD font file an output, in the list's order, as ForEachInOrder does: draw(i)
+// gives the cells of file i, on a worker; write(writer, cells) writes cells into a writer. A
+// file is written and synced on the worker that drew it, as an unnamed file until its turn,
+// when it only takes its name; an output that takes every byte at once (a file written in
+// place, the standard output) is written in its turn. The folders are synced once each at
+// the end, also after a failure, for the files put in place until then; a failure leaves the
+// later files as they were.
+template <typename Cells, typename Draw, typename Write>
+void WriteFilesInOrder(const std::vector<gdf::files::OutputFile>& files, const Draw& draw,
+                       const Write& write, size_t maxThreads = SIZE_MAX) {
     struct Prepared {
         std::unique_ptr<gdf::gdfont::TGdFontWriter> writer;
-        std::optional<Cells> cells; // for a file written in place
+        std::optional<Cells> cells; // for an output written in its turn
     };
     gdf::files::FolderSyncs folders;
     ForEachInOrder<Prepared>(
@@ -132,7 +131,7 @@ void WriteFilesInOrder(const std::vector<std::string>& files, const Draw& draw,
             // Each size is drawn once: what the thread keeps of it is no use to the next.
             gdf::text::ReleaseFontSizes();
             Prepared prepared{std::make_unique<gdf::gdfont::TGdFontWriter>(files[i]), {}};
-            if (prepared.writer->InPlace()) {
+            if (prepared.writer->WritesThrough()) {
                 prepared.cells.emplace(std::move(cells));
             } else {
                 write(*prepared.writer, cells);
@@ -140,8 +139,7 @@ void WriteFilesInOrder(const std::vector<std::string>& files, const Draw& draw,
             }
             return prepared;
         },
-        [&](size_t i, const Prepared& prepared) {
-            before(i);
+        [&](size_t, const Prepared& prepared) {
             if (prepared.cells) {
                 write(*prepared.writer, *prepared.cells);
             }

@@ -36,8 +36,8 @@ void WriteCells(const TCellList& cells, TGdFontWriter& writer) {
     }
 }
 
-void WriteFontFile(const TCellList& cells, const std::string& fileName) {
-    TGdFontWriter writer(fileName);
+void WriteFontFile(const TCellList& cells, const gdf::files::OutputFile& output) {
+    TGdFontWriter writer(output);
     WriteCells(cells, writer);
     writer.Close();
 }

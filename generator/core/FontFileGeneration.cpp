@@ -90,14 +90,14 @@ void CheckCellSize(const TCellSize& cell) {
                              "choose a smaller size.");
 }
 
-TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell) {
     std::optional<TGdFontWriter> writer;
     const TGeneratedFont generated = DrawCells(
         font, chars,
         [&](const TCellSize& cell) {
-            writer.emplace(fileName);
+            writer.emplace(output);
             writer->WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
         },
         [&](std::span<const uint8_t> cell) {
@@ -131,8 +131,8 @@ void WriteGeneratedCells(TGdFontWriter& writer, const TGeneratedCells& cells) {
     }
 }
 
-void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
-    TGdFontWriter writer(fileName);
+void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells) {
+    TGdFontWriter writer(output);
     WriteGeneratedCells(writer, cells);
     writer.Close();
 }

@@ -48,12 +48,12 @@ void CliBadInputTest::badInput_data() {
         << 1 << oversized.arg("--em-pixels 7", "2800 x 3500", "2,195,200,000") << QStringList()
         << 5;
     // A cell one unit high: 600 units of advance are 8 pixels at 13 pixels per em.
-    QTest::newRow("a cell 0 pixels high is written, with a warning")
+    QTest::newRow("a cell 0 pixels high is refused")
         << QStringList{"generate", "--font-file", "SPARE/GdfFlatCell.ttf", "-o", "DIR/font.gdf"}
-        << 0
-        << "gdfont generate: warning: DIR/font.gdf: cells of 8 x 0 pixels hold nothing; PHP's "
-           "imageloadfont() will not load it\n"
-        << QStringList{"font.gdf"} << 5;
+        << 1
+        << "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. PHP's "
+           "imageloadfont() loads no GD font whose cells are empty. Nothing was written.\n"
+        << QStringList() << 5;
     // Cells of 24 pixels are 24000 pixels per em; each glyph is 12000 x 19200 pixels, of which
     // the cells show a strip. Once 11 s.
     QTest::newRow("a cell one unit high, at a cell height of 24 pixels")

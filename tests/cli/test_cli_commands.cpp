@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,8 @@ private slots:
     void outputFailures();
     void unwritableStandardOutputFails_data();
     void unwritableStandardOutputFails();
+    void dashWritesTheStandardOutput_data();
+    void dashWritesTheStandardOutput();
     void facesAreTheTextLayersFamilies();
 };
 
@@ -220,6 +223,11 @@ void CliCommandsTest::usageErrors_data() {
         << QByteArray("two files would be named");
     QTest::newRow("-o a folder") << QStringList{"convert", "-o", "OUT/"}
                                  << QByteArray("names a folder; give a file name");
+    QTest::newRow("-o - for two heights") << QStringList{"convert", "--height", "12,16", "-o", "-"}
+                                          << QByteArray("-o -: the standard output takes one file");
+    QTest::newRow("-o - for export-c's two files")
+        << QStringList{"export-c", font, "--name", "f", "-o", "-"}
+        << QByteArray("-o -: export-c writes two files, OUT.c and OUT.h; give OUT.c");
 
     const QStringList generate{"generate", "-o", "OUT"};
     QTest::newRow("size 0") << generate + QStringList{"--size", "0"}
@@ -239,6 +247,9 @@ void CliCommandsTest::usageErrors_data() {
     QTest::newRow("the same size twice")
         << QStringList{"generate", "--size", "10,10", "-o", "OUT-{size}"}
         << QByteArray("two files would be named");
+    QTest::newRow("-o - for two sizes")
+        << QStringList{"generate", "--em-pixels", "12,16", "-o", "-"}
+        << QByteArray("-o -: the standard output takes one file");
 }
 
 void CliCommandsTest::usageErrors() {
@@ -495,6 +506,45 @@ void CliCommandsTest::unwritableStandardOutputFails() {
     const GdfontRun full = RunGdfont(arguments, "/dev/full");
     QCOMPARE(full.exitCode, 1);
     QCOMPARE(full.err, QByteArray("gdfont: cannot write the output\n"));
+}
+
+void CliCommandsTest::dashWritesTheStandardOutput_data() {
+    QTest::addColumn<QStringList>("arguments"); // DIR is the test's folder; -o follows
+    QTest::addColumn<QString>("file");          // the name -o FILE writes
+    QTest::newRow("convert") << QStringList{"convert", "--face", "DejaVu Sans"} << "out.gdf";
+    QTest::newRow("generate") << QStringList{"generate", "--face", "DejaVu Sans"} << "out.gdf";
+    QTest::newRow("render") << QStringList{"render", "DIR/font.gdf", "--text", "AB"} << "out.png";
+    QTest::newRow("sheet") << QStringList{"sheet", "DIR/font.gdf", "--scale", "2"} << "out.png";
+}
+
+// "-" is the standard output, byte for byte the file -o FILE writes, and no file named "-".
+void CliCommandsTest::dashWritesTheStandardOutput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteFont(dir.filePath("font.gdf"), 3, 64, 2, 2, 3, Pattern);
+    arguments.replaceInStrings("DIR", dir.path());
+    const GdfontRun written = RunGdfont(arguments + QStringList{"-o", dir.filePath(file)});
+    QCOMPARE(written.exitCode, 0);
+    const QByteArray expected = ReadFile(dir.filePath(file));
+    QVERIFY(expected.size() > 16);
+    QVERIFY(QFile::remove(dir.filePath(file)));
+
+    const QString start = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(start); });
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const GdfontRun streamed = RunGdfont(arguments + QStringList{"-o", "-"});
+    QCOMPARE(streamed.err, QByteArray());
+    QCOMPARE(streamed.exitCode, 0);
+    QCOMPARE(streamed.out, expected);
+    QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
+
+    const GdfontRun full = RunGdfont(arguments + QStringList{"-o", "-"}, "/dev/full");
+    QCOMPARE(full.exitCode, 1);
+    QVERIFY2(full.err.contains(": Cannot write to the standard output. No space left on device"),
+             full.err.constData());
+    QCOMPARE(Entries(dir.path()), QStringList{"font.gdf"});
 }
 
 void CliCommandsTest::facesAreTheTextLayersFamilies() {

@@ -22,7 +22,7 @@ using namespace gdf::gdfont;
 using namespace gdf::codepage;
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
-// pages, one file per size, and the warnings that come with a file.
+// pages, one file per size, the warnings that come with a file, and the files they refuse.
 class CliFontFilesTest : public QObject {
     Q_OBJECT
 
@@ -36,8 +36,8 @@ private slots:
     void faceInAFileNameStaysOneName();
     void faceIsTakenAsFontconfigMatchesIt_data();
     void faceIsTakenAsFontconfigMatchesIt();
-    void zeroCellsAreWrittenWithAWarning_data();
-    void zeroCellsAreWrittenWithAWarning();
+    void zeroCellsAreRefused_data();
+    void zeroCellsAreRefused();
     void undefinedBytesDrawTheMissingGlyph_data();
     void undefinedBytesDrawTheMissingGlyph();
     void damagedFaceFailsTheRun_data();
@@ -257,31 +257,52 @@ void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt() {
     QCOMPARE(file, WrittenBy({command, "--face", drawnWith}));
 }
 
-// As the window saves it: the header alone, which PHP does not load.
-void CliFontFilesTest::zeroCellsAreWrittenWithAWarning_data() {
+// The windows save such cells as the header alone, which PHP does not load; the command line
+// refuses them before it writes any file, also the other sizes of a list.
+void CliFontFilesTest::zeroCellsAreRefused_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("header");
-    QTest::addColumn<QByteArray>("warning");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    const QString nothing =
+        "PHP's imageloadfont() loads no GD font whose cells are empty. Nothing was written.";
+    const QString side = "gdfont convert: %1: '%2' gives a side of 0 pixels (only the low 8 bits "
+                         "count): " +
+                         nothing + "\nTry 'gdfont convert --help'.\n";
     QTest::newRow("convert, a height of 256")
-        << QStringList{"convert", "--height", "256"}
-        << QByteArray("e0000000200000000c00000000000000") << QByteArray("cells of 12 x 0 pixels");
+        << QStringList{"convert", "--height", "256"} << 2 << side.arg("--height", "256");
+    QTest::newRow("convert, a height of 0")
+        << QStringList{"convert", "--height", "0"} << 2 << side.arg("--height", "0");
+    QTest::newRow("convert, a width of 0")
+        << QStringList{"convert", "--width", "0"} << 2 << side.arg("--width", "0");
+    QTest::newRow("convert, a width of $200")
+        << QStringList{"convert", "--width", "$200"} << 2 << side.arg("--width", "$200");
+    QTest::newRow("convert, 512 last in a list of heights")
+        << QStringList{"convert", "--height", "16,24,512", "-o", "DIR/{h}.gdf"} << 2
+        << side.arg("--height", "512");
     // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
     QTest::newRow("generate, a cell one unit high")
         << QStringList{"generate", "--font-file",
                        GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"}
-        << QByteArray("e0000000200000000800000000000000") << QByteArray("cells of 8 x 0 pixels");
+        << 1
+        << "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. " + nothing + "\n";
 }
 
-void CliFontFilesTest::zeroCellsAreWrittenWithAWarning() {
+void CliFontFilesTest::zeroCellsAreRefused() {
     QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, header);
-    QFETCH(QByteArray, warning);
-    QByteArray said;
-    const QByteArray file = WrittenBy(arguments, &said);
-    QCOMPARE(file.toHex(), header);
-    QVERIFY2(
-        said.contains(": " + warning + " hold nothing; PHP's imageloadfont() will not load it"),
-        said.constData());
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!arguments.contains("-o")) {
+        arguments << "-o"
+                  << "DIR/font.gdf";
+    }
+    arguments.replaceInStrings("DIR/", dir.path() + '/');
+    const GdfontRun run = RunGdfont(arguments);
+    QCOMPARE(QString::fromUtf8(run.err), err);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph_data() {
