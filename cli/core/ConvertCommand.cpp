@@ -63,7 +63,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
     settings.Underline = styles.Contains(TFontStyle::fsUnderline);
     settings.Strikeout = styles.Contains(TFontStyle::fsStrikeOut);
     settings.CodePage = CodePageOption(arguments, SystemAnsiCodePage());
-    LoadFontConfiguration();
+    LoadFontConfigurationFor(arguments);
     settings.Face = FaceOption(arguments, console, "convert");
 
     std::vector<TOutputFields> items;

@@ -73,7 +73,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
     }
     font.CodePage = CodePageOption(arguments, 0);
     const int codePage = CodePageOf(font);
-    LoadFontConfiguration();
+    LoadFontConfigurationFor(arguments);
     font.Name = FaceOption(arguments, console, "generate");
 
     // The cell size is known only once measured, and the names need it.
