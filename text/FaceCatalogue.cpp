@@ -73,7 +73,7 @@ int IndexOf(FcPattern* pattern) {
 // What the catalogue reads of a face's pattern, each value once.
 struct FaceCatalogue::Facts {
     std::string first; // the first family
-    std::string file;
+    std::string file;  // where nameInNameTable
     int index = 0;
     bool variable = false;
     bool scalable = false;
@@ -86,9 +86,10 @@ struct FaceCatalogue::Facts {
 };
 
 FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
+    // Each value asked for costs a search of the pattern, and a list reads thousands: the
+    // file and the format only where the name table may be read.
     Facts facts;
     facts.first = StringOf(pattern, FC_FAMILY);
-    facts.file = FileOf(pattern);
     facts.index = IndexOf(pattern);
     facts.variable = BoolOf(pattern, FC_VARIABLE);
     facts.scalable = BoolOf(pattern, FC_SCALABLE);
@@ -96,6 +97,7 @@ FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
         ValueCount(pattern, FC_FAMILY) > 1) {
         const std::string format = StringOf(pattern, FC_FONTFORMAT);
         facts.nameInNameTable = format == "TrueType" || format == "CFF";
+        facts.file = FileOf(pattern);
     }
     return facts;
 }
