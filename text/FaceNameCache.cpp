@@ -2,6 +2,7 @@
 
 #include "files/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -54,17 +55,17 @@ bool TakeInteger(std::string_view& in, uint64_t& value, int bytes) {
     return true;
 }
 
-bool TakeText(std::string_view& in, std::string& text) {
+bool TakeText(std::string_view& in, std::string_view& text) {
     uint64_t length = 0;
     if (!TakeInteger(in, length, 4) || length > in.size()) {
         return false;
     }
-    text.assign(in.substr(0, size_t(length)));
+    text = in.substr(0, size_t(length));
     in.remove_prefix(size_t(length));
     return true;
 }
 
-void PutText(std::string& out, const std::string& text) {
+void PutText(std::string& out, std::string_view text) {
     PutInteger(out, text.size(), 4);
     out += text;
 }
@@ -108,35 +109,42 @@ FileStamps::~FileStamps() {
 }
 
 std::optional<FileStamp> FileStamps::Of(const std::string& path) {
-    const auto [known, added] = FStamps.try_emplace(path);
-    if (!added) {
-        return known->second;
+    if (path == FLastPath) {
+        return FLastStamp;
     }
+    FLastPath = path;
+    FLastStamp.reset();
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        return std::nullopt;
+        return FLastStamp;
     }
-    const auto [place, opened] = FFolders.try_emplace(path.substr(0, slash + 1), -1);
-    if (opened) {
-        place->second = open(place->first.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::string_view folder(path.data(), slash + 1);
+    if (folder != FLastFolder) {
+        FLastFolder = folder;
+        const auto [place, opened] = FFolders.try_emplace(FLastFolder, -1);
+        if (opened) {
+            place->second = open(FLastFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        FLastHandle = place->second;
     }
     struct stat info;
-    if (place->second >= 0 && fstatat(place->second, path.c_str() + slash + 1, &info, 0) == 0) {
-        known->second = FileStamp{uint64_t(info.st_size),
-                                  int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    if (FLastHandle >= 0 && fstatat(FLastHandle, path.c_str() + slash + 1, &info, 0) == 0) {
+        FLastStamp = FileStamp{uint64_t(info.st_size),
+                               int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     }
-    return known->second;
+    return FLastStamp;
 }
 
 FaceNameCache::FaceNameCache(std::string path) : FPath(std::move(path)) {
     if (FPath.empty()) {
         return;
     }
-    const files::RegularFileContents contents = files::ReadRegularFile(FPath, MaxFileBytes);
+    files::RegularFileContents contents = files::ReadRegularFile(FPath, MaxFileBytes);
     if (!contents.Ok() || contents.Bytes.size() < Magic.size() + 16) {
         return;
     }
-    const std::string_view all = contents.Bytes;
+    FBytes = std::move(contents.Bytes);
+    const std::string_view all = FBytes;
     std::string_view body = all.substr(0, all.size() - 8);
     std::string_view tail = all.substr(all.size() - 8);
     uint64_t sum = 0;
@@ -146,39 +154,62 @@ FaceNameCache::FaceNameCache(std::string path) : FPath(std::move(path)) {
         return;
     }
     body.remove_prefix(Magic.size());
-    if (!TakeInteger(body, version, 4) || version != Version || !TakeInteger(body, count, 4)) {
+    if (!TakeInteger(body, version, 4) || version != Version || !TakeInteger(body, count, 4) ||
+        count > body.size()) {
         return;
     }
+    FNames.reserve(size_t(count));
     for (uint64_t i = 0; i < count; ++i) {
         uint64_t size = 0;
         uint64_t modified = 0;
-        std::string key;
         Name name;
         if (!TakeInteger(body, size, 8) || !TakeInteger(body, modified, 8) ||
-            !TakeText(body, key) || !TakeText(body, name.Family)) {
+            !TakeText(body, name.Key) || !TakeText(body, name.Family)) {
             FNames.clear();
             return;
         }
         name.Stamp = FileStamp{size, int64_t(modified)};
-        FNames[std::move(key)] = std::move(name);
+        FNames.push_back(name);
     }
-    if (!body.empty()) {
+    // Written sorted, each key once; a file that is not is no cache of ours.
+    const bool sorted = std::adjacent_find(FNames.begin(), FNames.end(), [](auto& a, auto& b) {
+                            return a.Key >= b.Key;
+                        }) == FNames.end();
+    if (!body.empty() || !sorted) {
         FNames.clear();
     }
 }
 
+const FaceNameCache::Name* FaceNameCache::Lookup(std::string_view key) const {
+    if (const auto put = FPutByKey.find(key); put != FPutByKey.end()) {
+        return &FPut[put->second];
+    }
+    const auto found =
+        std::lower_bound(FNames.begin(), FNames.end(), key,
+                         [](const Name& name, std::string_view k) { return name.Key < k; });
+    return found != FNames.end() && found->Key == key ? &*found : nullptr;
+}
+
 std::optional<std::string> FaceNameCache::Find(const std::string& file, int index,
                                                const FileStamp& stamp) const {
-    const auto found = FNames.find(KeyOf(file, index));
-    if (found == FNames.end() || !(found->second.Stamp == stamp)) {
+    FKey = file;
+    FKey += '\0';
+    FKey += std::to_string(index);
+    const Name* found = Lookup(FKey);
+    if (!found || !(found->Stamp == stamp)) {
         return std::nullopt;
     }
-    return found->second.Family;
+    return std::string(found->Family);
 }
 
 void FaceNameCache::Put(const std::string& file, int index, const FileStamp& stamp,
                         const std::string& name) {
-    FNames[KeyOf(file, index)] = Name{stamp, name};
+    auto texts = std::make_unique<std::string[]>(2);
+    texts[0] = KeyOf(file, index);
+    texts[1] = name;
+    FPutByKey[texts[0]] = FPut.size();
+    FPut.push_back(Name{texts[0], stamp, texts[1]});
+    FPutTexts.push_back(std::move(texts));
     FChanged = true;
 }
 
@@ -187,13 +218,38 @@ void FaceNameCache::Save() {
         return;
     }
     FChanged = false;
+    // The names put replace those of their keys; the rest are kept, sorted by key.
+    std::vector<Name> names = FPut;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const Name& a, const Name& b) { return a.Key < b.Key; });
+    // Of a key put twice, the last.
+    std::vector<Name> latest;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i + 1 == names.size() || names[i + 1].Key != names[i].Key) {
+            latest.push_back(names[i]);
+        }
+    }
+    std::vector<Name> merged;
+    merged.reserve(FNames.size() + latest.size());
+    auto kept = FNames.begin();
+    for (const Name& name : latest) {
+        for (; kept != FNames.end() && kept->Key < name.Key; ++kept) {
+            merged.push_back(*kept);
+        }
+        if (kept != FNames.end() && kept->Key == name.Key) {
+            ++kept;
+        }
+        merged.push_back(name);
+    }
+    merged.insert(merged.end(), kept, FNames.end());
+
     std::string bytes(Magic);
     PutInteger(bytes, Version, 4);
-    PutInteger(bytes, FNames.size(), 4);
-    for (const auto& [key, name] : FNames) {
+    PutInteger(bytes, merged.size(), 4);
+    for (const Name& name : merged) {
         PutInteger(bytes, name.Stamp.Size, 8);
         PutInteger(bytes, uint64_t(name.Stamp.ModifiedNs), 8);
-        PutText(bytes, key);
+        PutText(bytes, name.Key);
         PutText(bytes, name.Family);
     }
     PutInteger(bytes, Checksum(bytes), 8);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace gdf::text::engine {
 
@@ -28,7 +31,12 @@ public:
 
 private:
     std::unordered_map<std::string, int> FFolders; // folder -> handle, or -1
-    std::unordered_map<std::string, std::optional<FileStamp>> FStamps;
+    // The last file looked at: the faces of a collection, and the files of a folder, come
+    // one after another.
+    std::string FLastPath;
+    std::optional<FileStamp> FLastStamp;
+    std::string FLastFolder;
+    int FLastHandle = -1;
 };
 
 // The legacy family names of faces, kept between runs in a file of the user's cache folder,
@@ -41,6 +49,8 @@ class FaceNameCache {
 public:
     // The cache in the file at path; an empty path is a cache kept for this run only.
     explicit FaceNameCache(std::string path);
+    FaceNameCache(const FaceNameCache&) = delete; // its names point into its own bytes
+    FaceNameCache& operator=(const FaceNameCache&) = delete;
 
     // The name table's legacy family ("" for none) kept for the face, when its stamp matches.
     std::optional<std::string> Find(const std::string& file, int index,
@@ -52,11 +62,19 @@ public:
 
 private:
     struct Name {
+        std::string_view Key; // "file\0index", in FBytes or FPutKeys
         FileStamp Stamp;
-        std::string Family;
+        std::string_view Family;
     };
+    const Name* Lookup(std::string_view key) const;
+
     std::string FPath;
-    std::unordered_map<std::string, Name> FNames; // "file\0index"
+    std::string FBytes;       // the file as read, which the names read point into
+    std::vector<Name> FNames; // sorted by key, each key once
+    std::vector<Name> FPut;   // put since, in the order put
+    std::unordered_map<std::string_view, size_t> FPutByKey; // the last put of each key
+    std::vector<std::unique_ptr<std::string[]>> FPutTexts;
+    mutable std::string FKey; // the key looked for, kept to spare an allocation a lookup
     bool FChanged = false;
 };
 
