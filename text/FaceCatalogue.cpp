@@ -104,19 +104,20 @@ FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
 
 namespace {
 
-// Whether family folds to folded as FoldedFamily folds it; an ASCII name, as most are, is
-// compared without a folded copy.
-bool IsFoldedFamily(std::string_view family, const std::string& folded) {
+// Whether family folds to folded as FoldedFamily folds it, or with prefix to the start of it;
+// an ASCII name, as most are, is compared without a folded copy.
+bool IsFoldedFamily(std::string_view family, const std::string& folded, bool prefix = false) {
     size_t at = 0;
     for (const char c : family) {
         if (uint8_t(c) >= 0x80) {
-            return FoldedFamily(std::string(family)) == folded;
+            const std::string whole = FoldedFamily(std::string(family));
+            return prefix ? folded.starts_with(whole) : whole == folded;
         }
         if (c != ' ' && (at == folded.size() || LowerAscii(c) != folded[at++])) {
             return false;
         }
     }
-    return at == folded.size();
+    return prefix || at == folded.size();
 }
 
 // Inserts entry into the list in order, as the faces' own order decides among equals.
@@ -250,60 +251,90 @@ void FaceCatalogue::Refresh() {
 
     Clear(FInstalled);
     FInstalledByName.clear();
-    FUnread = 0;
+    // Nothing of a face is read yet: reading every pattern costs a start with many fonts
+    // more than all else, and every name table a file each. A face is read when a name it may
+    // be listed under is asked for, or the list.
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
-            FcPattern* pattern = set->fonts[i];
-            Facts facts = FactsOf(pattern);
-            // Reading every name table would cost a start with many fonts a file each; a
-            // face's is read when a name it may be listed under is asked for, or the list.
-            if (facts.nameInNameTable) {
-                FcPatternReference(pattern);
-                FInstalled.push_back(
-                    {{}, pattern, facts.scalable, std::move(facts.file), facts.index, facts.first});
-                ++FUnread;
-                continue;
-            }
-            const std::optional<std::string> family = LegacyFamily(pattern, facts);
-            if (!family) {
-                continue;
-            }
-            FcPatternReference(pattern);
-            FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
-            FInstalled.push_back({*family, pattern, facts.scalable, {}, 0, {}});
+            FcPatternReference(set->fonts[i]);
+            FInstalled.push_back({{}, set->fonts[i], false, {}, 0, {}, Entry::Unknown});
         }
     }
+    FPending = FInstalled.size();
+}
+
+// The face's pattern read: it is listed under the name it gives, set aside for a name of its
+// name table, or not listed at all.
+void FaceCatalogue::ReadFacts(size_t entry) {
+    Entry& face = FInstalled[entry];
+    if (face.state != Entry::Unknown) {
+        return;
+    }
+    Facts facts = FactsOf(face.pattern);
+    face.scalable = facts.scalable;
+    if (facts.nameInNameTable) {
+        face.state = Entry::Unread;
+        face.file = std::move(facts.file);
+        face.index = facts.index;
+        face.first = std::move(facts.first);
+        return;
+    }
+    --FPending;
+    const std::optional<std::string> family = LegacyFamily(face.pattern, facts);
+    if (!family) {
+        face.state = Entry::Unlisted;
+        return;
+    }
+    face.state = Entry::Named;
+    face.family = *family;
+    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
 }
 
 void FaceCatalogue::ReadName(size_t entry) {
+    ReadFacts(entry);
     Entry& face = FInstalled[entry];
-    if (!face.family.empty()) {
+    if (face.state != Entry::Unread) {
         return;
     }
     const std::string legacy = SfntFamilyName(face.file, face.index);
     face.family = legacy.empty() ? face.first : legacy;
+    face.state = Entry::Named;
     FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
-    --FUnread;
+    --FPending;
 }
 
-// The installed faces listed under a name. The name tables read are those of the faces
-// fontconfig gives the name as one of their families; where none of them is listed under
-// it, every name table is read, so that a face whose legacy name fontconfig spells otherwise
-// is found as it would be with all of them read.
+// The installed faces listed under a name. The faces read are those fontconfig gives the name
+// as one of their families, or whose first family begins it (a named instance of a variable
+// font is listed as its family and style); where none of them is listed under it, every face
+// is read, so that a face whose legacy name fontconfig spells otherwise is found as it would
+// be with all of them read.
 const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name) {
     const std::string wanted = FoldedFamily(name);
-    for (size_t entry = 0; FUnread > 0 && entry < FInstalled.size(); ++entry) {
-        FcChar8* value = nullptr;
+    for (size_t entry = 0; FPending > 0 && entry < FInstalled.size(); ++entry) {
+        const Entry& face = FInstalled[entry];
+        if (face.state != Entry::Unknown && face.state != Entry::Unread) {
+            continue;
+        }
+        // The family values found once, then walked, rather than each looked up afresh.
+        FcPatternIter iter;
+        if (!FcPatternFindIter(face.pattern, &iter, FC_FAMILY)) {
+            continue;
+        }
+        FcValue value;
         for (int n = 0;
-             FInstalled[entry].family.empty() &&
-             FcPatternGetString(FInstalled[entry].pattern, FC_FAMILY, n, &value) == FcResultMatch;
-             ++n) {
-            if (IsFoldedFamily(reinterpret_cast<const char*>(value), wanted)) {
+             FcPatternIterGetValue(face.pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
+            if (value.type != FcTypeString) {
+                continue;
+            }
+            const auto* family = reinterpret_cast<const char*>(value.u.s);
+            if (IsFoldedFamily(family, wanted) ||
+                (n == 0 && face.state == Entry::Unknown && IsFoldedFamily(family, wanted, true))) {
                 ReadName(entry);
+                break;
             }
         }
     }
-    if (const auto* named = Named(FInstalledByName, name); named || FUnread == 0) {
+    if (const auto* named = Named(FInstalledByName, name); named || FPending == 0) {
         return named;
     }
     for (size_t entry = 0; entry < FInstalled.size(); ++entry) {
@@ -319,10 +350,13 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     Refresh();
     // The names of the name tables not read yet come from the user's cache where it has them
     // for the file as it is now; only the list takes them from there.
-    FaceNameCache cache(FUnread > 0 ? UserFaceNameCachePath() : std::string());
+    for (size_t entry = 0; entry < FInstalled.size(); ++entry) {
+        ReadFacts(entry);
+    }
+    FaceNameCache cache(FPending > 0 ? UserFaceNameCachePath() : std::string());
     FileStamps stamps;
     const auto listedName = [&](const Entry& entry) {
-        if (!entry.family.empty()) {
+        if (entry.state != Entry::Unread) {
             return entry.family;
         }
         const std::optional<FileStamp> stamp = stamps.Of(entry.file);
@@ -340,6 +374,9 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     std::vector<FontFamily> families;
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
+            if (entry.state == Entry::Unlisted) {
+                continue;
+            }
             const std::string name = listedName(entry);
             const auto [place, added] = byName.try_emplace(FoldedFamily(name), families.size());
             if (!added) {
@@ -475,7 +512,7 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         }
         FcPatternReference(pattern);
         FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}});
+        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}, Entry::Named});
         names.push_back(*family);
     }
     if (names.empty()) {
