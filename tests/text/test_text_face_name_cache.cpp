@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 
 using namespace gdf::text;
@@ -102,6 +104,9 @@ std::optional<std::string> CachedName(const QString& cacheHome, const std::strin
 QString DrawnFor(const QStringList& names, const QList<int>& styles, bool readAllFirst) {
     return QString::fromStdString(RunInChild([&] {
         unsetenv("XDG_CACHE_HOME");
+        // A variable font's named instances are faces of their own, one named by its style.
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(
+                                            GDF_SOURCE_DIR "/tests/fonts/spare/GdfVariable.ttf"));
         FaceCatalogue& catalogue = FaceCatalogue::Instance();
         if (readAllFirst) {
             catalogue.ListedName("No Such Family 7");
@@ -249,7 +254,8 @@ void TextFaceNameCacheTest::namesResolveAsWithEveryNameTableRead_data() {
     QTest::addColumn<int>("style"); // 1 bold, 2 italic
     for (const char* name :
          {"DejaVu Sans", "DejaVu Sans Condensed", "DejaVu Sans Light", "Cantarell",
-          "Cantarell Light", "Cantarell Thin", "Cantarell Extra Bold", "dejavusanscondensed"}) {
+          "Cantarell Light", "Cantarell Thin", "Cantarell Extra Bold", "dejavusanscondensed",
+          "Gdf Variable", "Gdf Variable Light"}) {
         for (int style = 0; style < 4; ++style) {
             QTest::addRow("%s, style %d", name, style) << QString(name) << style;
         }
@@ -270,10 +276,13 @@ void TextFaceNameCacheTest::namesResolveAsWithEveryNameTableRead() {
 
 // The same for every listed name and style, asked for one after another in one run.
 void TextFaceNameCacheTest::everyListedNameResolvesAsWithEveryNameTableRead() {
-    const QStringList names = FReference.split('\n', Qt::SkipEmptyParts);
+    const QStringList names = FReference.split('\n', Qt::SkipEmptyParts) +
+                              QStringList{"Gdf Variable", "Gdf Variable Light"};
     const QList<int> styles{0, 1, 2, 3};
     const QString prefiltered = DrawnFor(names, styles, false);
     QVERIFY(prefiltered.contains("DejaVuSansCondensed-Bold.ttf"));
+    QVERIFY(prefiltered.contains("GdfVariable.ttf:131072"));
+    QVERIFY(prefiltered.contains("GdfVariable.ttf:131072"));
     QCOMPARE(prefiltered, DrawnFor(names, styles, true));
 }
 
