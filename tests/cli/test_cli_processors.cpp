@@ -1,20 +1,23 @@
 #include "cli/core/ParallelSizes.h"
 #include "cli/core/Processors.h"
 
+#include "FileFixtures.h"
 #include "RunInChild.h"
-#include "TestFiles.h"
+#include "TestRows.h"
 
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <sched.h>
+#include <sys/stat.h>
 
 using namespace gdf::cli;
-
-Q_DECLARE_METATYPE(std::optional<size_t>)
 
 namespace {
 
@@ -47,101 +50,118 @@ cpu_set_t FirstProcessors(int count) {
     return chosen;
 }
 
-bool MakeFile(const QString& path, const QByteArray& bytes) {
-    return QDir().mkpath(QFileInfo(path).path()) && WriteFile(path, bytes);
+// A file with its folders made first.
+bool MakeFile(const std::string& root, const std::string& path, const std::string& bytes) {
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        mkdir((root + "/" + path.substr(0, slash)).c_str(), 0755);
+    }
+    return WriteFile(root + "/" + path, bytes);
 }
 
-} // namespace
-
-class CliProcessorsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void cpuMax_data();
-    void cpuMax();
-    void cgroupQuota_data();
-    void cgroupQuota();
-    void batchThreadsFollowTheAffinity_data();
-    void batchThreadsFollowTheAffinity();
+struct CpuMaxRow {
+    const char* name;
+    std::string text;
+    std::optional<size_t> processors;
 };
 
-void CliProcessorsTest::cpuMax_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<std::optional<size_t>>("processors");
-
-    QTest::newRow("no limit") << "max 100000\n" << std::optional<size_t>();
-    QTest::newRow("two whole") << "200000 100000\n" << std::optional<size_t>(2);
-    QTest::newRow("a part rounds up") << "150000 100000\n" << std::optional<size_t>(2);
-    QTest::newRow("less than one") << "10000 100000\n" << std::optional<size_t>(1);
-    QTest::newRow("no period") << "200000" << std::optional<size_t>();
-    QTest::newRow("zero period") << "200000 0" << std::optional<size_t>();
-    QTest::newRow("empty") << "" << std::optional<size_t>();
+std::ostream& operator<<(std::ostream& out, const CpuMaxRow& row) {
+    return out << row.name;
 }
 
-void CliProcessorsTest::cpuMax() {
-    QFETCH(QString, text);
-    QFETCH(std::optional<size_t>, processors);
-    QCOMPARE(CpuMaxProcessors(text.toStdString()), processors);
+const CpuMaxRow CpuMaxRows[] = {
+    {"no limit", "max 100000\n", std::nullopt},
+    {"two whole", "200000 100000\n", 2},
+    {"a part rounds up", "150000 100000\n", 2},
+    {"less than one", "10000 100000\n", 1},
+    {"no period", "200000", std::nullopt},
+    {"zero period", "200000 0", std::nullopt},
+    {"empty", "", std::nullopt},
+};
+
+class CpuMax : public testing::TestWithParam<CpuMaxRow> {};
+
+TEST_P(CpuMax, QuotaInProcessors) {
+    EXPECT_EQ(CpuMaxProcessors(GetParam().text), GetParam().processors);
 }
 
-void CliProcessorsTest::cgroupQuota_data() {
-    QTest::addColumn<QString>("procCgroup");
-    QTest::addColumn<QStringList>("files"); // path under the root, then its text
-    QTest::addColumn<std::optional<size_t>>("processors");
+INSTANTIATE_TEST_SUITE_P(, CpuMax, testing::ValuesIn(CpuMaxRows), RowName());
 
-    QTest::newRow("v2, the lowest of the cgroup and those above")
-        << "0::/a/b\n"
-        << QStringList{"cgroup.controllers", "cpu",         "a/cpu.max",
-                       "300000 100000",      "a/b/cpu.max", "max 100000"}
-        << std::optional<size_t>(3);
-    QTest::newRow("v2, the cgroup's own is lower")
-        << "0::/a/b\n"
-        << QStringList{"cgroup.controllers", "cpu",         "a/cpu.max",
-                       "300000 100000",      "a/b/cpu.max", "100000 100000"}
-        << std::optional<size_t>(1);
-    QTest::newRow("v2 beside v1, no quota")
-        << "1:cpu:/\n0::/\n"
-        << QStringList{"unified/cgroup.controllers", "",        "cpu/cpu.cfs_quota_us", "-1\n",
-                       "cpu/cpu.cfs_period_us",      "100000\n"}
-        << std::optional<size_t>();
-    QTest::newRow("v1, cpu with cpuacct")
-        << "4:memory:/m\n3:cpu,cpuacct:/job\n"
-        << QStringList{"cpu,cpuacct/job/cpu.cfs_quota_us", "250000\n",
-                       "cpu,cpuacct/job/cpu.cfs_period_us", "100000\n"}
-        << std::optional<size_t>(3);
-    QTest::newRow("v1, a cgroup the container does not show; its own root limits")
-        << "2:cpu:/docker/1234\n"
-        << QStringList{"cpu/cpu.cfs_quota_us", "100000\n", "cpu/cpu.cfs_period_us", "50000\n"}
-        << std::optional<size_t>(2);
-    QTest::newRow("nothing mounted") << "0::/a\n" << QStringList{} << std::optional<size_t>();
+struct CgroupRow {
+    const char* name;
+    std::string procCgroup;
+    std::vector<std::string> files; // path under the root, then its text
+    std::optional<size_t> processors;
+};
+
+std::ostream& operator<<(std::ostream& out, const CgroupRow& row) {
+    return out << row.name;
 }
 
-void CliProcessorsTest::cgroupQuota() {
-    QFETCH(QString, procCgroup);
-    QFETCH(QStringList, files);
-    QFETCH(std::optional<size_t>, processors);
-    QTemporaryDir root;
-    for (qsizetype i = 0; i + 1 < files.size(); i += 2) {
-        QVERIFY(MakeFile(root.filePath(files[i]), files[i + 1].toUtf8()));
+const CgroupRow CgroupRows[] = {
+    {"v2, the lowest of the cgroup and those above",
+     "0::/a/b\n",
+     {"cgroup.controllers", "cpu", "a/cpu.max", "300000 100000", "a/b/cpu.max", "max 100000"},
+     3},
+    {"v2, the cgroup's own is lower",
+     "0::/a/b\n",
+     {"cgroup.controllers", "cpu", "a/cpu.max", "300000 100000", "a/b/cpu.max", "100000 100000"},
+     1},
+    {"v2 beside v1, no quota",
+     "1:cpu:/\n0::/\n",
+     {"unified/cgroup.controllers", "", "cpu/cpu.cfs_quota_us", "-1\n", "cpu/cpu.cfs_period_us",
+      "100000\n"},
+     std::nullopt},
+    {"v1, cpu with cpuacct",
+     "4:memory:/m\n3:cpu,cpuacct:/job\n",
+     {"cpu,cpuacct/job/cpu.cfs_quota_us", "250000\n", "cpu,cpuacct/job/cpu.cfs_period_us",
+      "100000\n"},
+     3},
+    {"v1, a cgroup the container does not show; its own root limits",
+     "2:cpu:/docker/1234\n",
+     {"cpu/cpu.cfs_quota_us", "100000\n", "cpu/cpu.cfs_period_us", "50000\n"},
+     2},
+    {"nothing mounted", "0::/a\n", {}, std::nullopt},
+};
+
+class CgroupQuota : public testing::TestWithParam<CgroupRow> {};
+
+TEST_P(CgroupQuota, LowestOfTheCgroupAndThoseAbove) {
+    const CgroupRow& row = GetParam();
+    TemporaryFolder root;
+    ASSERT_TRUE(root.Valid());
+    for (size_t i = 0; i + 1 < row.files.size(); i += 2) {
+        ASSERT_TRUE(MakeFile(root.Path(), row.files[i], row.files[i + 1]));
     }
-    QCOMPARE(CgroupProcessors(root.path().toStdString(), procCgroup.toStdString()), processors);
+    EXPECT_EQ(CgroupProcessors(root.Path(), row.procCgroup), row.processors);
 }
 
-void CliProcessorsTest::batchThreadsFollowTheAffinity_data() {
-    QTest::addColumn<int>("processors");
-    QTest::addColumn<int>("threads"); // the batch's workers and the thread that uses results
-    QTest::newRow("one processor: no thread started") << 1 << 1;
-    QTest::newRow("two processors: two workers") << 2 << 3;
+INSTANTIATE_TEST_SUITE_P(, CgroupQuota, testing::ValuesIn(CgroupRows), RowName());
+
+struct AffinityRow {
+    const char* name;
+    int processors;
+    int threads; // the batch's workers and the thread that uses results
+};
+
+std::ostream& operator<<(std::ostream& out, const AffinityRow& row) {
+    return out << row.name;
 }
+
+const AffinityRow AffinityRows[] = {
+    {"one processor: no thread started", 1, 1},
+    {"two processors: two workers", 2, 3},
+};
+
+class BatchThreads : public testing::TestWithParam<AffinityRow> {};
 
 // A batch of many items, in a child whose affinity allows fewer processors than the machine
 // has, as taskset and container runtimes allow them.
-void CliProcessorsTest::batchThreadsFollowTheAffinity() {
-    QFETCH(int, processors);
-    QFETCH(int, threads);
+TEST_P(BatchThreads, FollowTheAffinity) {
+    const int processors = GetParam().processors;
     const cpu_set_t available = FirstProcessors(processors);
     if (CPU_COUNT(&available) < processors) {
-        QSKIP("the tests may run on fewer processors than this case needs");
+        GTEST_SKIP() << "the tests may run on fewer processors than this case needs";
     }
     const std::string seen = RunInChild([processors] {
         const cpu_set_t chosen = FirstProcessors(processors);
@@ -160,8 +180,9 @@ void CliProcessorsTest::batchThreadsFollowTheAffinity() {
             [](size_t, int) {});
         return std::to_string(most.load());
     });
-    QCOMPARE(QString::fromStdString(seen), QString::number(threads));
+    EXPECT_EQ(seen, std::to_string(GetParam().threads));
 }
 
-QTEST_APPLESS_MAIN(CliProcessorsTest)
-#include "test_cli_processors.moc"
+INSTANTIATE_TEST_SUITE_P(, BatchThreads, testing::ValuesIn(AffinityRows), RowName());
+
+} // namespace

@@ -1,23 +1,21 @@
 #include "RunInChild.h"
+#include "TestRows.h"
 
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
-#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace gdf::text;
 
 // LoadFontFilesConfiguration, for a run that draws only font files it is given, against the
 // configuration such a run loaded before: the system's (here the tests' fonts.conf, with
 // fontconfig's synthetic styles). Each run is a child process of its own, as a program is.
-class TextFontFilesConfigurationTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void fileDrawsAsWithTheSystemConfiguration_data();
-    void fileDrawsAsWithTheSystemConfiguration();
-    void noInstalledFontIsListed();
-};
 
 namespace {
 
@@ -45,23 +43,33 @@ std::string DrawnCharacters(const std::string& file, int height, TFontStyles sty
     return pixels;
 }
 
-} // namespace
+struct FileRow {
+    const char* name;
+    std::string file;
+    int height;
+};
 
-void TextFontFilesConfigurationTest::fileDrawsAsWithTheSystemConfiguration_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("height");
-    const QString fonts = GDF_TEST_FONT_DIR "/";
-    for (const char* name : {"DejaVuSans.ttf", "Cantarell-Thin.otf", "C059-Roman.pfb",
-                             "6x13.pcf.gz", "terminus-normal.otb", "wingding.ttf"}) {
-        QTest::addRow("%s", name) << fonts + name << (QString(name).contains("x13") ? 13 : 24);
-    }
-    QTest::newRow("em pixels") << fonts + "LiberationSerif-Italic.ttf" << -17;
+std::ostream& operator<<(std::ostream& out, const FileRow& row) {
+    return out << row.name;
 }
 
+#define FONT(name) GDF_TEST_FONT_DIR "/" name
+const FileRow FileRows[] = {
+    {"DejaVuSans.ttf", FONT("DejaVuSans.ttf"), 24},
+    {"Cantarell-Thin.otf", FONT("Cantarell-Thin.otf"), 24},
+    {"C059-Roman.pfb", FONT("C059-Roman.pfb"), 24},
+    {"6x13.pcf.gz", FONT("6x13.pcf.gz"), 13},
+    {"terminus-normal.otb", FONT("terminus-normal.otb"), 24},
+    {"wingding.ttf", FONT("wingding.ttf"), 24},
+    {"em pixels", FONT("LiberationSerif-Italic.ttf"), -17},
+};
+#undef FONT
+
+class FontFile : public testing::TestWithParam<FileRow> {};
+
 // Bold and italic the faces lack are synthesised as the system's configuration has it.
-void TextFontFilesConfigurationTest::fileDrawsAsWithTheSystemConfiguration() {
-    QFETCH(QString, file);
-    QFETCH(int, height);
+TEST_P(FontFile, DrawsAsWithTheSystemConfiguration) {
+    const FileRow& row = GetParam();
     const TFontStyles all = TFontStyles(TFontStyle::fsBold)
                                 .Include(TFontStyle::fsItalic)
                                 .Include(TFontStyle::fsUnderline);
@@ -74,16 +82,18 @@ void TextFontFilesConfigurationTest::fileDrawsAsWithTheSystemConfiguration() {
                 } else {
                     LoadFontConfiguration();
                 }
-                return DrawnCharacters(file.toStdString(), height, style);
+                return DrawnCharacters(row.file, row.height, style);
             });
         };
         const std::string withSystem = drawn(false);
-        QVERIFY2(withSystem.size() > 224 * 100, withSystem.c_str());
-        QVERIFY(drawn(true) == withSystem);
+        ASSERT_GT(withSystem.size(), 224u * 100) << withSystem;
+        EXPECT_TRUE(drawn(true) == withSystem) << "styles " << int(style.Bits());
     }
 }
 
-void TextFontFilesConfigurationTest::noInstalledFontIsListed() {
+INSTANTIATE_TEST_SUITE_P(, FontFile, testing::ValuesIn(FileRows), RowName());
+
+TEST(FontFilesConfiguration, NoInstalledFontIsListed) {
     const std::string listed = RunInChild([] {
         LoadFontFilesConfiguration();
         AddFontFile(GDF_TEST_FONT_DIR "/DejaVuSansMono.ttf");
@@ -93,8 +103,7 @@ void TextFontFilesConfigurationTest::noInstalledFontIsListed() {
         }
         return names;
     });
-    QCOMPARE(QString::fromStdString(listed), "DejaVu Sans Mono;");
+    EXPECT_EQ(listed, "DejaVu Sans Mono;");
 }
 
-QTEST_APPLESS_MAIN(TextFontFilesConfigurationTest)
-#include "test_text_font_files_configuration.moc"
+} // namespace
