@@ -1,5 +1,7 @@
 // gdf_first_paint WINDOW FD: starts as Tavrel or Ondrix does (WINDOW tavrel or ondrix), or
-// as a plain Qt program with an empty window of Tavrel's size (empty), and writes one byte to
+// as a plain Qt program with an empty window of Tavrel's size (empty) or one that shows a
+// line of text in an edit box (text), the least a window with text costs Qt, whose font
+// database reads every installed face; and writes one byte to
 // the file descriptor FD once the window's first frame is painted, then ends at once. The
 // first-paint benchmarks time it from the exec to that byte.
 #include "converter/app/Unit1.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,11 +55,14 @@ int main(int argc, char** argv) {
     }
     const std::string window = argv[1];
     FirstPaintReport report(std::atoi(argv[2]));
-    if (window == "empty") {
+    if (window == "empty" || window == "text") {
         QApplication application(argc, argv);
         application.installEventFilter(&report);
         QWidget empty;
         empty.resize(750, 329);
+        if (window == "text") {
+            (new QLineEdit(QStringLiteral("The quick brown fox"), &empty))->move(8, 8);
+        }
         empty.show();
         return application.exec();
     }
