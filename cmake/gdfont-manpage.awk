@@ -189,6 +189,10 @@ END {
         print ".SH \"EXIT STATUS\""
         print esc(exitStatus)
     }
+    while ((getline text < sections) > 0) {
+        print text
+    }
+    close(sections)
     print ".SH \"SEE ALSO\""
     print ".BR tavrel (1),"
     print ".BR ondrix (1)"

@@ -1,14 +1,15 @@
 #!/bin/sh
 # Writes the manual page of gdfont into OUT, made from the help texts the program
 # itself prints ("gdfont --help" and "gdfont COMMAND --help"), so that the two cannot drift
-# apart. The page's date is that of SOURCE_DATE_EPOCH when it is set, so that a package build
+# apart, and the sections no help text holds (SECTIONS: ENVIRONMENT, EXAMPLES). The page's date is that of SOURCE_DATE_EPOCH when it is set, so that a package build
 # gives the same page every time.
 #
-# Usage: gdfont-manpage.sh GDFONT VERSION OUT
+# Usage: gdfont-manpage.sh GDFONT VERSION SECTIONS OUT
 set -eu
 gdfont=$1
 version=$2
-out=$3
+sections=$3
+out=$4
 date=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" +%Y-%m-%d)
 
 tool=$("$gdfont" --help)
@@ -23,7 +24,7 @@ commands=$(printf '%s\n' "$tool" | sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z-]*
         "$gdfont" "$command" --help
     done
 } >"$out.help"
-awk -v version="$version" -v date="$date" -f "$(dirname "$0")/gdfont-manpage.awk" "$out.help" \
+awk -v version="$version" -v date="$date" -v sections="$sections" -f "$(dirname "$0")/gdfont-manpage.awk" "$out.help" \
     >"$out.new"
 rm -f "$out.help"
 mv "$out.new" "$out"

@@ -118,7 +118,22 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const std::string& fileName) : FFileName(AbsoluteName(fileName)) {
+OutputFile OutputFile::StandardOutput() {
+    OutputFile output;
+    output.FStandardOutput = true;
+    return output;
+}
+
+ReplacingFile::ReplacingFile(const OutputFile& output) : FFileName(AbsoluteName(output.Name())) {
+    if (output.IsStandardOutput()) {
+        // A copy, so that closing it leaves the process's own standard output open.
+        FHandle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (FHandle < 0) {
+            throw EFCreateError("Cannot write to the standard output. " + Reason(errno));
+        }
+        FStream = true;
+        return;
+    }
     if (FFileName.empty()) {
         FailCreate(FFileName, ENOENT);
     }
@@ -286,6 +301,15 @@ void ReplacingFile::Commit() {
     if (FInPlace && !FTouched) {
         StartInPlace(0);
     }
+    // A pipe or a terminal has nothing to sync, and nothing to name or rename.
+    if (FStream) {
+        const int handle = FHandle;
+        FHandle = -1;
+        if (close(handle) != 0) {
+            Fail(errno);
+        }
+        return;
+    }
     if (fsync(FHandle) != 0) {
         Fail(errno);
     }
@@ -342,7 +366,8 @@ void ReplacingFile::ThrowIfFailed() const {
 }
 
 void ReplacingFile::Fail(int error) {
-    FError = "Cannot write file \"" + FFileName + "\". " + Reason(error);
+    FError = FStream ? "Cannot write to the standard output. " + Reason(error)
+                     : "Cannot write file \"" + FFileName + "\". " + Reason(error);
     if (FTouched) {
         FError += "; the file is now incomplete";
     }

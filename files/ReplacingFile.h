@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 struct stat;
 
@@ -19,6 +20,25 @@ public:
 class EWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Where a ReplacingFile's bytes go: a file by its name (a name is always a file, "-" too), or
+// the process's standard output, asked for as such.
+class OutputFile {
+public:
+    OutputFile(std::string name) : FName(std::move(name)) {}
+    OutputFile(const char* name) : FName(name) {}
+    static OutputFile StandardOutput();
+
+    bool IsStandardOutput() const { return FStandardOutput; }
+    // The file's name; empty for the standard output.
+    const std::string& Name() const { return FName; }
+
+private:
+    OutputFile() = default;
+
+    std::string FName;
+    bool FStandardOutput = false;
 };
 
 // A new content for the named file.
@@ -37,10 +57,13 @@ public:
 //
 // A symlink stays a symlink and the file it points to is written; a dangling one gets its
 // target created.
+//
+// The standard output, which may be a pipe, cannot take bytes back: there the bytes go out as
+// they are written, and a failure says so.
 class ReplacingFile {
 public:
     // Refuses a folder, a device or pipe, and a file the process may not write.
-    explicit ReplacingFile(const std::string& fileName);
+    explicit ReplacingFile(const OutputFile& output);
     ~ReplacingFile(); // discards the temporary unless Commit() succeeded
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -73,6 +96,7 @@ private:
     int FHandle = -1;
     bool FUnnamed = false;  // FHandle is an unnamed temporary
     bool FInPlace = false;  // FHandle is the target itself
+    bool FStream = false;   // FHandle is a copy of the standard output's descriptor
     bool FTouched = false;  // the target's old bytes are gone
     int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated
     uint64_t FExpectedSize = 0;

@@ -8,7 +8,7 @@ constexpr size_t BufferSize = 64 * 1024;
 
 } // namespace
 
-TGdFontWriter::TGdFontWriter(const std::string& fileName) : FFile(fileName) {
+TGdFontWriter::TGdFontWriter(const gdf::files::OutputFile& output) : FFile(output) {
     FBuffer.reserve(BufferSize);
 }
 

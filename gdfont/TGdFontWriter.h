@@ -16,7 +16,7 @@ namespace gdf::gdfont {
 // old bytes are lost.
 class TGdFontWriter {
 public:
-    explicit TGdFontWriter(const std::string& fileName);
+    explicit TGdFontWriter(const gdf::files::OutputFile& output);
     TGdFontWriter(const TGdFontWriter&) = delete;
     TGdFontWriter& operator=(const TGdFontWriter&) = delete;
 

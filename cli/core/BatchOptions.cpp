@@ -115,4 +115,22 @@ std::vector<std::string> OutputFileNames(std::string_view pattern,
     return names;
 }
 
+gdf::files::OutputFile OutputOf(const std::string& name) {
+    return name == "-" ? gdf::files::OutputFile::StandardOutput() : gdf::files::OutputFile(name);
+}
+
+std::vector<gdf::files::OutputFile>
+OutputFiles(std::string_view pattern, const std::vector<TOutputFields>& items,
+            std::string (*withExtension)(const std::string& name)) {
+    if (pattern == "-") {
+        if (items.size() != 1) {
+            throw EUsageError("-o -: the standard output takes one file; give one size, or a "
+                              "pattern that names a file for each");
+        }
+        return {gdf::files::OutputFile::StandardOutput()};
+    }
+    const std::vector<std::string> names = OutputFileNames(pattern, items, withExtension);
+    return {names.begin(), names.end()};
+}
+
 } // namespace gdf::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/ReplacingFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +40,15 @@ void RequireDistinctOutputs(const std::vector<std::string>& names);
 std::vector<std::string> OutputFileNames(std::string_view pattern,
                                          const std::vector<TOutputFields>& items,
                                          std::string (*withExtension)(const std::string& name));
+
+// What a name of an output file stands for: "-" for the standard output, any other name for
+// the file of that name, as given.
+gdf::files::OutputFile OutputOf(const std::string& name);
+
+// OutputFileNames as the files to write, or the standard output for the pattern "-", which
+// takes one item only.
+std::vector<gdf::files::OutputFile>
+OutputFiles(std::string_view pattern, const std::vector<TOutputFields>& items,
+            std::string (*withExtension)(const std::string& name));
 
 } // namespace gdf::cli

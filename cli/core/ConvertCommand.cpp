@@ -25,11 +25,17 @@ namespace gdf::cli {
 namespace {
 
 // A size text as the window's size boxes take it; the low 8 bits of its number are the
-// cell side. A text the window would not save with is a usage error with the box's reason.
+// cell side. A text the window would not save with is a usage error with the box's reason,
+// and so is a side of 0, which the window saves as a file that PHP does not load.
 int CellSide(std::string_view option, const std::string& text) {
     const std::optional<int> side = ParseCellSide(text);
     if (!side) {
         throw EUsageError(std::string(option) + ": " + NotAnIntegerMessage(text));
+    }
+    if (*side == 0) {
+        throw EUsageError(
+            std::string(option) + ": '" + Printable(text) +
+            "' gives a side of 0 pixels (only the low 8 bits count): " + EmptyCellsMessage());
     }
     return *side;
 }
@@ -64,7 +70,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
     for (int height : cellHeights) {
         items.push_back({settings.Face, width, height, std::nullopt, settings.CodePage});
     }
-    const std::vector<std::string> files = OutputFileNames(pattern, items, WithGdfExtension);
+    const std::vector<gdf::files::OutputFile> files = OutputFiles(pattern, items, WithGdfExtension);
 
     // One height a task, each with cells of its own; the files are written here, in the
     // list's order, so messages and a failure come as they would one height at a time.
@@ -77,12 +83,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
             RenderCells(sized, cells);
             return cells;
         },
-        [&](size_t i, const TCellList& cells) {
-            if (width == 0 || cellHeights[i] == 0) {
-                WarnEmptyCells(console, "convert", files[i], width, cellHeights[i]);
-            }
-            WriteFontFile(cells, files[i]);
-        });
+        [&](size_t i, const TCellList& cells) { WriteFontFile(cells, files[i]); });
     return 0;
 }
 
@@ -101,7 +102,8 @@ const TCommand& ConvertCommand() {
             "\n"
             "HEIGHT and WIDTH are read as Tavrel's size boxes read them: leading blanks, an\n"
             "optional sign, then decimal digits, or hexadecimal digits after \"$\", \"x\" or\n"
-            "\"0x\"; of the number only the low 8 bits count, so 300 gives 44 and 256 gives 0.\n"
+            "\"0x\"; of the number only the low 8 bits count, so 300 gives 44. A side of 0 (0,\n"
+            "256, 512) is refused and nothing is written, as PHP loads no font of empty cells.\n"
             "Characters are bytes of the code page (default: the system's ANSI code page,\n"
             "from LC_ALL, LC_CTYPE or LANG).\n"
             "\n"
@@ -110,7 +112,8 @@ const TCommand& ConvertCommand() {
             "page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name is\n"
             "checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
             {
-                {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
+                {"--output", "-o", "FILE",
+                 "the GD font file to write, a pattern, or - for the standard output (required)"},
                 FaceOptionHelp(),
                 FontFileOptionHelp(),
                 {"--height", "", "HEIGHT", "the cell height, or a comma list (default 24)"},

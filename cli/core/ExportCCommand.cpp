@@ -29,6 +29,9 @@ int ExportC(const TArguments& arguments, TConsole&) {
         throw EUsageError("--name: '" + name + "' is not a C identifier");
     }
     const std::string source = arguments.Required("--output");
+    if (source == "-") {
+        throw EUsageError("-o -: export-c writes two files, OUT.c and OUT.h; give OUT.c");
+    }
     const std::string header = HeaderPath(source);
 
     const GdFont font = LoadFontFile(arguments.Positionals()[0]);

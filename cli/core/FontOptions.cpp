@@ -24,10 +24,8 @@ std::string Printable(std::string_view name) {
     return EncodeUtf8(shown);
 }
 
-void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
-                    int h) {
-    console.err << "gdfont " << command << ": warning: " << file << ": cells of " << w << " x " << h
-                << " pixels hold nothing; PHP's imageloadfont() will not load it\n";
+std::string EmptyCellsMessage() {
+    return "PHP's imageloadfont() loads no GD font whose cells are empty. Nothing was written.";
 }
 
 TOption FaceOptionHelp() {

@@ -31,9 +31,9 @@ std::vector<std::string> FontFileFaces(const TArguments& arguments);
 // nor start a terminal sequence.
 std::string Printable(std::string_view name);
 
-// The warning of convert and generate for a file whose cells of w x h pixels hold nothing.
-void WarnEmptyCells(TConsole& console, const std::string& command, const std::string& file, int w,
-                    int h);
+// Why convert and generate refuse cells 0 pixels wide or high, which the windows save as a
+// header alone.
+std::string EmptyCellsMessage();
 
 // --bold, --italic, --underline and --strikeout.
 gdf::text::TFontStyles StyleOptions(const TArguments& arguments);

@@ -92,6 +92,11 @@ int Generate(const TArguments& arguments, TConsole& console) {
         // Every size before any file is written, so that a list is written whole or not at all.
         try {
             CheckCellSize(cell);
+            if (cell.Width == 0 || cell.Height == 0) {
+                throw std::runtime_error(
+                    "The cells of this font are " + std::to_string(cell.Width) + " x " +
+                    std::to_string(cell.Height) + " pixels. " + EmptyCellsMessage());
+            }
         } catch (const std::runtime_error& error) {
             throw std::runtime_error(std::string(sizeOption) + " " + std::to_string(size) + ": " +
                                      error.what());
@@ -99,12 +104,8 @@ int Generate(const TArguments& arguments, TConsole& console) {
         fonts.push_back(font);
         items.push_back({font.Name, cell.Width, cell.Height, size, codePage});
     }
-    const std::vector<std::string> files = OutputFileNames(pattern, items, ForceGdfExtension);
-    auto warn = [&](size_t i) {
-        if (items[i].w == 0 || items[i].h == 0) {
-            WarnEmptyCells(console, "generate", files[i], *items[i].w, *items[i].h);
-        }
-    };
+    const std::vector<gdf::files::OutputFile> files =
+        OutputFiles(pattern, items, ForceGdfExtension);
     // A list draws one size a task, the cells in memory, and writes the files here in the
     // list's order, so messages and a failure come as they would one size at a time. Cells
     // drawn ahead wait for their turn, up to twice as many as threads: large cells draw on
@@ -117,17 +118,13 @@ int Generate(const TArguments& arguments, TConsole& console) {
     const size_t threads = BatchMemory / (2 * std::max<size_t>(largest, 1));
     if (files.size() == 1 || threads < 2) {
         for (size_t i = 0; i < files.size(); ++i) {
-            warn(i);
             GenerateFontFile(files[i], fonts[i], chars);
         }
         return 0;
     }
     ForEachInOrder<TGeneratedCells>(
         files.size(), [&](size_t i) { return GenerateFontCells(fonts[i], chars); },
-        [&](size_t i, const TGeneratedCells& cells) {
-            warn(i);
-            WriteGeneratedCells(files[i], cells);
-        },
+        [&](size_t i, const TGeneratedCells& cells) { WriteGeneratedCells(files[i], cells); },
         threads);
     return 0;
 }
@@ -173,7 +170,8 @@ const TCommand& GenerateCommand() {
                 "e.g. -o '{face}-{size}pt.gdf'. Every name is checked before a file is written.\n"
                 "FILE gets \".gdf\" unless it ends in \".gdf\" already, in any case.\n",
             {
-                {"--output", "-o", "FILE", "the GD font file to write, or a pattern (required)"},
+                {"--output", "-o", "FILE",
+                 "the GD font file to write, a pattern, or - for the standard output (required)"},
                 FaceOptionHelp(),
                 FontFileOptionHelp(),
                 {"--size", "", "POINTS",

@@ -1,5 +1,6 @@
 #include "cli/core/OptionValues.h"
 
+#include "cli/core/BatchOptions.h"
 #include "cli/core/EUsageError.h"
 #include "codepage/Ascii.h"
 
@@ -51,17 +52,16 @@ TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallb
 }
 
 TPictureOptions PictureOptions(const TArguments& arguments) {
-    TPictureOptions options;
-    options.output = arguments.Required("--output");
-    options.scale = NumberOption(arguments, "--scale", 1, 1, 64);
-    options.ink = ColourOption(arguments, "--fg", Rgb(0, 0, 0));
-    options.paper = ColourOption(arguments, "--bg", Rgb(255, 255, 255));
-    return options;
+    // Braces evaluate in order, so usage errors come in the order of the options' help.
+    return {OutputOf(arguments.Required("--output")), NumberOption(arguments, "--scale", 1, 1, 64),
+            ColourOption(arguments, "--fg", Rgb(0, 0, 0)),
+            ColourOption(arguments, "--bg", Rgb(255, 255, 255))};
 }
 
 std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp) {
     return {
-        {"--output", "-o", "OUT.png", "the PNG file to write (required)"},
+        {"--output", "-o", "OUT.png",
+         "the PNG file to write, or - for the standard output (required)"},
         {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
         {"--fg", "", "#rrggbb", inkHelp + " (default #000000)"},
         {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},

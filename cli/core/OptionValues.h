@@ -23,7 +23,7 @@ TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallb
 // The options of the commands that draw a PNG picture: --output (required), --scale (1 to 64,
 // default 1), --fg for the ink (default black) and --bg for the paper (default white).
 struct TPictureOptions {
-    std::string output;
+    gdf::files::OutputFile output;
     int scale = 1;
     TRgb ink = 0;
     TRgb paper = 0;

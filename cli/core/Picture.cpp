@@ -100,7 +100,7 @@ TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
     }
 }
 
-void SavePng(const TPicture& picture, const std::string& path) {
+void SavePng(const TPicture& picture, const gdf::files::OutputFile& output) {
     PngOutput out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, OnError, OnWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -115,11 +115,13 @@ void SavePng(const TPicture& picture, const std::string& path) {
         std::rethrow_exception(out.error);
     }
     if (!encoded) {
-        throw std::runtime_error("Cannot write file \"" + path + "\". PNG encoding failed: " +
-                                 (out.message.empty() ? "out of memory" : out.message) +
-                                 (out.warning.empty() ? "" : " (" + out.warning + ")"));
+        throw std::runtime_error(
+            (output.IsStandardOutput() ? std::string("Cannot write to the standard output.")
+                                       : "Cannot write file \"" + output.Name() + "\".") +
+            " PNG encoding failed: " + (out.message.empty() ? "out of memory" : out.message) +
+            (out.warning.empty() ? "" : " (" + out.warning + ")"));
     }
-    ReplacingFile file(path);
+    ReplacingFile file(output);
     file.ExpectSize(out.bytes.size());
     file.Write(out.bytes);
     file.Commit();

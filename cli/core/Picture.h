@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ReplacingFile.h"
 #include "text/TPixels.h"
 
 #include <cstdint>
@@ -50,6 +51,6 @@ TPicture NewPicture(int64_t width, int64_t height, TRgb fill);
 
 // Writes the picture as 8-bit RGB PNG through a ReplacingFile, at any size the format holds;
 // an error names the file.
-void SavePng(const TPicture& picture, const std::string& path);
+void SavePng(const TPicture& picture, const gdf::files::OutputFile& output);
 
 } // namespace gdf::cli

@@ -25,8 +25,8 @@ std::vector<uint8_t> CellToBytes(const TBitmap& cell) {
     return bytes;
 }
 
-void WriteFontFile(const TCellList& cells, const std::string& fileName) {
-    TGdFontWriter writer(fileName);
+void WriteFontFile(const TCellList& cells, const gdf::files::OutputFile& output) {
+    TGdFontWriter writer(output);
     const int width = cells.empty() ? 0 : cells.front()->Width();
     const int height = cells.empty() ? 0 : cells.front()->Height();
     writer.WriteHeader(int32_t(cells.size()), FirstCode, width, height);

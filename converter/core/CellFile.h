@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/core/GlyphCells.h"
+#include "files/ReplacingFile.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,6 @@ void CellToBytes(const gdf::text::TBitmap& cell, std::vector<uint8_t>& bytes);
 // Writes the cells as a GD font file: the header (the number of cells, the first code 32,
 // the width and the height of cell 0), then every cell in order. The file is replaced only
 // once it is complete; failures throw the writer's errors, which name the file.
-void WriteFontFile(const TCellList& cells, const std::string& fileName);
+void WriteFontFile(const TCellList& cells, const gdf::files::OutputFile& output);
 
 } // namespace gdf::converter

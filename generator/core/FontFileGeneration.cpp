@@ -90,14 +90,14 @@ void CheckCellSize(const TCellSize& cell) {
                              "choose a smaller size.");
 }
 
-TGeneratedFont GenerateFontFile(const std::string& fileName, const TFont& font,
+TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell) {
     std::optional<TGdFontWriter> writer;
     const TGeneratedFont generated = DrawCells(
         font, chars,
         [&](const TCellSize& cell) {
-            writer.emplace(fileName);
+            writer.emplace(output);
             writer->WriteHeader(CellCount, FirstCode, cell.Width, cell.Height);
         },
         [&](std::span<const uint8_t> cell) {
@@ -123,8 +123,8 @@ TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars) {
     return cells;
 }
 
-void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells) {
-    TGdFontWriter writer(fileName);
+void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells) {
+    TGdFontWriter writer(output);
     writer.WriteHeader(CellCount, FirstCode, cells.Width, cells.Height);
     const size_t cellBytes = size_t(cells.Width) * size_t(cells.Height);
     for (size_t i = 0; i < size_t(CellCount); ++i) {

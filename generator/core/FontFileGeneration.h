@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ReplacingFile.h"
 #include "generator/core/CellMeasure.h"
 #include "text/TFont.h"
 
@@ -28,7 +29,7 @@ struct TGeneratedFont : TCellSize {
 // once a cell has been written. A cell CheckCellSize refuses is refused before
 // anything is drawn or written. On any failure the file of that name stays as
 // it was and the error escapes; the new file replaces it only when complete.
-TGeneratedFont GenerateFontFile(const std::string& fileName, const gdf::text::TFont& font,
+TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
 
@@ -40,6 +41,6 @@ struct TGeneratedCells : TGeneratedFont {
     std::vector<uint8_t> Bytes;
 };
 TGeneratedCells GenerateFontCells(const gdf::text::TFont& font, std::string_view chars);
-void WriteGeneratedCells(const std::string& fileName, const TGeneratedCells& cells);
+void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells);
 
 } // namespace gdf::generator

@@ -1,8 +1,10 @@
 #include "generator/settings/SettingsLocation.h"
 
+#include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +12,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +32,39 @@ bool IsAbsolute(const QString& path) {
     return path.startsWith(u'/');
 }
 
-// The user's own store, or an empty name where the environment names no absolute home.
-QString UserSettingsFile(const QProcessEnvironment& environment) {
+// The user's own store, or an empty name where neither the environment nor fallbackHome names
+// an absolute home.
+QString UserSettingsFile(const QProcessEnvironment& environment, const QString& fallbackHome) {
     QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     if (!IsAbsolute(base)) {
-        const QString home = environment.value(QStringLiteral("HOME"));
+        QString home = environment.value(QStringLiteral("HOME"));
+        if (!IsAbsolute(home)) {
+            home = fallbackHome;
+        }
         if (!IsAbsolute(home)) {
             return {};
         }
         base = home + QStringLiteral("/.config");
     }
     return QDir::cleanPath(base + QStringLiteral("/Ondrix/settings.ini"));
+}
+
+// Whether one of dpkg's file lists (one path a line) holds the line path.
+bool PackageListsHold(const QString& packageLists, const QByteArray& path) {
+    // The largest list of a Debian package is some megabytes; none comes near this.
+    constexpr std::size_t MaxListSize = std::size_t(256) << 20;
+    const std::string first = path.toStdString() + '\n';
+    const std::string line = '\n' + first;
+    QDirIterator lists(packageLists, {QStringLiteral("*.list")}, QDir::Files);
+    while (lists.hasNext()) {
+        const RegularFileContents list =
+            ReadRegularFile(QFile::encodeName(lists.next()).toStdString(), MaxListSize);
+        if (list.Ok() &&
+            (list.Bytes.starts_with(first) || list.Bytes.find(line) != std::string::npos)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 [[noreturn]] void FailCreate(const QString& fileName, int error) {
@@ -49,19 +74,40 @@ QString UserSettingsFile(const QProcessEnvironment& environment) {
 
 } // namespace
 
-QString ChooseSettingsFile(const QString& appDir, const QProcessEnvironment& environment) {
+QString UserDatabaseHome() {
+    const passwd* user = getpwuid(geteuid());
+    return user != nullptr && user->pw_dir != nullptr ? QFile::decodeName(user->pw_dir) : QString();
+}
+
+bool IsSystemFolder(const QString& folder, const QString& packageLists) {
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty()) {
+        return false;
+    }
+    for (const QString& top : {QStringLiteral("/usr"), QStringLiteral("/opt")}) {
+        if (path == top || path.startsWith(top + u'/')) {
+            return true;
+        }
+    }
+    return PackageListsHold(packageLists, QFile::encodeName(path));
+}
+
+QString ChooseSettingsFile(const QString& appDir, const QProcessEnvironment& environment,
+                           bool systemFolder, const QString& databaseHome) {
     const QString beside = appDir + QStringLiteral("settings.ini");
     if (QFileInfo::exists(beside) && WriteRefusal(beside, W_OK) == 0) {
         return beside;
     }
-    // Only a refusal moves the file: a folder that is missing or is a file stays an error
-    // that names the file beside the executable.
-    const int refusal = WriteRefusal(appDir, W_OK | X_OK);
-    if (refusal != EACCES && refusal != EPERM && refusal != EROFS) {
-        return beside;
+    if (!systemFolder) {
+        // Only a refusal moves the file: a folder that is missing or is a file stays an error
+        // that names the file beside the executable.
+        const int refusal = WriteRefusal(appDir, W_OK | X_OK);
+        if (refusal != EACCES && refusal != EPERM && refusal != EROFS) {
+            return beside;
+        }
     }
-    const QString own = UserSettingsFile(environment);
-    return own.isEmpty() ? beside : own;
+    const QString own = UserSettingsFile(environment, systemFolder ? databaseHome : QString());
+    return !own.isEmpty() || systemFolder ? own : beside;
 }
 
 void CreateSettingsFolder(const QString& fileName) {

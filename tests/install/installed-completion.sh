@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed bash completion of gdfont completes its commands, a command's options, the
-# families of "gdfont faces" after --face, and file names, as bash does on a Tab; a family
-# name that looks like a command is offered as a name and never run.
+# families of "gdfont faces" after --face (a font file's own after --font-file FILE), GD font
+# files and folders where a command reads a GD font file, and file names, as bash does on a
+# Tab; a family name that looks like a command is offered as a name and never run.
 #
 # Usage: installed-completion.sh CMAKE BUILD_DIR
 cmake=$1
@@ -17,14 +18,16 @@ completion=$prefix/share/bash-completion/completions/gdfont
 mkdir "$root/bin" "$root/work"
 cat >"$root/bin/gdfont" <<EOF
 #!/bin/sh
-if [ "\$1" = faces ]; then
+if [ "\$1" = faces ] && [ \$# -eq 1 ]; then
     printf '%s\n' 'DejaVu Sans' 'DejaVu Serif' '\$(touch ran-a-dollar)' '\`touch ran-a-backtick\`' 'Fixed *'
     exit 0
 fi
 exec "$prefix/bin/gdfont" "\$@"
 EOF
 chmod +x "$root/bin/gdfont"
-touch "$root/work/font.gdf" "$root/work/notes.txt"
+mkdir "$root/work/fonts" "$root/work/my fonts"
+touch "$root/work/font.gdf" "$root/work/UPPER.GDF" "$root/work/notes.txt" "$root/work/font.gdf.txt"
+cp "$source_dir/tests/fonts/spare/GdfSpare.ttf" "$root/work/my fonts/spare.ttf"
 
 # What completing the last of the words offers, one candidate a line, sorted. The words are
 # those bash makes of the line: quotes kept, "=" a word of its own.
@@ -77,7 +80,20 @@ offers gdfont convert --face '$(t' :: '$(touch ran-a-dollar)'
 offers gdfont convert --face "" :: "DejaVu Sans" "DejaVu Serif" '$(touch ran-a-dollar)' \
     '`touch ran-a-backtick`' "Fixed *"
 offers gdfont thumbnail --size "" :: # a number: nothing to offer
-offers gdfont thumbnail --size 128 f :: font.gdf
+offers gdfont thumbnail --size 128 f :: font.gdf fonts
 offers gdfont convert -o n :: notes.txt
+# A GD font file to read: *.gdf in any case, and folders; any file where one is written.
+gdf_or_folder=(font.gdf UPPER.GDF fonts "my fonts")
+offers gdfont inspect "" :: "${gdf_or_folder[@]}"
+offers gdfont inspect font.gdf "" :: "${gdf_or_folder[@]}"
+offers gdfont render --text Hi "" :: "${gdf_or_folder[@]}"
+offers gdfont sheet -o out.png "" :: "${gdf_or_folder[@]}"
+offers gdfont sheet font.gdf -o "" :: font.gdf UPPER.GDF notes.txt font.gdf.txt fonts "my fonts"
+offers gdfont thumbnail --size 128 "" :: "${gdf_or_folder[@]}"
+offers gdfont thumbnail font.gdf "" :: font.gdf UPPER.GDF notes.txt font.gdf.txt fonts "my fonts"
+# The faces of the font file given before --face, however its name is quoted.
+offers gdfont convert --font-file 'my\ fonts/spare.ttf' --face "" :: "Gdf Spare"
+offers gdfont generate --font-file '"my fonts/spare.ttf"' --bold --face G :: "Gdf Spare"
+offers gdfont convert --font-file = 'my\ fonts/spare.ttf' --face "" :: "Gdf Spare"
 [ -z "$(ls "$root/work" | grep ran-)" ] || fail "a family name was run: $(ls "$root/work")"
 echo PASS

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The installed manual pages of tavrel, ondrix and gdfont render without a warning, and
-# gdfont's holds every line of the help texts the installed gdfont prints: each paragraph,
-# each command's usage and each option with its help.
+# The installed manual pages of tavrel, ondrix and gdfont render without a warning;
+# gdfont's holds every line of the help texts the installed gdfont prints (each paragraph,
+# each command's usage and each option with its help), the environment it reads, and examples
+# that each run, in order, in an empty folder. The desktop programs' pages tell of font files
+# dropped onto their windows.
 #
 # Usage: installed-manpages.sh CMAKE BUILD_DIR
 cmake=$1
@@ -44,4 +46,26 @@ for command in $commands; do
     done <"$root/texts"
 done
 holds "$("$gdfont" --help | sed -n '/^Exit status: /s///p')"
+holds "ENVIRONMENT LC_ALL, LC_CTYPE, LANG The first of these that is set names the locale"
+holds "FONTCONFIG_FILE, FONTCONFIG_PATH fontconfig's configuration"
+
+# Every example, as the page's source gives it, runs as it stands with the installed gdfont.
+mkdir "$root/examples"
+sed -n '/^\.SH EXAMPLES$/,/^\.SH /p' "$prefix/share/man/man1/gdfont.1" |
+    sed -n '/^\.nf$/,/^\.fi$/{/^\./!p}' | sed 's/\\-/-/g; s/\\%//g' >"$root/examples.txt"
+[ "$(grep -c '^gdfont ' "$root/examples.txt")" -ge 10 ] ||
+    fail "gdfont.1 has too few examples: $(cat "$root/examples.txt")"
+while IFS= read -r example; do
+    (cd "$root/examples" && PATH=$prefix/bin:$PATH bash -o pipefail -c "$example") \
+        >"$root/example.log" 2>&1 || fail "the example '$example' fails: $(cat "$root/example.log")"
+done <"$root/examples.txt"
+for file in dejavu.gdf dejavu-bold-16.gdf dejavu-bold-32.gdf serif.gdf mono.gdf dejavu-16.gdf.gz \
+    hello.png sheet.png dejavu.png dejavu.c dejavu.h; do
+    [ -s "$root/examples/$file" ] || fail "the examples did not write $file"
+done
+
+for name in tavrel ondrix; do
+    page=$(squeeze <"$root/$name.txt")
+    holds "A font file dropped onto the window from a file manager"
+done
 echo PASS

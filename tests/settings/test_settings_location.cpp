@@ -18,7 +18,7 @@ namespace {
 
 enum Folder { WritableFolder, ReadOnlyFolder, BelowRegularFile };
 enum Beside { NoFile, WritableFile, ReadOnlyFile };
-enum Environment { XdgConfigHome, HomeOnly, RelativeXdgConfigHome, NoHome };
+enum Environment { XdgConfigHome, HomeOnly, RelativeXdgConfigHome, NoHome, NoHomeAnywhere };
 
 const QByteArray OldSettings = "; by hand\n[Font]\nName=Arial\n";
 
@@ -35,12 +35,16 @@ class SettingsLocationTest : public QObject {
 private slots:
     void chosenFileIsWrittenReadAndReset_data();
     void chosenFileIsWrittenReadAndReset();
+    void systemFolders_data();
+    void systemFolders();
 };
 
 // Where a run keeps its settings, what writing them there gives, and what the reset leaves.
 // %1 stands for the test's folder: app/ holds the executable, home/ is the user's home, whose
-// config/ is XDG_CONFIG_HOME where the environment names it.
+// config/ is XDG_CONFIG_HOME where the environment names it; the user database gives home/
+// as the home, but where the environment names none anywhere.
 void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
+    QTest::addColumn<bool>("system"); // app/ is taken for a system folder, as /usr/bin is
     QTest::addColumn<int>("folder");
     QTest::addColumn<int>("beside");
     QTest::addColumn<int>("environment");
@@ -54,44 +58,63 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
     const QString dotConfig = "%1/home/.config/Ondrix/settings.ini";
     const QString written = "written";
     QTest::newRow("writable folder, no file")
-        << int(WritableFolder) << int(NoFile) << int(XdgConfigHome) << true << beside << written
-        << "gone";
+        << false << int(WritableFolder) << int(NoFile) << int(XdgConfigHome) << true << beside
+        << written << "gone";
     QTest::newRow("writable folder, a read-only file stays the file, as before")
-        << int(WritableFolder) << int(ReadOnlyFile) << int(XdgConfigHome) << true << beside
+        << false << int(WritableFolder) << int(ReadOnlyFile) << int(XdgConfigHome) << true << beside
         << "Cannot create file \"" + beside + "\". Permission denied"
         << "gone";
     QTest::newRow("read-only folder, no file")
-        << int(ReadOnlyFolder) << int(NoFile) << int(XdgConfigHome) << true << xdg << written
-        << "gone";
+        << false << int(ReadOnlyFolder) << int(NoFile) << int(XdgConfigHome) << true << xdg
+        << written << "gone";
     QTest::newRow("read-only folder, a writable file beside the executable")
-        << int(ReadOnlyFolder) << int(WritableFile) << int(XdgConfigHome) << true << beside
+        << false << int(ReadOnlyFolder) << int(WritableFile) << int(XdgConfigHome) << true << beside
         << written << "empty";
     QTest::newRow("read-only folder, a read-only file beside the executable")
-        << int(ReadOnlyFolder) << int(ReadOnlyFile) << int(XdgConfigHome) << true << xdg << written
-        << "gone";
+        << false << int(ReadOnlyFolder) << int(ReadOnlyFile) << int(XdgConfigHome) << true << xdg
+        << written << "gone";
     QTest::newRow("read-only folder, an unwritable per-user store")
-        << int(ReadOnlyFolder) << int(NoFile) << int(XdgConfigHome) << false << xdg
+        << false << int(ReadOnlyFolder) << int(NoFile) << int(XdgConfigHome) << false << xdg
         << "Cannot create file \"" + xdg + "\". Permission denied"
         << "gone";
     QTest::newRow("read-only folder, XDG_CONFIG_HOME unset")
-        << int(ReadOnlyFolder) << int(NoFile) << int(HomeOnly) << true << dotConfig << written
-        << "gone";
-    QTest::newRow("read-only folder, a relative XDG_CONFIG_HOME is ignored")
-        << int(ReadOnlyFolder) << int(NoFile) << int(RelativeXdgConfigHome) << true << dotConfig
+        << false << int(ReadOnlyFolder) << int(NoFile) << int(HomeOnly) << true << dotConfig
         << written << "gone";
+    QTest::newRow("read-only folder, a relative XDG_CONFIG_HOME is ignored")
+        << false << int(ReadOnlyFolder) << int(NoFile) << int(RelativeXdgConfigHome) << true
+        << dotConfig << written << "gone";
     QTest::newRow("read-only folder, no home")
-        << int(ReadOnlyFolder) << int(NoFile) << int(NoHome) << true << beside
+        << false << int(ReadOnlyFolder) << int(NoFile) << int(NoHome) << true << beside
         << "Cannot create file \"" + beside + "\". Permission denied"
         << "gone";
     QTest::newRow("a folder below a regular file is no refusal")
-        << int(BelowRegularFile) << int(NoFile) << int(XdgConfigHome) << true << beside
+        << false << int(BelowRegularFile) << int(NoFile) << int(XdgConfigHome) << true << beside
         << "Cannot create file \"" + beside + "\". Not a directory"
+        << "gone";
+    // A system folder keeps nothing beside the executable, even where it may be written, as
+    // /usr/bin may by root; a file an administrator put there is still used.
+    QTest::newRow("a system folder that may be written, no file")
+        << true << int(WritableFolder) << int(NoFile) << int(XdgConfigHome) << true << xdg
+        << written << "gone";
+    QTest::newRow("a system folder, a writable file an administrator put there")
+        << true << int(WritableFolder) << int(WritableFile) << int(XdgConfigHome) << true << beside
+        << written << "gone";
+    QTest::newRow("a system folder, a read-only file beside the executable")
+        << true << int(ReadOnlyFolder) << int(ReadOnlyFile) << int(XdgConfigHome) << true << xdg
+        << written << "gone";
+    QTest::newRow("a system folder, no home in the environment: the user database's")
+        << true << int(WritableFolder) << int(NoFile) << int(NoHome) << true << dotConfig << written
+        << "gone";
+    QTest::newRow("a system folder, no home anywhere: no file")
+        << true << int(WritableFolder) << int(NoFile) << int(NoHomeAnywhere) << true << ""
+        << "Cannot create file \"\". No such file or directory"
         << "gone";
 }
 
 // Each case runs in a child, as nobody when the tests run as root, so that the folders'
 // permissions apply. The write is the form's: the folders, then the file.
 void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
+    QFETCH(bool, system);
     QFETCH(int, folder);
     QFETCH(int, beside);
     QFETCH(int, environment);
@@ -128,7 +151,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
 
     QProcessEnvironment env;
     env.insert("PATH", "/usr/bin:/bin");
-    if (environment != NoHome) {
+    if (environment != NoHome && environment != NoHomeAnywhere) {
         env.insert("HOME", home);
     }
     if (environment == XdgConfigHome) {
@@ -138,7 +161,8 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
     }
 
     const std::string result = RunInChild([&]() -> std::string {
-        const QString name = ChooseSettingsFile(app + '/', env);
+        const QString name =
+            ChooseSettingsFile(app + '/', env, system, environment == NoHomeAnywhere ? "" : home);
         QString wrote = "written";
         try {
             CreateSettingsFolder(name);
@@ -187,6 +211,40 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
     } else {
         QCOMPARE(Entries(home), QStringList());
     }
+}
+
+// %1 stands for the test's folder, whose lists/ holds a package's file list as dpkg keeps it.
+void SettingsLocationTest::systemFolders_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("/usr/bin") << "/usr/bin" << true;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << true;
+    QTest::newRow("/usr itself") << "/usr" << true;
+    QTest::newRow("/opt") << "/opt" << true;
+    QTest::newRow("a link to /usr/bin") << "%1/link" << true;
+    QTest::newRow("a folder a package holds") << "%1/packaged" << true;
+    QTest::newRow("a folder a package's folder begins with") << "%1/pack" << false;
+    QTest::newRow("a folder only a list of another kind names") << "%1/other" << false;
+    QTest::newRow("a folder of its own") << "%1/own" << false;
+    QTest::newRow("a folder of its own named usr") << "%1/usr/bin" << false;
+    QTest::newRow("a folder that is missing") << "%1/missing" << false;
+}
+
+void SettingsLocationTest::systemFolders() {
+    QFETCH(QString, folder);
+    QFETCH(bool, system);
+    QTemporaryDir tempDir;
+    QVERIFY(tempDir.isValid());
+    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
+    for (const char* made : {"lists", "packaged", "pack", "other", "own", "usr/bin"}) {
+        QVERIFY(QDir().mkpath(base + '/' + QString::fromLatin1(made)));
+    }
+    QVERIFY(QFile::link("/usr/bin", base + "/link"));
+    QVERIFY(WriteFile(
+        base + "/lists/example.list",
+        ("/.\n/usr\n/usr/bin\n" + base + "/packaged\n" + base + "/packaged/tool\n").toUtf8()));
+    QVERIFY(WriteFile(base + "/lists/example.md5sums", (base + "/other\n").toUtf8()));
+    QCOMPARE(IsSystemFolder(folder.replace("%1", base), base + "/lists"), system);
 }
 
 QTEST_GUILESS_MAIN(SettingsLocationTest)
