@@ -14,37 +14,14 @@ show_dialogs=$1
 show_about=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 root=$(mktemp -d)
-mkdir "$root/wm"
-started=()
-
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$root"
-}
-trap cleanup EXIT
-
 . "$source_dir/tests/support/script-support.sh"
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-window_of() { # pid, caption; sets found
-    found=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1) &&
-        [ -n "$found" ]
-}
+trap 'end_started; rm -rf "$root"' EXIT
 
 # The outer rectangle of a framed window, frame included, as "x y width height".
 outer() {
-    local extents left right top bottom x y w h
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
-    [ -n "$extents" ] || return 1
-    IFS=', ' read -r left right top bottom <<<"$extents"
-    read -r x y w h < <(xwininfo -id "$1" 2>/dev/null | awk '
+    local window=$1 left right top bottom x y w h
+    framed || return 1
+    read -r x y w h < <(xwininfo -id "$window" 2>/dev/null | awk '
         /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
         /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }')
     [ -n "$h" ] || return 1
@@ -105,15 +82,7 @@ minimised_comes_back() { # dialog, owner
     poll came_back "$2" "$root/owner-state" "$owner_before" || fail "$kind: its owner stayed minimised"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-started+=($!)
-poll [ -s "$root/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$root/display")"
-export QT_QPA_PLATFORM=xcb
-HOME=$root/wm XDG_CONFIG_HOME=$root/wm openbox --sm-disable \
-    --config-file "$source_dir/tests/install/openbox-rc.xml" >"$root/openbox.log" 2>&1 &
-started+=($!)
-poll wm_running || fail "openbox did not start"
+start_openbox_display 1280x1024x24
 
 # kind, program, its argument, owner's caption, dialog's caption
 while read -r kind program argument owner_caption caption; do
@@ -123,11 +92,11 @@ while read -r kind program argument owner_caption caption; do
     esac
     pid=$!
     started+=("$pid")
-    found=
-    poll window_of "$pid" "$owner_caption" || fail "$kind: no owner window"
-    owner=$found
-    poll window_of "$pid" "$caption" || fail "$kind: no dialog came up"
-    dialog=$found
+    window=
+    poll find_window "$pid" "^$owner_caption\$" || fail "$kind: no owner window"
+    owner=$window
+    poll find_window "$pid" "^$caption\$" || fail "$kind: no dialog came up"
+    dialog=$window
     placed=
     poll centred "$dialog" "$owner" || fail "$kind: not centred: $placed"
     if [ "$kind" = about ] || [ "$kind" = message ] || [ "$kind" = error ]; then
