@@ -6,6 +6,7 @@
 #include "platform/widgets/TSpeedButton.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -57,12 +58,17 @@ TAboutForm::TAboutForm(QWidget* owner)
     SpeedButton1->setGeometry(117, 224, 97, 22);
     SpeedButton1->setText(tr("OK"));
     SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
+    // Unlike the window's speed buttons, OK takes the focus, so that Space presses it; Return
+    // presses it from anywhere in the box, as a dialog's default button.
+    SpeedButton1->setFocusPolicy(Qt::StrongFocus);
+    SpeedButton1->installEventFilter(this);
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(0, 73, 332, 112);
     Memo1->setReadOnly(true);
-    Memo1->setFocus();
+    setTabOrder(Memo1, SpeedButton1);
+    SpeedButton1->setFocus();
 
     FormCreate();
 }
@@ -113,8 +119,22 @@ void TAboutForm::changeEvent(QEvent* event) {
         Qt::QueuedConnection);
 }
 
-// A label has no click signal: a left button released over it is its click.
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        SpeedButton1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A label has no click signal: a left button released over it is its click. A flat button
+// draws no focus of its own: OK shows its frame while it has the focus.
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        SpeedButton1->setAutoRaise(event->type() == QEvent::FocusOut);
+    }
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
