@@ -5,12 +5,10 @@
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TSpeedButton.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QUrl>
 
 using namespace gdf::platform;
 using namespace gdf::converter;
@@ -18,8 +16,6 @@ using namespace gdf::converter;
 namespace Tavrel {
 
 namespace {
-
-constexpr char MakerPage[] = "https://tavrel.example.org/";
 
 QFont DescriptionFont() {
     QFont font(QStringLiteral("Arial"));
@@ -38,12 +34,11 @@ TAboutForm::TAboutForm(QWidget* owner)
     setFixedSize(332, 282);
     setFont(FormFont());
 
-    Label1 = new QLabel(tr("Tavrel project, tavrel@example.org, tavrel.example.org"), this);
+    Label1 = new QLabel(tr("GD Font Tools developers"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 282 - 13, 332, 13);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
-    Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
     Label2 = new QLabel(QStringLiteral("Label2"), this);
@@ -91,10 +86,9 @@ void TAboutForm::FormCreate() {
     Memo1->moveCursor(QTextCursor::Start);
 }
 
-void TAboutForm::Label1Click() {
-    // Whether a browser could be started is not reported.
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerPage)));
-}
+// The makers have no web page, so the contact line links to nothing: it is plain text, and a
+// click on it opens nothing.
+void TAboutForm::Label1Click() {}
 
 void TAboutForm::SpeedButton1Click() {
     close();

@@ -12,7 +12,7 @@ class TSpeedButton;
 namespace Tavrel {
 
 // The converter's About box: the program's description in large type, its version strings
-// one per line, and a contact line that opens the maker's web page. OK has the focus when
+// one per line, and a contact line that names the makers. OK has the focus when
 // the box opens, and Return, Enter and Space close it. A fixed dialog frame: no
 // resizing, no minimise or maximise box, and a window manager that minimises it anyway sees
 // it, and the main window with it, come straight back.

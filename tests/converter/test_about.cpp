@@ -23,9 +23,9 @@ namespace {
 // The six lines of the converter's own version strings, in the box's order.
 const QStringList OwnLines = {
     "FileVersion: 2.1.1.1",
-    "CompanyName: Tavrel project <tavrel@example.org>",
+    "CompanyName: GD Font Tools developers",
     "FileDescription: Tavrel Converter",
-    "LegalCopyright: Copyright \u00a9 2026 the Tavrel project",
+    "LegalCopyright: Copyright \u00a9 2026 the GD Font Tools developers",
     "ProductVersion: 2",
     "Comments: Makes GD font files from installed fonts.",
 };
@@ -52,7 +52,7 @@ private slots:
     void layout();
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
-    void label1OpensTheMakersPage();
+    void label1OpensNoPage();
     void keysCloseTheBox_data();
     void keysCloseTheBox();
     void textsTheUserReadsGoThroughTranslation();
@@ -83,9 +83,9 @@ void AboutTest::layout() {
     QCOMPARE(about.font().pixelSize(), 11);
 
     QCOMPARE(about.Label1->geometry(), QRect(0, 269, 332, 13));
-    QCOMPARE(about.Label1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(about.Label1->cursor().shape(), Qt::ArrowCursor); // no link: see below
     QVERIFY(about.Label1->wordWrap());
-    QVERIFY(about.Label1->text().contains("tavrel@example.org"));
+    QCOMPARE(about.Label1->text(), "GD Font Tools developers");
     QVERIFY(about.Label1->heightForWidth(332) <= 13); // one line: nothing is cut off
 
     QCOMPARE(about.Label2->geometry(), QRect(0, 0, 332, 73));
@@ -189,7 +189,8 @@ void AboutTest::minimisingBringsTheBoxAndItsOwnerBack() {
     QVERIFY(owner.isVisible());
 }
 
-void AboutTest::label1OpensTheMakersPage() {
+// The makers have no web page: the contact line opens no address that does not exist.
+void AboutTest::label1OpensNoPage() {
     FUrls.urls.clear();
     TAboutForm about(nullptr);
     about.show();
@@ -198,7 +199,7 @@ void AboutTest::label1OpensTheMakersPage() {
     QTest::mouseClick(about.Memo1->viewport(), Qt::LeftButton);
     QCOMPARE(FUrls.urls, QList<QUrl>{});
     QTest::mouseClick(about.Label1, Qt::LeftButton);
-    QCOMPARE(FUrls.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
+    QCOMPARE(FUrls.urls, QList<QUrl>{});
     QVERIFY(about.isVisible());
 }
 
@@ -256,7 +257,7 @@ void AboutTest::textsTheUserReadsGoThroughTranslation() {
     const MarkedTexts marked;
     const TAboutForm about(nullptr);
     QCOMPARE(about.windowTitle(), "[About]");
-    QCOMPARE(about.Label1->text(), "[Tavrel project, tavrel@example.org, tavrel.example.org]");
+    QCOMPARE(about.Label1->text(), "[GD Font Tools developers]");
     QCOMPARE(about.SpeedButton1->text(), "[OK]");
     QCOMPARE(about.Label2->text(), "Tavrel Converter");
     QCOMPARE(about.Memo1->toPlainText().split('\n'), OwnLines);
