@@ -16,9 +16,11 @@ add_custom_command(OUTPUT ${GDF_GDFONT_MANPAGE}
     VERBATIM)
 add_custom_target(gdfont_manpage ALL DEPENDS ${GDF_GDFONT_MANPAGE})
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/tavrel.1 ${CMAKE_SOURCE_DIR}/data/ondrix.1
-              ${GDF_GDFONT_MANPAGE}
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${GDF_GDFONT_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(GDF_BUILD_GUI)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/tavrel.1 ${CMAKE_SOURCE_DIR}/data/ondrix.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/data/gdfont.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME gdfont)
 install(FILES ${CMAKE_SOURCE_DIR}/data/gdfont-tools.xml

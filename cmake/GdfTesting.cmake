@@ -67,20 +67,39 @@ set(GDF_TEST_ENVIRONMENT
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 
-# gdf_add_test(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <VAR=value...>])
-function(gdf_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+find_package(GTest REQUIRED)
+
+# What every test program shares, whichever framework it is written in: the paths of the
+# sources and of the font set, the warnings, and one CTest test that runs it in the test
+# environment (through CMAKE_CROSSCOMPILING_EMULATOR where the build is for another machine).
+function(gdf_test_program name)
     target_compile_definitions(${name} PRIVATE
         GDF_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         GDF_TEST_FONT_DIR="${GDF_TEST_FONT_DIR}/fonts")
     gdf_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${GDF_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
+        ENVIRONMENT "${GDF_TEST_ENVIRONMENT};${ARGN}"
         TIMEOUT 300)
+endfunction()
+
+# gdf_add_test(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <VAR=value...>]):
+# a QtTest program, for what needs Qt (GDF_BUILD_GUI).
+function(gdf_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    gdf_test_program(${name} ${ARG_ENVIRONMENT})
+endfunction()
+
+# gdf_add_gtest(<name> SOURCES <files...> LIBS <targets...> [ENVIRONMENT <VAR=value...>]):
+# a GoogleTest program, for the libraries without Qt; it builds with GDF_BUILD_GUI OFF too.
+function(gdf_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
+    gdf_test_program(${name} ${ARG_ENVIRONMENT})
 endfunction()
 
 # gdf_add_scaled_test(<name> SOURCES <files...> LIBS <targets...>): one program run as three

@@ -13,11 +13,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace gdf::text {
 
 using namespace gdf::codepage;
-#endif
 
 using engine::Engine;
 using engine::Glyph;
@@ -78,10 +78,11 @@ int RunEnd(const uint8_t* row, int from, int length) {
     for (; end + 8 <= length; end += 8) {
         uint64_t word;
         std::memcpy(&word, row + end, sizeof word);
-        if (const uint64_t other = word ^ pattern)
+        if (const uint64_t other = word ^ pattern) {
             return end + (std::endian::native == std::endian::little ? std::countr_zero(other)
                                                                      : std::countl_zero(other)) /
                              8;
+        }
     }
 #endif
     while (end < length && row[end] == value) {

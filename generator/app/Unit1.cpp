@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -110,6 +111,11 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
     setTabOrder(Button1, Button3);
+    // Return presses the focused button, as Space does, and the focused one is drawn as the
+    // default, as on the platform; Qt does this only in dialogs of its own.
+    for (QPushButton* button : {Button1, Button2, Button3}) {
+        button->setAutoDefault(true);
+    }
 
     FontDialog1.Font.Name = "MS Sans Serif";
     FontDialog1.Font.Height = -13;
@@ -237,15 +243,26 @@ void TForm1::Button1Click() {
     if (!SaveDialog1.Execute(this)) {
         return;
     }
+    // A disabled button hands its focus on to the next one, which is "Reset all settings to
+    // default": a key meant for the button pressed would reset everything. While the file is
+    // written the focus rests on the window itself, and then goes back where it was.
+    const QPointer<QWidget> focused = focusWidget();
+    if (focused == Button1 || focused == Button2) {
+        setFocus();
+    }
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     FGenerating = true;
     // Also when the generation fails: the error then leaves the handler for the
     // application's error box with the window usable again.
-    const auto restore = qScopeGuard([this] {
+    const auto restore = qScopeGuard([this, focused] {
         FGenerating = false;
         Button1->setEnabled(true);
         Button2->setEnabled(true);
+        // Unless the user has moved it meanwhile.
+        if (focused && focusWidget() == this) {
+            focused->setFocus();
+        }
         if (FCloseRequested) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }

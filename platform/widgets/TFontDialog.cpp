@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
 #include "text/FontFamilies.h"
@@ -147,6 +148,7 @@ private:
     void Refuse(QLineEdit* field, const QString& message);
 
     QString ChosenFace() const;
+    bool Listed(const QString& face) const;
     int ChosenStyle() const; // -1 when the style box names none
     TFontCharset ChosenCharset() const;
     TColor SelectedColor() const;
@@ -170,12 +172,16 @@ private:
     const TFont FInitial;
     const TColor FInitialColor;
     FaceCoverage FCoverage;
+    // The script last chosen, or the font's: the faces passed on the way to another, by
+    // typing or by the arrow keys, do not change it.
+    TFontCharset FWantedCharset;
     bool FTyping = false;     // the list follows what is typed, not the other way round
     bool FCompleting = false; // the key at hand types a character
 };
 
 FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
-    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)) {
+    : QDialog(parent), FInitial(font), FInitialColor(ColorToRGB(font.Color)),
+      FWantedCharset(font.Charset) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
 
@@ -315,18 +321,21 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
         connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
     }
     connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(FScriptBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, [this] {
+        FWantedCharset = ChosenCharset();
+        UpdateSample();
+    });
     connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
     connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
-    FaceChanged(font.Charset);
+    FaceChanged(FWantedCharset);
     FFaceEdit->setFocus();
     FFaceEdit->selectAll();
 }
 
 QLineEdit* FontDialogWindow::AddEdit(const char* name) {
-    auto* edit = new QLineEdit(this);
+    auto* edit = new SteadyCaretEdit(this);
     edit->setObjectName(QLatin1StringView(name));
     edit->installEventFilter(this);
     return edit;
@@ -402,7 +411,7 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
         }
     }
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -415,7 +424,7 @@ void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
     edit->setText(list->currentItem()->text());
     edit->selectAll();
     if (edit == FFaceEdit) {
-        FaceChanged(ChosenCharset());
+        FaceChanged(FWantedCharset);
     } else {
         UpdateSample();
     }
@@ -433,15 +442,14 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
     UpdateSample();
 }
 
-// The scripts follow the face: the wanted one stays while the new face covers it.
+// The scripts follow the face: the wanted one is chosen whenever the new face covers it.
 void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     const int style = ChosenStyle();
     FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
     const QString face = ChosenFace();
-    const bool installed = !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
-    if (installed || face.isEmpty()) {
+    if (Listed(face) || face.isEmpty()) {
         FFaceNote->clear();
     } else {
         const QString shown =
@@ -544,6 +552,10 @@ QString FontDialogWindow::ChosenFace() const {
     return found.isEmpty() ? face : found.first()->text();
 }
 
+bool FontDialogWindow::Listed(const QString& face) const {
+    return !FFaceList->findItems(face, Qt::MatchFixedString).isEmpty();
+}
+
 int FontDialogWindow::ChosenStyle() const {
     for (int i = 0; i < FStyleList->count(); ++i) {
         if (QString::compare(FStyleList->item(i)->text(), FStyleEdit->text(),
@@ -587,9 +599,12 @@ void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
 }
 
 // OK, and Return from any field, takes what every field shows; a field that names nothing
-// keeps the dialog open with the Windows dialog's message.
+// keeps the dialog open with the Windows dialog's message. A face that is not listed counts
+// only while it is the font's own name, which a settings file may hold.
 void FontDialogWindow::accept() {
-    if (ChosenFace().trimmed().isEmpty()) {
+    const QString face = ChosenFace();
+    if (face.trimmed().isEmpty() ||
+        (!Listed(face) && face != QString::fromStdString(FInitial.Name))) {
         return Refuse(FFaceEdit, tr("There is no font with that name.\nChoose a font from the "
                                     "list of fonts."));
     }

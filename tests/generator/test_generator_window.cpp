@@ -21,6 +21,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +42,10 @@ private slots:
     void designWindow();
     void onlyTheFirstActivationPaints();
     void tabOrder();
+    void focusReturnsToTheButtonAfterGenerating_data();
+    void focusReturnsToTheButtonAfterGenerating();
+    void returnPressesTheFocusedButton_data();
+    void returnPressesTheFocusedButton();
     void controlsFollowTheWindow_data();
     void controlsFollowTheWindow();
     void fontDialogShowsTheFontAndCancelChangesNothing();
@@ -193,6 +198,125 @@ void TForm1Test::tabOrder() {
     QCOMPARE(QApplication::focusWidget(), form->Button3);
     QTest::keyClick(form.get(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->Button2);
+}
+
+void TForm1Test::focusReturnsToTheButtonAfterGenerating_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("after \"Fontfile generated!\"") << false;
+    QTest::newRow("after the error box") << true;
+}
+
+// Tab to "Generate fontfile", Space, a name and Return in the save dialog, Return on the box
+// that follows: the focus is back on "Generate fontfile", so the next Space generates again and
+// never presses "Reset all settings to default". A Space pressed while the file is written,
+// with the two upper buttons disabled, presses no button either.
+void TForm1Test::focusReturnsToTheButtonAfterGenerating() {
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("plain"), "not a folder"));
+    const QString name = dir.filePath(fails ? "plain/font.gdf" : "font.gdf");
+    const auto form = ShownForm();
+    QVERIFY(form);
+    int resets = 0;
+    form->StartProgram = [&resets](const QString&, const QStringList&, const QString&) {
+        ++resets;
+        return true;
+    };
+    // A failed save raises its error before anything is drawn, so only a writing run has a
+    // time between its cells to press a key in.
+    struct SpaceWhileWriting : QObject {
+        QPushButton* button = nullptr;
+        bool pressed = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::EnabledChange && !button->isEnabled()) {
+                QMetaObject::invokeMethod(
+                    button,
+                    [this] {
+                        if (!button->isEnabled() && !QApplication::activeModalWidget()) {
+                            pressed = true;
+                            // Where the window sends its keys while it is active.
+                            QWidget* window = button->window();
+                            QWidget* focused = window->focusWidget();
+                            QTest::keyClick(focused ? focused : window, Qt::Key_Space);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } spaceWhileWriting;
+    spaceWhileWriting.button = form->Button1;
+    if (!fails) {
+        form->Button1->installEventFilter(&spaceWhileWriting);
+    }
+
+    QCOMPARE(QApplication::focusWidget(), form->Button2);
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QString shown;
+    {
+        ModalDriver driver;
+        driver.Then<QFileDialog>([name](QFileDialog* dialog) { TypeAndAccept(dialog, name); })
+            .Then<QMessageBox>([&shown](QMessageBox* box) {
+                shown = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        PressKey(Qt::Key_Space);
+        QTRY_VERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+    }
+    QVERIFY2(shown.contains(fails ? "Not a directory" : "Fontfile generated!"), qPrintable(shown));
+    QCOMPARE(spaceWhileWriting.pressed, !fails);
+    QCOMPARE(resets, 0);
+    // The window is active again, as the window manager makes it when the box has gone.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+
+    ModalDriver again;
+    again.Then<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    PressKey(Qt::Key_Space);
+    QTRY_VERIFY(again.Done());
+    QCOMPARE(again.Unexpected, QStringList());
+    QCOMPARE(resets, 0);
+    QVERIFY(form->isVisible());
+}
+
+void TForm1Test::returnPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("opened"); // the caption of the dialog the button opens
+    QTest::newRow("Choose font") << 0 << "Font";
+    QTest::newRow("Generate fontfile") << 1 << "Save GD-Font";
+    QTest::newRow("Reset all settings to default") << 2 << QString();
+}
+
+// Return presses the push button that has the focus, as Space does.
+void TForm1Test::returnPressesTheFocusedButton() {
+    QFETCH(int, tabs);
+    QFETCH(QString, opened);
+    const auto form = ShownForm();
+    QVERIFY(form);
+    int resets = 0;
+    form->StartProgram = [&resets](const QString&, const QStringList&, const QString&) {
+        ++resets;
+        return true;
+    };
+    for (int i = 0; i < tabs; ++i) {
+        PressKey(Qt::Key_Tab);
+    }
+    QString caption;
+    ModalDriver driver;
+    if (!opened.isEmpty()) {
+        driver.Then<QDialog>([&caption](QDialog* dialog) {
+            caption = dialog->windowTitle();
+            dialog->reject();
+        });
+    }
+    PressKey(Qt::Key_Return);
+    QTRY_VERIFY(driver.Done());
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(caption, opened);
+    QCOMPARE(resets, int(opened.isEmpty()));
 }
 
 void TForm1Test::controlsFollowTheWindow_data() {

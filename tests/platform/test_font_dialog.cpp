@@ -11,6 +11,7 @@
 #include "text/TBitmap.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 
 #include <functional>
 
@@ -118,6 +120,31 @@ QImage ExpectedSample(const TFont& font, const QString& text, QSize size, QColor
     return ImageOf(bitmap);
 }
 
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The paints of the focused widget while the user does nothing for three blinks of the caret,
+// once it has shown what the user did last.
+int IdlePaints() {
+    PaintCount paints(QApplication::focusWidget());
+    if (!QTest::qWaitFor([&paints] { return paints.Count > 0; })) {
+        return -1;
+    }
+    paints.Count = 0;
+    QTest::qWait(3 * QGuiApplication::styleHints()->cursorFlashTime() / 2);
+    return paints.Count;
+}
+
 } // namespace
 
 class FontDialogTest : public QObject {
@@ -135,11 +162,17 @@ private slots:
     void faceNotInstalledIsNamed();
     void scriptFollowsTheFace_data();
     void scriptFollowsTheFace();
+    void scriptStaysThroughFacesOnTheWay_data();
+    void scriptStaysThroughFacesOnTheWay();
     void accessKeysAreUnique();
+    void faceNotListedKeepsTheDialogOpen_data();
+    void faceNotListedKeepsTheDialogOpen();
     void sizeOutOfRangeKeepsTheDialogOpen_data();
     void sizeOutOfRangeKeepsTheDialogOpen();
     void sizeFieldShowsFourDigits();
     void longFaceNameDoesNotWidenTheDialog();
+    void longTextKeepsTheCaretLit_data();
+    void longTextKeepsTheCaretLit();
     void textsTheUserReadsGoThroughTranslation();
 };
 
@@ -379,6 +412,54 @@ void FontDialogTest::scriptFollowsTheFace() {
     QCOMPARE(font.Charset, written);
 }
 
+// Typing a face's name key by key passes the faces its first letters complete to, and the
+// arrow keys pass the faces between two; the script chosen last (or the font's) stays
+// wherever the face reached covers it. Only C059 lacks Vietnamese among the faces that
+// begin with "C", and only Fixed has Thai.
+void FontDialogTest::scriptStaysThroughFacesOnTheWay_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<TFontCharset>("charset");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<TFontCharset>("written");
+    QTest::newRow("typed through C059 to Cantarell")
+        << "DejaVu Sans" << VIETNAMESE_CHARSET << QStringList{"type:Cantarell"} << "Vietnamese"
+        << VIETNAMESE_CHARSET;
+    QTest::newRow("arrowed through DejaVu Serif and back")
+        << "Fixed" << THAI_CHARSET << QStringList{"Up", "Down"} << "Thai" << THAI_CHARSET;
+    QTest::newRow("typed to a face without it")
+        << "DejaVu Sans" << VIETNAMESE_CHARSET << QStringList{"type:C059"} << "Default (system)"
+        << DEFAULT_CHARSET;
+    QTest::newRow("chosen on the way")
+        << "DejaVu Sans" << HEBREW_CHARSET
+        << QStringList{"type:Liberation Sans", "Alt+R", "type:G", "Alt+F", "type:DejaVu Sans"}
+        << "Greek" << GREEK_CHARSET;
+}
+
+void FontDialogTest::scriptStaysThroughFacesOnTheWay() {
+    QFETCH(QString, face);
+    QFETCH(TFontCharset, charset);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, script);
+    QFETCH(TFontCharset, written);
+    TFont font = DesignFontWith([&](TFont& f) {
+        f.Name = face.toStdString();
+        f.Style = {};
+        f.Charset = charset;
+    });
+    Shown shown;
+    const bool accepted = RunDialog(font, [&](QDialog* dialog) {
+        for (const QString& step : steps) {
+            Press(step);
+        }
+        Note(dialog, shown);
+        Press("Return");
+    });
+    QVERIFY(accepted);
+    QCOMPARE(shown.script, script);
+    QCOMPARE(font.Charset, written);
+}
+
 // Every access key leads to one control, and each one to the control it names.
 void FontDialogTest::accessKeysAreUnique() {
     TFont font = DesignFont();
@@ -409,6 +490,59 @@ void FontDialogTest::accessKeysAreUnique() {
     std::sort(keys.begin(), keys.end());
     QCOMPARE(keys, (QStringList{"C", "F", "K", "R", "S", "T", "U", "Y"}));
     QCOMPARE(reached, (QStringList{"faceEdit", "styleEdit", "sizeEdit", "colorBox", "scriptBox"}));
+}
+
+// OK with a name that no listed face has shows the Windows dialog's message and keeps the
+// dialog open, the name selected for retyping; only the font's own name, installed or not,
+// is taken as it is. A listed name in other letter case is that face.
+void FontDialogTest::faceNotListedKeepsTheDialogOpen_data() {
+    QTest::addColumn<QString>("typed"); // empty: the face box as the dialog opened
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a file's name") << "focus-test.gdf" << true << QString();
+    QTest::newRow("no such face") << "Nothing Like It" << true << QString();
+    QTest::newRow("blanks") << "   " << true << QString();
+    QTest::newRow("the font's own, not installed") << QString() << false << "MS Sans Serif";
+    QTest::newRow("the font's own, typed") << "MS Sans Serif" << false << "MS Sans Serif";
+    QTest::newRow("listed, other case") << "liberation serif" << false << "Liberation Serif";
+}
+
+void FontDialogTest::faceNotListedKeepsTheDialogOpen() {
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, written);
+    TFont font = DesignFont();
+    bool openAfter = false;
+    QString shownBefore, selectedAfter;
+    const MessageBoxWatch boxes;
+    const bool accepted = RunDialog(font, [&](QDialog* dialog) {
+        auto* faceEdit = dialog->findChild<QLineEdit*>("faceEdit");
+        if (!typed.isEmpty()) {
+            TypeInto(faceEdit, typed);
+        }
+        shownBefore = faceEdit->text();
+        Press("Return");
+        openAfter = dialog->isVisible();
+        if (openAfter) {
+            QVERIFY(QTest::qWaitFor([faceEdit] { return faceEdit->hasFocus(); }));
+            selectedAfter = faceEdit->selectedText();
+        }
+    });
+    if (!refused) {
+        QVERIFY(accepted);
+        QCOMPARE(QString::fromStdString(font.Name), written);
+        QCOMPARE(boxes.Texts(), QStringList());
+        return;
+    }
+    QVERIFY(openAfter);
+    QCOMPARE(
+        boxes.Texts(),
+        QStringList{"There is no font with that name.\nChoose a font from the list of fonts."});
+    QCOMPARE(boxes.Boxes.first().caption, "Font");
+    QCOMPARE(boxes.Boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(selectedAfter, shownBefore);
+    QVERIFY(!accepted);
+    QCOMPARE(font, DesignFont());
 }
 
 // OK stays usable for any size; pressing it with a size outside 1 to 1638 (or none) shows
@@ -514,6 +648,41 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
     QVERIFY(shown.dialogSize.width() <= QGuiApplication::primaryScreen()->availableSize().width());
     QVERIFY(shown.note.contains(QChar(0x2026)));
     QVERIFY(shown.note.size() < 200);
+}
+
+// Qt's line edit measures all of its text at every repaint: in a box that holds a pasted
+// text of a million characters the caret stays lit instead of blinking, so that the idle
+// dialog repaints nothing. A short text blinks again.
+void FontDialogTest::longTextKeepsTheCaretLit_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("face") << "Alt+F";
+    QTest::newRow("style") << "Alt+Y";
+}
+
+void FontDialogTest::longTextKeepsTheCaretLit() {
+    QFETCH(QString, key);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(200); // three blinks in 300 ms
+    TFont font = DesignFont();
+    int blinking = 0, pasted = 0, typed = 0;
+    RunDialog(font, [&](QDialog*) {
+        Press(key);
+        blinking = IdlePaints();
+        QGuiApplication::clipboard()->setText(QString(1000000, 'x'));
+        Press("Ctrl+A");
+        Press("Ctrl+V");
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text().size() > 1000);
+        pasted = IdlePaints();
+        Press("Ctrl+A");
+        Press("type:Bold");
+        typed = IdlePaints();
+    });
+    QCOMPARE(hints->cursorFlashTime(), 200);
+    hints->setCursorFlashTime(flashTime);
+    QVERIFY2(blinking > 0, "a blinking caret repaints its box");
+    QCOMPARE(pasted, 0);
+    QVERIFY(typed > 0);
 }
 
 // Face names and the sample in the script's letters are shown as they are.

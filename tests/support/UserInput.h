@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -42,4 +43,12 @@ inline void TypeAndAccept(QDialog* dialog, const QString& name) {
     QVERIFY(field);
     field->setText(name);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Presses a key where the keyboard focus is, as a user does; fails the check when no widget
+// of the application has the focus.
+inline void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused, "no widget has the keyboard focus");
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
 }
