@@ -8,8 +8,8 @@
 # GDF_DEBIAN_SECURITY_MIRROR name others.
 #
 # The root is made afresh every run. What is kept between runs is the packages downloaded, in
-# /var/cache/gdfont-tools-ci, outside the source tree and only while that folder is root's
-# alone: debootstrap and apt check every package against the archive's signed indexes before
+# /var/cache/gdfont-tools-ci, outside the source tree, taken by one run at a time (flock), and
+# only while that folder is root's alone: debootstrap and apt check every package against the archive's signed indexes before
 # they use it, so a kept package is never trusted for being there. apt-get autoclean drops
 # those the archive no longer has.
 #
@@ -31,7 +31,7 @@ fail() {
 [ -f "$deb" ] || fail "no package at $deb: the deb target builds it"
 [ "$(id -u)" -eq 0 ] || skip "the install into a Debian 12 root needs root (debootstrap, chroot)"
 for tool in debootstrap unshare chroot; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps --tests installs it)"
 done
 
 # An archive of Debian 12 as this machine's apt knows it.
@@ -61,6 +61,13 @@ if [ -L "$cache" ] || [ ! -d "$cache" ] || [ "$(stat -c '%u %a' "$cache")" != "0
     cache=$work/cache
 fi
 mkdir -p "$cache/debootstrap" "$cache/apt/partial"
+# Runs side by side on one machine take turns with the kept packages, which debootstrap and
+# apt fill and clean: the lock is held until this script ends.
+exec {cache_lock}>"$cache/lock"
+if ! flock --nonblock "$cache_lock"; then
+    echo "   waiting for another run to release $cache"
+    flock "$cache_lock"
+fi
 
 root=$work/root
 echo "== debootstrap --variant=minbase bookworm"

@@ -19,7 +19,7 @@ FontFileMetrics ReadFontFileMetrics(const QString& fontFile, const QString& code
     if (!reader.waitForStarted() || !reader.waitForFinished(60000) ||
         reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
         QTest::qFail(qPrintable("tests/fonts/font-metrics.py failed on " + fontFile +
-                                " (scripts/install-deps installs python3-fonttools): " +
+                                " (scripts/install-deps --tests installs python3-fonttools): " +
                                 reader.readAllStandardError()),
                      __FILE__, __LINE__);
         return metrics;

@@ -15,7 +15,7 @@ std::optional<QByteArray> RunPhp(const QString& code, const QStringList& argumen
     QProcess php;
     php.start("php", QStringList{"-r", code, "--"} + arguments);
     if (!php.waitForStarted()) {
-        QTest::qFail("php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd",
+        QTest::qFail("php is missing: scripts/install-deps --tests installs php8.2-cli, php8.2-gd",
                      __FILE__, __LINE__);
         return std::nullopt;
     }
