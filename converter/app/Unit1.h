@@ -78,6 +78,7 @@ protected:
 
 private:
     void LoadLayout();
+    int FitCaptions();
     void AlignControls();
 
     std::unique_ptr<gdf::converter::TCellList> FCells;
