@@ -1,5 +1,5 @@
 # What the tests need beyond what the programs need, all of it from scripts/install-deps
-# --tests: the tests' own font set (GDF_TEST_FONTS), GoogleTest and Python.
+# --tests: the tests' own font set (GDF_TEST_FONTS), GoogleTest, nlohmann-json and Python.
 #
 # gdf_missing_test_tools(<variable>) sets the variable to the list of what is missing, empty
 # where everything is installed.
@@ -56,6 +56,10 @@ function(gdf_missing_test_tools variable)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND)
         list(APPEND missing GoogleTest)
+    endif()
+    find_package(nlohmann_json 3 QUIET)
+    if(NOT nlohmann_json_FOUND)
+        list(APPEND missing nlohmann-json)
     endif()
     find_package(Python3 QUIET COMPONENTS Interpreter)
     if(NOT Python3_Interpreter_FOUND)

@@ -189,14 +189,13 @@ CodePage::CodePage(int number) : FNumber(number) {
     }
 }
 
-bool CodePage::ReadTable() {
-    if (FNumber == CP_SYMBOL) {
-        FDefined.fill(true);
-        return true;
-    }
-    iconv_t converter = iconv_open("UCS-4LE", IconvName(FNumber).c_str());
+namespace {
+
+// The table of a code page through iconv; false where iconv has none.
+bool ReadIconvTable(const std::string& name, CodePageTable& table) {
+    iconv_t converter = iconv_open("UCS-4LE", name.c_str());
     if (converter == iconv_t(-1)) {
-        return false; // an unknown code page reads as Latin-1
+        return false;
     }
     for (unsigned byte = 0; byte < 256; ++byte) {
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
@@ -213,10 +212,47 @@ bool CodePage::ReadTable() {
         if (sizeof out - outLeft != 4) {
             continue; // a byte that decodes to several characters stays a control code
         }
-        FToUnicode[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-        FDefined[byte] = true;
+        table.characters[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        table.defined[byte] = true;
     }
     iconv_close(converter);
+    return true;
+}
+
+} // namespace
+
+bool ReadThaiFromTis620(CodePageTable& table) {
+    CodePageTable tis620 = table;
+    if (!ReadIconvTable("TIS-620", tis620)) {
+        return false;
+    }
+    static constexpr std::pair<unsigned char, char32_t> WindowsAdditions[] = {
+        {0x80, 0x20AC}, {0x85, 0x2026}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C},
+        {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0xA0, 0x00A0}};
+    for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
+        tis620.characters[byte] = table.characters[byte];
+        tis620.defined[byte] = false;
+    }
+    for (const auto& [byte, character] : WindowsAdditions) {
+        tis620.characters[byte] = character;
+        tis620.defined[byte] = true;
+    }
+    table = tis620;
+    return true;
+}
+
+bool CodePage::ReadTable() {
+    if (FNumber == CP_SYMBOL) {
+        FDefined.fill(true);
+        return true;
+    }
+    CodePageTable table{FToUnicode, FDefined};
+    if (!ReadIconvTable(IconvName(FNumber), table) &&
+        !(FNumber == 874 && ReadThaiFromTis620(table))) {
+        return false; // an unknown code page reads as Latin-1
+    }
+    FToUnicode = table.characters;
+    FDefined = table.defined;
     return true;
 }
 

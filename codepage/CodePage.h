@@ -27,6 +27,19 @@ int AnsiCodePageOfLocale(const std::string& localeName);
 // The matching OEM (DOS) code page: 866 for Russian, 852 for Polish, 437 else.
 int SystemOemCodePage();
 
+// The characters of the 256 bytes of a code page and which of them it defines.
+struct CodePageTable {
+    std::array<char32_t, 256> characters{};
+    std::array<bool, 256> defined{};
+};
+
+// Windows-874 (Thai) read as TIS-620 through iconv, with the characters Windows adds in 0x80 to
+// 0x9F (the euro sign, the ellipsis, quotation marks, the bullet and dashes; the rest of that row
+// undefined) and the no-break space at 0xA0, which not every TIS-620 table has: the code page for a
+// C library whose iconv has no table of its own for it. Undefined bytes keep the characters table
+// held. False where iconv has no TIS-620 either.
+bool ReadThaiFromTis620(CodePageTable& table);
+
 // The characters of the 256 byte values in one code page, decoded once through
 // iconv. Bytes the code page leaves undefined (0x81 in 1252, 0xAA in 1253, a lead byte of a
 // double-byte code page) read as the control character of the same value, as Windows

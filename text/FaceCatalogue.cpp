@@ -1,5 +1,6 @@
 #include "text/FaceCatalogue.h"
 
+#include "text/FileFaces.h"
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
 #include "text/SfntTables.h"
@@ -9,8 +10,6 @@
 #include <fontconfig/fontconfig.h>
 // After fontconfig.h, which it needs.
 #include <fontconfig/fcfreetype.h>
-
-#include FT_SFNT_NAMES_H
 
 #include <algorithm>
 #include <cmath>
@@ -120,20 +119,7 @@ std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
     std::string name = ReadSfntFamilyName(file, index);
     FT_Face face = nullptr;
     if (name.empty() && FLibrary && OpenFontFile(FLibrary, file, index & 0xFFFF, &face) == 0) {
-        std::vector<SfntNameEntry> entries;
-        std::vector<const unsigned char*> strings;
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName entry;
-            if (FT_Get_Sfnt_Name(face, i, &entry) == 0) {
-                entries.push_back({entry.platform_id, entry.encoding_id, entry.language_id,
-                                   entry.name_id, uint16_t(entry.string_len)});
-                strings.push_back(entry.string);
-            }
-        }
-        if (const int chosen = ChosenFamilyName(entries); chosen >= 0) {
-            name = FamilyNameText(entries[size_t(chosen)], strings[size_t(chosen)]);
-        }
+        name = LegacyFamilyName(face);
         FT_Done_Face(face);
     }
     FSfntNames.emplace(key, name);
@@ -370,6 +356,20 @@ void FaceCatalogue::ForgetFiles() {
     }
     Clear(FUserFaces);
     FUserByName.clear();
+}
+
+// A listed name is drawn with a face listed under it; any other goes to fontconfig's
+// substitute, as the font mapper does with a name it does not know.
+std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height) {
+    if (std::optional<MatchResult> listed =
+            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
+        return listed;
+    }
+    const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
+    if (!font) {
+        return std::nullopt;
+    }
+    return MatchOfFont(font.get());
 }
 
 } // namespace gdf::text::engine

@@ -1,12 +1,8 @@
 #include "text/FontEngine.h"
 
-#include "text/FaceCatalogue.h"
 #include "text/FontFileStream.h"
-#include "text/FontMatch.h"
 #include "text/FontSizes.h"
 #include "text/SfntTables.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
@@ -655,56 +651,20 @@ void Engine::ClearCaches() {
     ++FGeneration;
 }
 
-MatchResult MatchOfFont(FcPattern* font) {
-    MatchResult match;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
-        match.file = reinterpret_cast<const char*>(file);
-    }
-    FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
-        match.embolden = embolden;
-    }
-    FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
-        (matrix->xy != 0 || matrix->yx != 0)) {
-        match.oblique = true;
-        match.matrix.xx = FT_Fixed(std::lround(matrix->xx * 0x10000));
-        match.matrix.xy = FT_Fixed(std::lround(matrix->xy * 0x10000));
-        match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
-        match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
-    }
-    return match;
-}
-
 MatchResult Engine::MatchFont(const std::string& family, bool bold, bool italic, int height) {
     const std::string key = SizedKey(family, bold, italic, height);
     if (auto found = FMatches.find(key); found != FMatches.end()) {
         return found->second;
     }
-
-    // A listed name is drawn with a face listed under it; any other goes to fontconfig's
-    // substitute, as the font mapper does with a name it does not know.
-    if (std::optional<MatchResult> listed =
-            FaceCatalogue::Instance().Match(family, bold, italic, height)) {
-        if (listed->file.empty()) {
-            throw FontError(family, "No font file was found for it.");
-        }
-        FMatches.emplace(key, *listed);
-        return *listed;
-    }
-
-    const FcPatternPtr font = MatchInstalledFont(family, bold, italic);
-    if (!font) {
+    const std::optional<MatchResult> match = FindFace(family, bold, italic, height);
+    if (!match) {
         throw FontError(family, "No font is installed.");
     }
-    const MatchResult match = MatchOfFont(font.get());
-    if (match.file.empty()) {
+    if (match->file.empty()) {
         throw FontError(family, "No font file was found for it.");
     }
-    FMatches.emplace(key, match);
-    return match;
+    FMatches.emplace(key, *match);
+    return *match;
 }
 
 Face& Engine::FaceFor(const MatchResult& match, const std::string& family) {

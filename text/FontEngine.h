@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,9 +13,8 @@
 #include FT_GLYPH_H
 
 // The layer's shared state behind TCanvas: one FreeType library, the faces
-// fontconfig matched, their sizes and the glyphs rendered at each size. Every
+// matched, their sizes and the glyphs rendered at each size. Every
 // cache here is invisible to callers; ClearCaches() only costs time.
-typedef struct _FcPattern FcPattern;
 
 namespace gdf::text::engine {
 
@@ -144,8 +144,8 @@ private:
     std::vector<uint8_t> FScratch; // packed bits of the glyph being rendered
 };
 
-// What fontconfig answered for a family and style: a face file and how to
-// synthesise the style the file lacks.
+// The face that draws a family and style: a face file and how to synthesise the style the
+// file lacks.
 struct MatchResult {
     std::string file;
     int index = 0;
@@ -155,8 +155,11 @@ struct MatchResult {
     bool operator==(const MatchResult&) const;
 };
 
-// The face file and synthesis of a pattern fontconfig has matched and prepared.
-MatchResult MatchOfFont(_FcPattern* font);
+// The face that draws a family in a style at a Windows height, as the build's catalogue of
+// faces answers: a face listed under the name, else (with fontconfig) the installed substitute
+// fontconfig chooses. Nothing when no face can draw it; a result without a file when the face
+// chosen has none.
+std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height);
 
 class Face {
 public:

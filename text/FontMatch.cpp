@@ -1,5 +1,7 @@
 #include "text/FontMatch.h"
 
+#include <cmath>
+
 namespace gdf::text::engine {
 
 FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic) {
@@ -17,6 +19,29 @@ FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool itali
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     return FcPatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
+}
+
+MatchResult MatchOfFont(FcPattern* font) {
+    MatchResult match;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
+        match.file = reinterpret_cast<const char*>(file);
+    }
+    FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
+        match.embolden = embolden;
+    }
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
+        (matrix->xy != 0 || matrix->yx != 0)) {
+        match.oblique = true;
+        match.matrix.xx = FT_Fixed(std::lround(matrix->xx * 0x10000));
+        match.matrix.xy = FT_Fixed(std::lround(matrix->xy * 0x10000));
+        match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
+        match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
+    }
+    return match;
 }
 
 } // namespace gdf::text::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/FontEngine.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -23,5 +25,8 @@ using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 // cannot carry pattern syntax; an empty one asks for the configuration's default family.
 // Null when no font is installed.
 FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic);
+
+// The face file and synthesis of a pattern fontconfig has matched and prepared.
+MatchResult MatchOfFont(FcPattern* font);
 
 } // namespace gdf::text::engine

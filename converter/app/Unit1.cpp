@@ -76,6 +76,7 @@ void TForm1::SpeedButton1Click(QObject*) {
         return;
     }
     WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
+    SaveDialog1.Saved();
 }
 
 // A new box at every opening, owned by this window and freed when it closes,

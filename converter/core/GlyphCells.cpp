@@ -63,8 +63,9 @@ public:
             const int newHeight = std::max(height, FBufferHeight);
             const ptrdiff_t stride = (ptrdiff_t(newWidth) + 3) & ~ptrdiff_t(3);
             try {
-                FBuffer =
-                    std::make_unique_for_overwrite<uint8_t[]>(size_t(stride) * size_t(newHeight));
+                // Left uninitialised, as every row is filled before it is read; spelt out for the
+                // C++ libraries that lack make_unique_for_overwrite (Emscripten's).
+                FBuffer.reset(new uint8_t[size_t(stride) * size_t(newHeight)]);
             } catch (const std::bad_alloc&) {
                 throw std::runtime_error("Not enough memory for a picture of " +
                                          std::to_string(width) + " x " + std::to_string(height) +

@@ -272,6 +272,7 @@ void TForm1::Button1Click() {
     const TGeneratedFont generated =
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
+    SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace gdf::gdfont;
 using namespace gdf::platform;
 using namespace gdf::text;
@@ -28,6 +30,7 @@ private slots:
     void nameWithoutExtensionEndsInGdf();
     void replacingAFileIsAskedFirst();
     void unwritableFolderShowsTheErrorBox();
+    void failedSaveReopensInTheLastSaveFolder();
 
 private:
     std::unique_ptr<TForm1> FForm;
@@ -173,6 +176,50 @@ void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
     QVERIFY(FForm->SpeedButton1->isEnabled());
     SaveAs(*FForm, FFolder->filePath("next.gdf"));
     QTRY_VERIFY(QFile::exists(FFolder->filePath("next.gdf")));
+}
+
+// After a save that failed (a name that is a named pipe's, which no font file replaces), the
+// dialog proposes that name again in the folder of the last save that worked.
+void ConverterSaveTest::failedSaveReopensInTheLastSaveFolder() {
+    SaveAs(*FForm, FFolder->filePath("worked.gdf"));
+    QTRY_VERIFY(QFile::exists(FFolder->filePath("worked.gdf")));
+    QTemporaryDir failed;
+    const QString pipe = failed.filePath("pipe.gdf");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ShownBox error;
+    {
+        // Typed into the focused name field, which then takes the proposed file's selection
+        // away.
+        ModalDriver driver;
+        driver
+            .Then<QFileDialog>([&](QFileDialog* dialog) {
+                auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+                field->setText(pipe);
+                QTest::keyClick(field, Qt::Key_Return);
+            })
+            .Then<QMessageBox>([](QMessageBox* question) {
+                QVERIFY2(question->text().startsWith("pipe.gdf already exists"),
+                         qPrintable(question->text()));
+                question->button(QMessageBox::Yes)->click();
+            })
+            .Then<QMessageBox>(NoteAndPressOk(error));
+        QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+        QTRY_VERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+    }
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY2(error.text.contains('"' + pipe + '"'), qPrintable(error.text));
+
+    QString folder, name;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(folder, FFolder->path());
+    QCOMPARE(name, "pipe.gdf");
 }
 
 int main(int argc, char** argv) {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
@@ -31,6 +32,7 @@ private slots:
     void fileGetsTheHeaderAndTheForcedName_data();
     void fileGetsTheHeaderAndTheForcedName();
     void nextSaveOpensInTheLastSaveFolder();
+    void failedSaveLeavesTheLastSaveFolder();
     void cancelWritesNothing();
     void existingFileIsReplacedWithoutAQuestion();
     void whiteInkGivesEmptyCells_data();
@@ -182,6 +184,26 @@ void GenerateFontFileTest::nextSaveOpensInTheLastSaveFolder() {
     run = Generate(*form, second.filePath("c.gdf"));
     QCOMPARE(run.folder, second.path());
     QCOMPARE(Entries(second.path()), (QStringList{"b.gdf", "c.gdf"}));
+}
+
+// A save that failed (a name that is a named pipe's, which no font file replaces) leaves the
+// next dialog in the folder of the last save that worked.
+void GenerateFontFileTest::failedSaveLeavesTheLastSaveFolder() {
+    QTemporaryDir worked, failed;
+    const QString pipe = failed.filePath("pipe.gdf");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto form = ShownForm();
+    QVERIFY(form);
+    VerifySuccess(Generate(*form, worked.filePath("a.gdf")), *form);
+    Run run = Generate(*form, pipe);
+    QCOMPARE(run.folder, worked.path());
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.icon, QMessageBox::Critical);
+    QVERIFY2(run.box.text.contains('"' + pipe + '"'), qPrintable(run.box.text));
+    run = Generate(*form, failed.filePath("b.gdf"));
+    QCOMPARE(run.folder, worked.path());
+    VerifySuccess(run, *form);
+    QCOMPARE(Generate(*form, worked.filePath("c.gdf")).folder, failed.path());
 }
 
 void GenerateFontFileTest::cancelWritesNothing() {
