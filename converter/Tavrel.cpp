@@ -31,18 +31,10 @@ std::string VersionText() {
 int main(int argc, char** argv) {
     const TProgramTexts texts{
         "tavrel",
-        "Usage: tavrel [options]\n"
-        "\n"
         "Tavrel turns an installed font into a GD font file (.gdf), the bitmap font of PHP's\n"
         "imageloadfont() and imagestring(): in its window, pick a face, a cell height and\n"
         "width and the style, see every cell with a test text, and save them. 'gdfont\n"
-        "convert' writes the same file without a window.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help  show this help and exit\n"
-        "  --version   show the version and exit\n"
-        "\n"
-        "Qt's own options, such as -platform NAME, -style NAME and -reverse, go to Qt.\n",
+        "convert' writes the same file without a window.\n",
         VersionText(),
     };
     if (const std::optional<int> answered =

@@ -10,19 +10,11 @@ using namespace gdf::platform;
 int main(int argc, char** argv) {
     const TProgramTexts texts{
         "ondrix",
-        "Usage: ondrix [options]\n"
-        "\n"
         "Ondrix writes the font chosen in its font dialog as a GD font file (.gdf), the\n"
         "bitmap font of PHP's imageloadfont() and imagestring(), in cells that fit the\n"
         "font's widest and tallest glyph; its window shows every character first. The font\n"
         "and the window are kept in settings.ini (see ondrix(1)). 'gdfont generate' writes\n"
-        "the same file without a window.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help  show this help and exit\n"
-        "  --version   show the version and exit\n"
-        "\n"
-        "Qt's own options, such as -platform NAME, -style NAME and -reverse, go to Qt.\n",
+        "the same file without a window.\n",
         std::string("ondrix (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\nOndrix ") +
             Ondrix::ProgramVersion + "\n",
     };

@@ -75,7 +75,15 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const TP
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            return Print(out, err, texts, texts.Help);
+            return Print(out, err, texts,
+                         "Usage: " + texts.Name + " [options]\n\n" + texts.About +
+                             "\n"
+                             "Options:\n"
+                             "  -h, --help  show this help and exit\n"
+                             "  --version   show the version and exit\n"
+                             "\n"
+                             "Qt's own options, such as -platform NAME, -style NAME and -reverse, "
+                             "go to Qt.\n");
         }
         if (argument == "--version") {
             return Print(out, err, texts, texts.Version);

@@ -9,7 +9,7 @@ namespace gdf::platform {
 // What a desktop program says about itself on its command line.
 struct TProgramTexts {
     std::string Name;    // the executable's name, as messages begin with it
-    std::string Help;    // what --help prints
+    std::string About;   // what --help says of the program, before the options
     std::string Version; // what --version prints
 };
 
