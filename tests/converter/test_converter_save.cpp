@@ -26,6 +26,8 @@ private slots:
     void cleanup();
     void savedFileHoldsEveryCell_data();
     void savedFileHoldsEveryCell();
+    void zeroSizeFileIsWrittenWithAWarning_data();
+    void zeroSizeFileIsWrittenWithAWarning();
     void cancelWritesNothing();
     void nameWithoutExtensionEndsInGdf();
     void replacingAFileIsAskedFirst();
@@ -113,6 +115,58 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     });
     QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
     QCOMPARE(proposed, path);
+}
+
+void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("why");
+    const QString rule = " Only the lowest 8 bits of a size count, so 0 and 256 alike are 0. "
+                         "Choose a height and a char width from 1 to 255 and save the file again.";
+    const QString high = "The height \"%1\" gives cells 0 pixels high.";
+    const QString wide = "The char width \"%1\" gives cells 0 pixels wide.";
+    QTest::newRow("height 256") << "256"
+                                << "12" << 12 << 0 << high.arg("256") + rule;
+    QTest::newRow("height 0") << "0"
+                              << "12" << 12 << 0 << high.arg("0") + rule;
+    QTest::newRow("width 0x100") << "24"
+                                 << "0x100" << 0 << 24 << wide.arg("0x100") + rule;
+    QTest::newRow("both 0") << "0"
+                            << "0" << 0 << 0 << high.arg("0") + ' ' + wide.arg("0") + rule;
+}
+
+// The file holds the header alone, which PHP refuses; it is written, and the box says so.
+void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QString, why);
+    TypeInto(FForm->HeightComboBox, height);
+    TypeInto(FForm->SpacingComboBox, width);
+    QTRY_COMPARE(FForm->Cells()->front()->Height(), h);
+    QTRY_COMPARE(FForm->Cells()->front()->Width(), w);
+    QVERIFY(FForm->SpeedButton1->isEnabled());
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    const QString path = FFolder->filePath("empty.gdf");
+    SaveAs(*FForm, path);
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.text, QString("The font file was written, but its cells are %1 x %2 pixels: it "
+                                 "holds no characters, and PHP's imageloadfont() will not load "
+                                 "it.\n\n")
+                                 .arg(w)
+                                 .arg(h) +
+                             why);
+    QCOMPARE(shown.icon, QMessageBox::Warning);
+    QCOMPARE(shown.caption, "Tavrel");
+    QCOMPARE(shown.buttons, QMessageBox::Ok);
+    QCOMPARE(QFileInfo(path).size(), 16);
+    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).header,
+             (GdFontHeader{224, 32, w, h}));
 }
 
 void ConverterSaveTest::cancelWritesNothing() {

@@ -619,6 +619,11 @@ TEST_P(KeepsTheUsersFile, Keeps) {
         if (!why.empty()) {
             GTEST_SKIP() << why;
         }
+    } else if (scenario == NoUnnamedFilesKernel &&
+               RunInChild([] { return RefuseUnnamedFiles() ? "filtered" : "unfiltered"; }) !=
+                   "filtered") {
+        // qemu-user, for one, runs a program's system calls itself and takes no filter.
+        GTEST_SKIP() << "no seccomp filter can be installed here";
     } else if (scenario == NoUnnamedFilesFuse) {
         const std::string source = base + "/source";
         ASSERT_EQ(mkdir(source.c_str(), 0777), 0);

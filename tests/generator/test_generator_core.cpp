@@ -7,6 +7,7 @@
 #include "generator/core/FontFileGeneration.h"
 #include "generator/core/GdfFileName.h"
 #include "generator/core/PreviewPicture.h"
+#include "text/FontFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,42 @@ TEST(GeneratorCore, TinySizesGiveFilesOfTheMeasuredCell) {
         for (int height : {-1, -2, -3, -4, -5, -6, 1, 2, 3, 4, 5, 6}) {
             SCOPED_TRACE(face + ", " + std::to_string(height));
             CheckTiny(FontOf(face, height, height == -2 ? TFontStyle::fsItalic : TFontStyles()));
+        }
+    }
+}
+
+TEST(GeneratorCore, SmallestInkedSize) {
+    struct Row {
+        const char* name;
+        std::string file; // a font file added for the row, or none
+        TFont font;
+        int size; // 0: none
+    };
+    const std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    const std::string blank = GDF_SOURCE_DIR "/tests/fonts/spare/GdfBlank.ttf";
+    // Its one strike of 109 pixels scaled to 1 pixel per em leaves nothing.
+    TFont emojiFont = FontOf("Noto Color Emoji", -1);
+    emojiFont.SetSize(1);
+    TFont largest = FontOf("DejaVu Sans", -1);
+    largest.SetSize(LargestTriedSize);
+    const Row rows[] = {
+        {"Noto Color Emoji from 1 point", emoji, emojiFont, 2},
+        {"an inked face: the next size", {}, FontOf("DejaVu Sans", -13), 11},
+        {"no glyph for the codes, an empty missing-glyph shape", blank, FontOf("Gdf Blank", -1), 0},
+        {"nothing tried above the largest size", {}, largest, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.file.empty()) {
+            AddFontFile(row.file);
+        }
+        const std::optional<int> found = SmallestInkedSize(row.font, AllCodes());
+        EXPECT_EQ(found.value_or(0), row.size);
+        if (found) {
+            // The size found draws.
+            TFont at = row.font;
+            at.SetSize(*found);
+            EXPECT_TRUE(GenerateFontCells(at, AllCodes()).Inked);
         }
     }
 }

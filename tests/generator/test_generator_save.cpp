@@ -38,6 +38,7 @@ private slots:
     void whiteInkGivesEmptyCells_data();
     void whiteInkGivesEmptyCells();
     void faceWithoutGlyphsWarns();
+    void sizeTooSmallWarnsAndSuggestsASizeThatDraws();
     void underlineIsPartOfEveryCell();
     void unwritableFolderShowsTheError();
     void damagedFaceShowsTheErrorAndWritesNothing_data();
@@ -277,6 +278,29 @@ void GenerateFontFileTest::faceWithoutGlyphsWarns() {
     QCOMPARE(blank.Header(), HeaderOf(form->FontDialog1.Font));
     QVERIFY(blank.Header().w > 0 && blank.Header().h > 0);
     QCOMPARE(InkBytes(blank), 0);
+}
+
+// The face has glyphs for the codes, but none of them draws a pixel at 1 point; at the size
+// the box suggests they do.
+void GenerateFontFileTest::sizeTooSmallWarnsAndSuggestsASizeThatDraws() {
+    AddFontFile("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    TFont& font = form->FontDialog1.Font;
+    font.Name = "Noto Color Emoji";
+    font.Style = {};
+    font.SetSize(1);
+    const Run run = Generate(*form, dir.filePath("emoji1.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The face \"Noto Color Emoji\" draws no ink at size 1: the size is too "
+                       "small for it. It draws at size 2; choose that size or a larger one and "
+                       "generate the file again.");
+    QCOMPARE(InkBytes(GdFont::Load(dir.filePath("emoji1.gdf").toStdString())), 0);
+
+    font.SetSize(2);
+    VerifySuccess(Generate(*form, dir.filePath("emoji2.gdf")), *form);
+    QVERIFY(InkBytes(GdFont::Load(dir.filePath("emoji2.gdf").toStdString())) > 0);
 }
 
 // The line runs across each character's advance, the space's included.
