@@ -3,6 +3,7 @@
 #include "platform/widgets/KeepOverOwner.h"
 
 #include <QMessageBox>
+#include <QSettings>
 
 #include <stdexcept>
 
@@ -13,6 +14,10 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(applicationName()) {
     Application = this;
+    // Qt's file dialog keeps its history and last folder in the user's QtProject.conf. The
+    // programs keep nothing between runs there (Tavrel keeps nothing at all, Ondrix only its
+    // settings.ini), so Qt's own user settings go below a device, where no file can be made.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 TApplication::~TApplication() {
