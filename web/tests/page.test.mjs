@@ -246,3 +246,66 @@ test('the keyboard alone chooses a style and saves, in a window as narrow as a p
   assert.ok(fs.readFileSync(path.join(folder, fs.readdirSync(folder)[0])).equals(expected));
   await page.close();
 });
+
+// The cells of a GD font file: its header's count, first code, width and height, little-endian,
+// then one byte a pixel.
+function GdCells(bytes) {
+  const [count, , width, height] = [0, 4, 8, 12].map((at) => bytes.readInt32LE(at));
+  return { count, width, height, pixels: bytes.subarray(16) };
+}
+
+// The preview shows the saved file's cells, each byte that is ink as a black font pixel, laid
+// out from the top-left margin of 10 and wrapped once a row passes 20 from the right edge, with
+// a gap of 5 between rows; a font pixel is factor x factor device pixels. Drawn after a change
+// of height, so that every cell and the picture are drawn anew.
+for (const deviceScaleFactor of [1, 2]) {
+  test(`the preview shows the saved file's cells at devicePixelRatio ${deviceScaleFactor}`, async () => {
+    const page = await OpenPage(browser, server.origin, { width: 700, height: 600, deviceScaleFactor });
+    await ChooseFontFile(page, Fonts.liberationSerif);
+    await Redrawn(page, () => Type(page, 'Height', '25'));
+    const cells = GdCells((await Download(page, 'Save to File')).bytes);
+    const canvas = await page.$eval('#preview', (element) => ({
+      width: element.width, height: element.height,
+      pixels: Array.from(element.getContext('2d').getImageData(0, 0, element.width, element.height).data),
+    }));
+    const factor = deviceScaleFactor;
+    const pictureWidth = Math.floor(canvas.width / factor);
+    let x = 10;
+    let y = 10;
+    let compared = 0;
+    let ink = 0;
+    const wrong = [];
+    for (let cell = 0; cell < cells.count; ++cell) {
+      for (let row = 0; row < cells.height; ++row) {
+        for (let column = 0; column < cells.width; ++column) {
+          const px = x + column;
+          const py = y + row;
+          if (px >= pictureWidth || (py + 1) * factor > canvas.height) {
+            continue;
+          }
+          const expected = cells.pixels[(cell * cells.height + row) * cells.width + column] ? 0 : 255;
+          ink += expected === 0 ? 1 : 0;
+          for (let dy = 0; dy < factor; ++dy) {
+            for (let dx = 0; dx < factor; ++dx) {
+              const at = 4 * ((py * factor + dy) * canvas.width + px * factor + dx);
+              const seen = canvas.pixels.slice(at, at + 4);
+              ++compared;
+              if (seen[0] !== expected || seen[1] !== expected || seen[2] !== expected || seen[3] !== 255) {
+                wrong.push(`cell ${cell} (${column}, ${row}): ${seen.join(',')}`);
+              }
+            }
+          }
+        }
+      }
+      x += cells.width;
+      if (x > pictureWidth - 20) {
+        x = 10;
+        y += cells.height + 5;
+      }
+    }
+    assert.equal(cells.height, 25);
+    assert.ok(ink > 1000 && compared > 224 * 100, `${ink} ink of ${compared} pixels compared`);
+    assert.deepEqual(wrong.slice(0, 5), []);
+    await page.close();
+  });
+}
