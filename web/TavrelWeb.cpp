@@ -38,6 +38,7 @@ struct Converter {
     TBitmap Preview;
     TBitmap Sheet;
     std::vector<uint8_t> Rgba;
+    std::string FontFile; // the font file whose faces are listed
 };
 
 Converter& State() {
@@ -116,23 +117,35 @@ val FileBytes() {
 // The faces of the font file at path, which replace those of the file before; the file before
 // stays when this one is no font. name is the user's name of the file, for the messages.
 val OpenFontFile(const std::string& path, const std::string& name) {
+    Converter& state = State();
+    // Each file is read once: the faces before are dropped first and read again only when
+    // this file is no font, which leaves them as they were.
+    ForgetFontFiles();
+    std::vector<std::string> added;
     try {
-        AddFontFile(path);
-        ForgetFontFiles();
-        val faces = val::array();
-        std::vector<std::string> listed;
-        for (const std::string& face : AddFontFile(path)) {
-            if (std::find(listed.begin(), listed.end(), face) == listed.end()) {
-                listed.push_back(face);
-                faces.call<void>("push", face);
-            }
-        }
-        val answer = val::object();
-        answer.set("faces", faces);
-        return answer;
+        added = AddFontFile(path);
     } catch (const std::exception& error) {
+        try {
+            if (!state.FontFile.empty()) {
+                AddFontFile(state.FontFile);
+            }
+        } catch (const std::exception&) {
+            state.FontFile.clear();
+        }
         return Failure(Named(error.what(), path, name));
     }
+    state.FontFile = path;
+    val faces = val::array();
+    std::vector<std::string> listed;
+    for (const std::string& face : added) {
+        if (std::find(listed.begin(), listed.end(), face) == listed.end()) {
+            listed.push_back(face);
+            faces.call<void>("push", face);
+        }
+    }
+    val answer = val::object();
+    answer.set("faces", faces);
+    return answer;
 }
 
 // Tavrel's rebuild: the cells from the controls, then the preview of width x height pixels;

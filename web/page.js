@@ -275,7 +275,8 @@
     const folder = '/fonts/' + (++fileCount);
     const path = folder + '/' + SafeName(name);
     module.FS.mkdirTree(folder);
-    module.FS.writeFile(path, bytes);
+    // The file system keeps the bytes read, not a copy of them: a large font costs no copying.
+    module.FS.writeFile(path, bytes, { canOwn: true });
     const answer = module.openFontFile(path, name);
     if (answer.error) {
       module.FS.unlink(path);
@@ -292,7 +293,8 @@
     state.error = '';
     ShowFaces(answer.faces);
     Say(name + ': ' + answer.faces.length + (answer.faces.length === 1 ? ' face' : ' faces'));
-    RequestRebuild();
+    // The faces are shown before the cells are drawn, which takes a while for a large font.
+    requestAnimationFrame(() => RequestRebuild());
   }
 
   function ChangeMode() {
