@@ -392,3 +392,33 @@ test('after a file that is no font, the font before still draws and saves its ce
   assert.ok(bytes.equals(expected), 'the download differs from gdfont\'s file of the font before');
   await page.close();
 });
+
+// A WOFF made from a TrueType file by fontTools (its tables zlib-compressed): the same bytes as
+// gdfont writes for the TrueType file itself.
+const WoffCases = [
+  { font: 'liberationSerif', height: '16', width: '10', styles: [] },
+  { font: 'dejaVuSans', height: '22', width: '13', styles: ['Bold', 'Italic'] },
+];
+
+for (const c of WoffCases) {
+  test(`a WOFF file saves what gdfont writes for its TrueType file: ${path.basename(Fonts[c.font])} ${c.styles.join('+') || 'plain'}`, async () => {
+    const woff = path.join(work, path.basename(Fonts[c.font], '.ttf') + '.woff');
+    execFileSync(path.join(process.env.GDF_SOURCE_DIR, 'web/tests/woff-of.py'), [Fonts[c.font], woff]);
+    assert.equal(fs.readFileSync(woff).toString('latin1', 0, 4), 'wOFF');
+    const page = await OpenPage(browser, server.origin);
+    await ChooseFontFile(page, woff);
+    assert.equal(await page.evaluate(() => window.tavrelPage.error), '');
+    await Redrawn(page, () => Type(page, 'Height', c.height));
+    await Redrawn(page, () => Type(page, 'Char Width', c.width));
+    for (const style of Styles) {
+      await SetPressed(page, style, c.styles.includes(style));
+    }
+    const { bytes } = await Download(page, 'Save to File');
+    const expected = Gdfont(['convert', '--font-file', Fonts[c.font], '--height', c.height,
+                             '--width', c.width, '--codepage',
+                             await page.$eval('::-p-aria(Code page)', (s) => s.value),
+                             ...c.styles.map((style) => '--' + style.toLowerCase())]);
+    assert.ok(bytes.equals(expected), 'the download differs from gdfont\'s file of the TrueType font');
+    await page.close();
+  });
+}
