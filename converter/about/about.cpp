@@ -2,6 +2,7 @@
 
 #include "converter/about/GetVersionInfo.h"
 #include "platform/widgets/FormFont.h"
+#include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TSpeedButton.h"
 
@@ -34,6 +35,7 @@ TAboutForm::TAboutForm(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(tr("About"));
+    KeepOverOwner(this);
     setFixedSize(332, 282);
     setFont(FormFont());
 
@@ -92,25 +94,6 @@ void TAboutForm::Label1Click() {
 
 void TAboutForm::SpeedButton1Click() {
     close();
-}
-
-// Some window managers (openbox among them) offer to minimise any window, and take the
-// owner of a modal box down with it; with no task bar there is then no way back. A dialog
-// frame has no minimise box, so the box refuses it and brings both back.
-void TAboutForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
-            }
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        },
-        Qt::QueuedConnection);
 }
 
 // A label has no click signal: a left button released over it is its click.

@@ -7,7 +7,9 @@
 #include "converter/core/CellSide.h"
 #include "converter/core/TestTexts.h"
 #include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/EmptyCellsWarning.h"
 #include "platform/widgets/FontFileDrop.h"
+#include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TSpeedButton.h"
@@ -18,6 +20,8 @@
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 
 #include <exception>
@@ -76,6 +80,24 @@ void TForm1::SpeedButton1Click(QObject*) {
         return;
     }
     WriteFontFile(*FCells, QFile::encodeName(SaveDialog1.FileName).toStdString());
+    SaveDialog1.Saved();
+    const int width = FCells->front()->Width();
+    const int height = FCells->front()->Height();
+    if (!EmptyCells(width, height)) {
+        return;
+    }
+    // The file is written as asked, but PHP will not load it; the user would only find out
+    // there.
+    QStringList why;
+    if (height == 0) {
+        why << tr("The height \"%1\" gives cells 0 pixels high.").arg(HeightComboBox->Text());
+    }
+    if (width == 0) {
+        why << tr("The char width \"%1\" gives cells 0 pixels wide.").arg(SpacingComboBox->Text());
+    }
+    why << tr("Only the lowest 8 bits of a size count, so 0 and 256 alike are 0. Choose a height "
+              "and a char width from 1 to 255 and save the file again.");
+    ShowWarning(EmptyCellsWarning(width, height, why.join(u' ')));
 }
 
 // A new box at every opening, owned by this window and freed when it closes,
@@ -142,6 +164,22 @@ bool TForm1::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+// The edit boxes claim some keys of the window's buttons for editing of their own (Ctrl+U
+// deletes the whole text on X11); the buttons' shortcuts go to the buttons.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const TSpeedButton* button : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton,
+                                           SpeedButton1, SpeedButton2}) {
+            if (button->shortcut() == keys) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

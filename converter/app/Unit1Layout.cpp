@@ -10,6 +10,7 @@
 #include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
 
@@ -49,6 +50,12 @@ TSpeedButton* MakeToggle(QWidget* parent, const QString& caption, const QString&
     button->setCheckable(true);
     button->setFont(ToggleFont());
     return button;
+}
+
+// The button's shortcut, named in its tooltip after what the button does.
+void GiveShortcut(TSpeedButton* button, const QString& what, const QKeySequence& keys) {
+    button->setShortcut(keys);
+    button->setToolTip(TForm1::tr("%1 (%2)").arg(what, keys.toString(QKeySequence::NativeText)));
 }
 
 TfrxComboBox* MakeSizeBox(QWidget* parent, const QStringList& items, const QString& text,
@@ -106,6 +113,17 @@ void TForm1::LoadLayout() {
     setTabOrder(frxFontComboBox1, HeightComboBox);
     setTabOrder(HeightComboBox, SpacingComboBox);
     setTabOrder(SpacingComboBox, TestStrComboBox);
+
+    // The buttons take no focus, so that Tab keeps to the four boxes; keys reach them.
+    GiveShortcut(BoldButton, BoldButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_B));
+    GiveShortcut(ItalButton, ItalButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_I));
+    GiveShortcut(UnderlineButton, UnderlineButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_U));
+    GiveShortcut(StrikeoutButton, StrikeoutButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_T));
+    GiveShortcut(SpeedButton1, SpeedButton1->text(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    GiveShortcut(SpeedButton2, tr("About"), QKeySequence(Qt::Key_F1));
+    for (TfrxComboBox* box : {HeightComboBox, SpacingComboBox, TestStrComboBox}) {
+        box->installEventFilter(this);
+    }
 
     const auto changed = std::bind_front(&TForm1::FontPropertiesChangeClick, this);
     frxFontComboBox1->OnClick = changed;

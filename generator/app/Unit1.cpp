@@ -10,12 +10,15 @@
 #include "generator/settings/SettingsLocation.h"
 #include "platform/inifile/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/EmptyCellsWarning.h"
+#include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
+#include "text/FontFamilies.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -45,27 +48,31 @@ namespace {
 // taller than the client area; Qt sizes a window by its client area.
 constexpr QSize DesignOuterSize(479, 312);
 constexpr QSize DesignClientSize(471, 285);
-constexpr QSize FrameSize = DesignOuterSize - DesignClientSize;
 
 // A file without ink draws nothing in PHP; the box says why, so that the user can mend it.
-QString NoInkWarning(const TFont& font, const TCellSize& cell) {
-    if (cell.Width == 0 || cell.Height == 0) {
+QString NoInkWarning(const TFont& font, const TCellSize& cell, std::string_view chars) {
+    if (EmptyCells(cell.Width, cell.Height)) {
         const QString why =
             cell.Height == 0
                 ? TForm1::tr("The face \"%1\" has a character cell 0 pixels high at this size.")
                 : TForm1::tr("The face \"%1\" has no character wider than 0 pixels at this size.");
-        return TForm1::tr("The font file was written, but its cells are %1 x %2 pixels: it holds "
-                          "no characters, and PHP's imageloadfont() will not load it.")
-                   .arg(cell.Width)
-                   .arg(cell.Height) +
-               QStringLiteral("\n\n") + why.arg(QString::fromStdString(font.Name)) + ' ' +
-               TForm1::tr("Choose a larger size or another face and generate the file again.");
+        return EmptyCellsWarning(
+            cell.Width, cell.Height,
+            why.arg(QString::fromStdString(font.Name)) + ' ' +
+                TForm1::tr("Choose a larger size or another face and generate the file again."));
     }
     QString why;
     if (ColorToRGB(font.Color) == clWhite) {
         why = TForm1::tr("The font colour is white, and a GD font file keeps as ink only what is "
                          "not white, so every cell is empty. Choose another colour and generate "
                          "the file again.");
+    } else if (const std::optional<int> inked = SmallestInkedSize(font, chars)) {
+        why = TForm1::tr("The face \"%1\" draws no ink at size %2: the size is too small for it. "
+                         "It draws at size %3; choose that size or a larger one and generate the "
+                         "file again.")
+                  .arg(QString::fromStdString(font.Name))
+                  .arg(font.Size())
+                  .arg(*inked);
     } else {
         const int codePage = CodePageOf(font);
         why = TForm1::tr("The face \"%1\" has no glyph for the codes 32 to 255 in code page %2, "
@@ -90,7 +97,7 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
-      FAppDirForTests(appDir) {
+      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)) {
     setWindowTitle(tr("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org"));
     setFont(FormFont());
     QPalette palette = this->palette();
@@ -106,6 +113,14 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(tr("Preview (The font-color is not stored inside the GD-fontfile):"));
     Image1->setObjectName(QStringLiteral("Image1"));
+    FFontFileNote->setObjectName(QStringLiteral("FontFileNote"));
+    FFontFileNote->setWordWrap(true);
+    FFontFileNote->setMargin(3);
+    FFontFileNote->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FFontFileNote->setBackgroundRole(QPalette::ToolTipBase);
+    FFontFileNote->setForegroundRole(QPalette::ToolTipText);
+    FFontFileNote->setAutoFillBackground(true);
+    FFontFileNote->hide();
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
@@ -176,10 +191,31 @@ void TForm1::FormActivate() {
     FActivated = true;
     {
         const TIniFile ini(SettingsFileName());
+        // Before the face is read, so that a face of the file is drawn from it.
+        const QString fontFile = LoadFontFile(ini);
+        QString unusable;
+        if (!fontFile.isEmpty()) {
+            try {
+                AddFontFileForRun(fontFile);
+            } catch (const std::exception& error) {
+                unusable = QString::fromUtf8(error.what());
+            }
+        }
         LoadFontSettings(ini, FontDialog1.Font);
+        if (!unusable.isEmpty()) {
+            const TFont& font = FontDialog1.Font;
+            const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
+                                             font.Style.Contains(TFontStyle::fsItalic), font.Height)
+                                      .drawnFamily;
+            ShowFontFileNote(unusable + u' ' +
+                             tr("%1 is drawn in place of \"%2\".")
+                                 .arg(drawn, QString::fromStdString(font.Name)));
+            // Kept for the next run, which may find the file again.
+            FFontFiles.push_back({fontFile, {font.Name}});
+        }
         // One value at a time, as the form's properties take them: the window may move and
         // change size up to four times.
-        const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this));
+        const WindowPlacement window = LoadWindowSettings(ini, FormPlacement(*this, FNormalFrame));
         if (WindowsCanPlaceThemselves()) {
             SetFormLeft(*this, window.Left);
             SetFormTop(*this, window.Top);
@@ -209,12 +245,12 @@ void TForm1::FormDestroy() {
     }
     CreateSettingsFolder(SettingsFileName());
     TIniFile ini(SettingsFileName());
-    WindowPlacement window = FormPlacement(*this);
+    WindowPlacement window = FormPlacement(*this, FNormalFrame);
     if (FPlaceToKeep) {
         window.Left = FPlaceToKeep->x();
         window.Top = FPlaceToKeep->y();
     }
-    SaveSettings(ini, FontDialog1.Font, window);
+    SaveSettings(ini, FontDialog1.Font, window, FontFileOf(FontDialog1.Font.Name));
 }
 
 void TForm1::FormResize() {
@@ -231,6 +267,7 @@ void TForm1::TimerResizeTimer() {
 
 void TForm1::Button2Click() {
     if (FontDialog1.Execute(this)) {
+        FFontFileNote->hide();
         RenderPreview();
     }
 }
@@ -271,10 +308,11 @@ void TForm1::Button1Click() {
     const TGeneratedFont generated =
         GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
                          [] { Application->ProcessMessages(); });
+    SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {
-        ShowWarning(NoInkWarning(FontDialog1.Font, generated));
+        ShowWarning(NoInkWarning(FontDialog1.Font, generated, FChars));
     }
 }
 
@@ -296,8 +334,36 @@ void TForm1::RenderPreview() {
 // A font file dropped onto the window becomes the current font, for this run; one that is no
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
-    FontDialog1.Font.Name = AddDroppedFontFile(Data).toStdString();
+    const QString face = AddDroppedFontFile(Data);
+    AddFontFileForRun(DroppedFile(Data));
+    FontDialog1.Font.Name = face.toStdString();
+    FFontFileNote->hide();
     RenderPreview();
+}
+
+// Throws, naming the file, when it is no font that can be drawn.
+void TForm1::AddFontFileForRun(const QString& path) {
+    FFontFiles.push_back({path, AddFontFile(QFile::encodeName(path).toStdString())});
+}
+
+// The file a face is drawn from, the last one added of that face; empty for an installed face.
+QString TForm1::FontFileOf(const std::string& face) const {
+    for (auto file = FFontFiles.rbegin(); file != FFontFiles.rend(); ++file) {
+        for (const std::string& listed : file->Faces) {
+            if (SameFamilyName(listed, face)) {
+                return file->Path;
+            }
+        }
+    }
+    return {};
+}
+
+// Said once, at the start; it goes when another font is chosen.
+void TForm1::ShowFontFileNote(const QString& note) {
+    FFontFileNote->setText(note);
+    AnchorControls();
+    FFontFileNote->raise();
+    FFontFileNote->show();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -314,6 +380,12 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    const Qt::WindowStates placed =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !(windowState() & placed)) {
+        FNormalFrame = FrameMargins(*this);
+    }
     // The window manager's frame is known once the window is shown, and may change later.
     if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
         event->type() == QEvent::WindowActivate) {
@@ -346,14 +418,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 // The minimum size is one of the outer bounds, 479 x 256 whatever frame an X window manager
-// draws around the window. Until it has drawn one, and on platforms whose frames are not a
-// window manager's, the design's Windows frame is assumed.
+// draws around the window.
 void TForm1::KeepOuterMinimumSize() {
-    const QSize frame = frameGeometry().size() - size();
-    const bool managerFrame =
-        QGuiApplication::platformName() == QStringLiteral("xcb") && frame != QSize(0, 0);
+    const QMargins frame = FormFrame(*this);
     const QSize outerMinimum(MinimumWindowWidth, MinimumWindowHeight);
-    const QSize minimum = outerMinimum - (managerFrame ? frame : FrameSize);
+    const QSize minimum =
+        outerMinimum - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (minimumSize() != minimum) {
         setMinimumSize(minimum);
     }
@@ -370,6 +440,8 @@ void TForm1::AnchorControls() {
     Image1->setGeometry(0, 48, 471 + grownWidth, 180 + grownHeight);
     Button1->setGeometry(0, 232 + grownHeight, 470 + grownWidth, 25);
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
+    const int noteWidth = Image1->width();
+    FFontFileNote->setGeometry(0, Image1->y(), noteWidth, FFontFileNote->heightForWidth(noteWidth));
 }
 
 } // namespace Ondrix

@@ -3,6 +3,7 @@
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMimeData;
@@ -72,7 +74,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A font file the user dropped, and the names its faces are listed under; the face
+    // drawn from it is kept with the file for the next run.
+    struct TFontFile {
+        QString Path;
+        std::vector<std::string> Faces;
+    };
+
     void AnchorControls();
+    void AddFontFileForRun(const QString& path);
+    QString FontFileOf(const std::string& face) const;
+    void ShowFontFileNote(const QString& note);
     void KeepOuterMinimumSize();
     const QString& SettingsFileName() const { return FSettingsFileName; }
 
@@ -86,6 +98,11 @@ private:
     // Where windows cannot place themselves, the place read from the file, written back as
     // it was.
     std::optional<QPoint> FPlaceToKeep;
+    // The frame the window had when last seen in its normal state.
+    QMargins FNormalFrame;
+    std::vector<TFontFile> FFontFiles; // in the order added
+    // At the preview's top while the font of the last run cannot be drawn from its file.
+    QLabel* FFontFileNote;
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;

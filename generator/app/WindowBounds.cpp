@@ -39,14 +39,27 @@ QSize ScreensSize(const QWidget& form) {
 
 } // namespace
 
-WindowPlacement FormPlacement(const QWidget& form) {
+QMargins FrameMargins(const QWidget& form) {
     const QRect outer = form.frameGeometry();
+    const QRect inner = form.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+WindowPlacement FormPlacement(const QWidget& form, const QMargins& normalFrame) {
+    QRect outer = form.frameGeometry();
     const Qt::WindowStates states = form.windowState();
     TWindowState state = TWindowState::wsNormal;
     if (states & Qt::WindowMinimized) {
         state = TWindowState::wsMinimized;
     } else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         state = TWindowState::wsMaximized;
+    }
+    // Maximised or minimised, the bounds are those the window is restored to, as the
+    // platform's window placement keeps them: the next run restores to them too.
+    const QRect normal = form.normalGeometry();
+    if (state != TWindowState::wsNormal && normal.isValid()) {
+        outer = normal.marginsAdded(normalFrame);
     }
     return {outer.x(), outer.y(), outer.width(), outer.height(), state};
 }
@@ -111,9 +124,21 @@ bool NewWindowsAreActivated() {
     return !OnWayland();
 }
 
-QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary) {
+QMargins FormFrame(const QWidget& form) {
+    const QMargins frame = FrameMargins(form);
+    if (QGuiApplication::platformName() == QStringLiteral("xcb") && !frame.isNull()) {
+        return frame;
+    }
+    return {4, 23, 4, 4};
+}
+
+QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary,
+                     int titleHeight) {
+    const int width = std::min(ShownWidth, outer.width());
+    const int height = std::min(titleHeight, outer.height());
     for (const QRect& screen : screens) {
-        if (screen.intersects(outer)) {
+        const QRect shown = screen.intersected(outer);
+        if (shown.width() >= width && shown.height() >= height) {
             return outer;
         }
     }
@@ -134,7 +159,8 @@ void KeepFormOnScreen(QWidget& form) {
         screens << screen->geometry();
     }
     const QRect outer = form.frameGeometry();
-    const QRect placed = PlaceOnScreens(outer, screens, primary->availableGeometry());
+    const QRect placed =
+        PlaceOnScreens(outer, screens, primary->availableGeometry(), FormFrame(form).top());
     if (placed != outer) {
         form.move(placed.topLeft());
     }

@@ -3,15 +3,21 @@
 #include "generator/settings/Settings.h"
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
 
 namespace Ondrix {
 
-// The main form's place, size and state as the class library's form has them: Left, Top,
-// Width and Height are its outer bounds, frame included, in screen pixels.
-gdf::generator::WindowPlacement FormPlacement(const QWidget& form);
+// The frame the window system has put around the form, as it stands.
+QMargins FrameMargins(const QWidget& form);
+
+// The main form's place, size and state: Left, Top, Width and Height are its outer bounds,
+// frame included, in screen pixels; while it is maximised or minimised, those of its normal
+// place, the one it is restored to, in normalFrame, the frame it had there (a window manager
+// draws another one around a maximised window).
+gdf::generator::WindowPlacement FormPlacement(const QWidget& form, const QMargins& normalFrame);
 
 // Each sets one value and keeps the others. The outer size is at least the form's minimum
 // size and at most what the screens hold together plus the frame; places are kept within
@@ -31,12 +37,23 @@ bool WindowsCanPlaceThemselves();
 // ask for it.
 bool NewWindowsAreActivated();
 
-// Where a window of the outer bounds `outer` comes up: where it is when any of the screens
-// shows a part of it; otherwise, as after a monitor has been unplugged, at its own size
-// centred in `primary` (the primary screen's available area), its top-left corner inside it.
-QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary);
+// The frame around the form: the window manager's where an X window manager has drawn one;
+// until then, and on platforms whose frames are not a window manager's, the design's Windows
+// frame of 4 pixels on each side and a caption of 19 above.
+QMargins FormFrame(const QWidget& form);
 
-// Moves the form onto the primary screen when no screen shows any of it.
+// How much of a window a screen must show for the window to count as on it: 100 pixels of its
+// width and the height of its title bar (its frame's top), so that it can be grabbed there.
+constexpr int ShownWidth = 100;
+
+// Where a window of the outer bounds `outer` comes up: where it is when one of the screens
+// shows at least ShownWidth x titleHeight of it (or all of a smaller window); otherwise, as
+// after a monitor has been unplugged or with only a corner left on one, at its own size
+// centred in `primary` (the primary screen's available area), its top-left corner inside it.
+QRect PlaceOnScreens(const QRect& outer, const QList<QRect>& screens, const QRect& primary,
+                     int titleHeight);
+
+// Moves the form onto the primary screen when no screen shows enough of it.
 void KeepFormOnScreen(QWidget& form);
 
 } // namespace Ondrix

@@ -5,6 +5,7 @@
 #include "gdfont/TGdFontWriter.h"
 #include "text/TBitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -121,6 +122,23 @@ TGeneratedCells GenerateFontCells(const TFont& font, std::string_view chars) {
             cells.Bytes.insert(cells.Bytes.end(), cell.begin(), cell.end());
         });
     return cells;
+}
+
+std::optional<int> SmallestInkedSize(const TFont& font, std::string_view chars) {
+    TFont larger = font;
+    for (int points = std::max(font.Size() + 1, 1); points <= LargestTriedSize; ++points) {
+        larger.SetSize(points);
+        try {
+            if (DrawCells(
+                    larger, chars, [](const TCellSize&) {}, [](std::span<const uint8_t>) {})
+                    .Inked) {
+                return points;
+            }
+        } catch (const std::runtime_error&) {
+            return std::nullopt; // a larger size is no better
+        }
+    }
+    return std::nullopt;
 }
 
 void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,15 @@ struct TGeneratedFont : TCellSize {
 TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const gdf::text::TFont& font,
                                 std::string_view chars,
                                 const std::function<void()>& afterEachCell = {});
+
+// The largest size SmallestInkedSize tries, the largest of the font dialog's list.
+constexpr int LargestTriedSize = 72;
+
+// The smallest size in points above the font's, up to LargestTriedSize, at which some
+// character of chars draws ink; none when no size up to it does, or a size cannot be drawn.
+// For a file without ink: it tells a size too small for the face from a face that draws
+// nothing for these codes.
+std::optional<int> SmallestInkedSize(const gdf::text::TFont& font, std::string_view chars);
 
 // The cells GenerateFontFile writes for a font, drawn into memory: the cell, whether any cell
 // holds ink, and the bytes of the 224 cells one after another. The same checks come first;

@@ -81,7 +81,12 @@ WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& c
     return placement;
 }
 
-void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window) {
+QString LoadFontFile(const TIniFile& ini) {
+    return ini.ReadString(Font, QStringLiteral("FontFile"), QString());
+}
+
+void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window,
+                  const QString& fontFile) {
     ini.WriteString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
     ini.WriteInteger(Font, QStringLiteral("Size"), font.Size());
     for (const StyleKey& style : StyleKeys) {
@@ -94,6 +99,9 @@ void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& windo
     ini.WriteInteger(Window, QStringLiteral("Height"), window.Height);
     ini.WriteString(Window, QStringLiteral("WindowState"), StateName(window.State));
     ini.WriteInteger(Font, QStringLiteral("Charset"), font.Charset);
+    if (!fontFile.isEmpty() || !LoadFontFile(ini).isEmpty()) {
+        ini.WriteString(Font, QStringLiteral("FontFile"), fontFile);
+    }
     ini.UpdateFile();
 }
 

@@ -2,6 +2,8 @@
 
 #include "text/TFont.h"
 
+#include <QString>
+
 namespace gdf::platform {
 class TIniFile;
 } // namespace gdf::platform
@@ -40,10 +42,15 @@ void LoadFontSettings(const gdf::platform::TIniFile& ini, gdf::text::TFont& font
 WindowPlacement LoadWindowSettings(const gdf::platform::TIniFile& ini,
                                    const WindowPlacement& current);
 
-// Writes the font's seven keys, then the window's five, then the font's "Charset", and
-// updates the file; raises the file's error, naming it, when it cannot be written. In a new
-// file "Charset" is the last line of "Font".
+// "Font" "FontFile": the font file the face was dropped from, which the next run adds again;
+// empty when there is none.
+QString LoadFontFile(const gdf::platform::TIniFile& ini);
+
+// Writes the font's seven keys, then the window's five, then the font's "Charset" and
+// "FontFile", and updates the file; raises the file's error, naming it, when it cannot be
+// written. In a new file "Charset" is the last line of "Font", "FontFile" after it when there
+// is one. An empty fontFile writes no key but empties one the file holds.
 void SaveSettings(gdf::platform::TIniFile& ini, const gdf::text::TFont& font,
-                  const WindowPlacement& window);
+                  const WindowPlacement& window, const QString& fontFile = QString());
 
 } // namespace gdf::generator

@@ -13,8 +13,6 @@ using namespace gdf::text;
 
 namespace gdf::platform {
 
-namespace {
-
 QString DroppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) {
         return {};
@@ -26,8 +24,6 @@ QString DroppedFile(const QMimeData* data) {
     }
     return {};
 }
-
-} // namespace
 
 bool HoldsDroppedFile(const QMimeData* data) {
     return !DroppedFile(data).isEmpty();

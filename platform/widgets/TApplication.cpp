@@ -1,5 +1,7 @@
 #include "platform/widgets/TApplication.h"
 
+#include "platform/widgets/KeepOverOwner.h"
+
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -49,6 +51,7 @@ QWidget* TApplication::BoxOwner(QObject* owner) {
 void TApplication::ShowException(const std::exception& error, QObject* owner) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(error.what()),
                     QMessageBox::Ok, BoxOwner(owner));
+    KeepOverOwner(&box);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -142,6 +145,7 @@ private:
     void ListChosen(QLineEdit* edit, QListWidget* list);
     void SizeTyped(const QString& typed);
     void FaceChanged(TFontCharset wanted);
+    void ShowFaceNote();
     void UpdateSample();
     void ChooseCustomColor();
     void SelectColor(TColor rgb);
@@ -184,6 +188,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
       FWantedCharset(font.Charset) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
+    KeepOverOwner(this);
 
     FFaceEdit = AddEdit("faceEdit");
     FFaceList = AddList("faceList", FFaceEdit);
@@ -246,11 +251,12 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     }
     FSample->setFixedSize(220, 48);
     // Room for the note on a face that is not installed, whether it is there or not; its
-    // width follows the box, never the name.
+    // width follows the box, never the name, and the note is fitted again to its width.
     FFaceNote->setWordWrap(true);
     FFaceNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    FFaceNote->setFixedHeight(FFaceNote->fontMetrics().lineSpacing() * 2 + 2);
+    FFaceNote->setFixedHeight(FFaceNote->fontMetrics().lineSpacing() * 3 + 2);
     FFaceNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FFaceNote->installEventFilter(this);
     FScriptBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FScriptBox->setMinimumContentsLength(16);
 
@@ -448,16 +454,28 @@ void FontDialogWindow::FaceChanged(TFontCharset wanted) {
     FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
     FillScripts(wanted);
+    ShowFaceNote();
+    UpdateSample();
+}
+
+// The note on a face that is not installed, whole in its lines: the name is cut short in its
+// middle as far as the rest needs.
+void FontDialogWindow::ShowFaceNote() {
     const QString face = ChosenFace();
     if (Listed(face) || face.isEmpty()) {
         FFaceNote->clear();
-    } else {
-        const QString shown =
-            FFaceNote->fontMetrics().elidedText(face, Qt::ElideMiddle, FSample->width());
-        FFaceNote->setText(tr("\"%1\" is not installed: %2 is drawn in its place.")
-                               .arg(shown, FCoverage.drawnFamily));
+        return;
     }
-    UpdateSample();
+    const QString note = tr("\"%1\" is not installed: %2 is drawn in its place.");
+    const QFontMetrics metrics = FFaceNote->fontMetrics();
+    const int width = FFaceNote->width();
+    for (int room = width;; room -= metrics.averageCharWidth()) {
+        FFaceNote->setText(note.arg(metrics.elidedText(face, Qt::ElideMiddle, std::max(room, 0)),
+                                    FCoverage.drawnFamily));
+        if (room <= 0 || FFaceNote->heightForWidth(width) <= FFaceNote->height()) {
+            return;
+        }
+    }
 }
 
 // The chosen face, style, size, effects and colour, in the script's letters, centred on
@@ -515,6 +533,7 @@ void FontDialogWindow::ChooseCustomColor() {
     const TColor rgb = SelectedColor();
     QColorDialog dialog(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    KeepOverOwner(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -523,8 +542,12 @@ void FontDialogWindow::ChooseCustomColor() {
 }
 
 // The arrow and page keys of an edit box move through the list below it. A key that types
-// a character may complete the face or style; deleting completes nothing.
+// a character may complete the face or style; deleting completes nothing. The note on the
+// face follows the width of its label.
 bool FontDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FFaceNote && event->type() == QEvent::Resize) {
+        ShowFaceNote();
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         FCompleting = !key->text().isEmpty() && key->text().front().isPrint();
@@ -592,6 +615,7 @@ TFontCharset FontDialogWindow::ChosenCharset() const {
 
 void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    KeepOverOwner(&box);
     box.exec();
     activateWindow();
     field->setFocus();

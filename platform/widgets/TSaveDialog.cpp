@@ -1,7 +1,11 @@
 #include "platform/widgets/TSaveDialog.h"
 
+#include "platform/widgets/KeepOverOwner.h"
+
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace gdf::platform {
 
@@ -20,7 +24,38 @@ QStringList TSaveDialog::NameFilters() const {
 
 namespace {
 
-// The folder of the last name confirmed in any save dialog of this run, as the Windows
+// Icons and types of files by their names alone. Qt's own provider reads the first bytes of a
+// file whose name leaves its type open, and a read of a special file waits: in /proc, the
+// read of /proc/kmsg kept the window waiting for a message of the kernel.
+class NameIconProvider : public QFileIconProvider {
+public:
+    NameIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir() || !info.isFile()) {
+            return QFileIconProvider::icon(info.isDir() ? Folder : File);
+        }
+        const QIcon themed = QIcon::fromTheme(TypeOf(info).iconName());
+        return themed.isNull() ? QFileIconProvider::icon(File) : themed;
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile()) {
+            return QFileIconProvider::type(info);
+        }
+        const QMimeType mime = TypeOf(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType TypeOf(const QFileInfo& info) const {
+        return FTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase FTypes;
+};
+
+// The folder of the last file saved through any save dialog of this run, as the Windows
 // common dialog remembers it; empty before the first.
 QString& LastSaveFolder() {
     static QString folder;
@@ -30,9 +65,13 @@ QString& LastSaveFolder() {
 } // namespace
 
 bool TSaveDialog::Execute(QWidget* parent) {
+    NameIconProvider icons; // outlives the dialog, which uses it until it is gone
     QFileDialog dialog(parent, Title);
+    KeepOverOwner(&dialog);
     // Qt's own dialog: the same on every desktop, and one a test can drive.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -41,9 +80,11 @@ bool TSaveDialog::Execute(QWidget* parent) {
         dialog.setNameFilters(filters);
     }
     const QFileInfo proposed(FileName);
-    // A name with a folder of its own opens there; a bare name in the last save's folder,
-    // and the first time in the working folder.
-    if (!FileName.isEmpty() && proposed.isAbsolute()) {
+    // A name with a folder of its own opens there, unless it is the one this dialog gave for a
+    // save that then failed; a bare name, and that one, in the last save's folder, and the
+    // first time in the working folder.
+    const bool failed = !FUnsaved.isEmpty() && FileName == FUnsaved;
+    if (!FileName.isEmpty() && proposed.isAbsolute() && !failed) {
         dialog.setDirectory(proposed.absolutePath());
     } else if (!LastSaveFolder().isEmpty()) {
         dialog.setDirectory(LastSaveFolder());
@@ -55,8 +96,13 @@ bool TSaveDialog::Execute(QWidget* parent) {
         return false;
     }
     FileName = dialog.selectedFiles().constFirst();
-    LastSaveFolder() = QFileInfo(FileName).absolutePath();
+    FUnsaved = FileName;
     return true;
+}
+
+void TSaveDialog::Saved() {
+    LastSaveFolder() = QFileInfo(FileName).absolutePath();
+    FUnsaved.clear();
 }
 
 } // namespace gdf::platform

@@ -18,7 +18,7 @@ public:
 
     TNotifyEvent OnClick; // after a click has changed the down state of a toggle
 
-    // Kept for the owner; hints are not shown, as the window does not turn hint display on.
+    // Kept for the owner, who may show it in the tooltip.
     QString Hint;
 
     bool Down() const { return isChecked(); }

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -83,6 +84,26 @@ void TfrxFontComboBox::showPopup() {
 void TfrxFontComboBox::hidePopup() {
     QComboBox::hidePopup();
     FSample->hide();
+}
+
+void TfrxFontComboBox::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers typing = Qt::ShiftModifier | Qt::KeypadModifier;
+    if (event->key() != Qt::Key_Space || (event->modifiers() & ~typing)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    // The list's own type-ahead, as the combo box runs it for every other character.
+    QAbstractItemView* list = view();
+    list->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+    const int before = list->currentIndex().row();
+    list->keyboardSearch(QStringLiteral(" "));
+    const int found = list->currentIndex().row();
+    if (found != before) {
+        setCurrentIndex(found);
+        emit activated(found);
+        emit textActivated(itemText(found));
+    }
+    event->accept();
 }
 
 void TfrxFontComboBox::ShowSample(int index) {

@@ -31,6 +31,11 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    // A space typed into the closed list goes on with the name being typed, "Cantarell L",
+    // as the platform's lists take it; it does not open the list (F4 and Alt+Down do).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void ShowSample(int index);
 

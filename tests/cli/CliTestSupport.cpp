@@ -1,43 +1,37 @@
 #include "CliTestSupport.h"
 
+#include "ChildProgram.h"
 #include "gdfont/TGdFontWriter.h"
-
-#include <QProcess>
 
 using namespace gdf::gdfont;
 
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile, int seconds) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent");
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty()) {
-        process.setStandardOutputFile(outputFile);
-    }
-    process.start(GDFONT_CLI_PATH, arguments);
+GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string& outputFile,
+                    int seconds) {
+    ProgramOptions options;
+    options.Unset = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    options.Set = {{"QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent"}};
+    options.OutputFile = outputFile;
+    options.Seconds = seconds;
+    std::vector<std::string> command = BuiltProgram(GDFONT_CLI_PATH);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const ProgramRun program = RunProgram(command, options);
     GdfontRun run;
-    if (!process.waitForFinished(seconds * 1000) || process.exitStatus() != QProcess::NormalExit) {
-        const bool late = process.state() != QProcess::NotRunning;
-        process.kill();
-        process.waitForFinished();
-        run.err = (late ? "gdfont was still running after " + QByteArray::number(seconds) + " s: "
-                        : "gdfont did not finish normally: ") +
-                  process.readAllStandardError();
+    if (!program.Finished) {
+        run.err =
+            (program.Late ? "gdfont was still running after " + std::to_string(seconds) + " s: "
+                          : "gdfont did not finish normally: ") +
+            program.Err;
         return run;
     }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    run.exitCode = program.ExitCode;
+    run.out = program.Out;
+    run.err = program.Err;
     return run;
 }
 
-void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
-               const PixelRule& pixel) {
-    TGdFontWriter writer(path.toStdString());
+void WriteFont(const std::string& path, int32_t nchars, int32_t offset, int32_t w, int32_t h,
+               int cells, const PixelRule& pixel) {
+    TGdFontWriter writer(path);
     writer.WriteHeader(nchars, offset, w, h);
     std::vector<uint8_t> cell;
     for (int i = 0; i < cells; ++i) {

@@ -1,31 +1,28 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // What one run of the gdfont program gave. exitCode is -1 when it crashed or did not finish.
 struct GdfontRun {
     int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
+    std::string out;
+    std::string err;
 };
 
 // Runs the built gdfont as a script would on a server: no display, no Qt platform chosen,
 // and no platform plugin to be found. With an outputFile, the standard output goes into it
 // and out stays empty. A run still going after the given seconds is killed and fails.
-GdfontRun RunGdfont(const QStringList& arguments, const QString& outputFile = {},
+GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string& outputFile = {},
                     int seconds = 120);
 
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
 using PixelRule = std::function<uint8_t(int64_t code, int x, int y)>;
-void WriteFont(const QString& path, int32_t nchars, int32_t offset, int32_t w, int32_t h, int cells,
-               const PixelRule& pixel);
+void WriteFont(const std::string& path, int32_t nchars, int32_t offset, int32_t w, int32_t h,
+               int cells, const PixelRule& pixel);
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
 uint8_t Pattern(int64_t code, int x, int y);

@@ -1,19 +1,22 @@
+#include "ChildProgram.h"
 #include "CliTestSupport.h"
-#include "DamagedFont.h"
+#include "FileFixtures.h"
+#include "FontDamage.h"
 #include "PhpGd.h"
 #include "TestFaceSet.h"
-#include "TestFiles.h"
+#include "TestStrings.h"
 
 #include "codepage/CodePage.h"
 #include "gdfont/GdFont.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,51 +26,73 @@ using namespace gdf::codepage;
 
 // What gdfont convert and generate write beyond the windows' own settings: other code
 // pages, one file per size, the warnings that come with a file, and the files they refuse.
-class CliFontFilesTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void codePageChangesExactlyItsCharacters_data();
-    void codePageChangesExactlyItsCharacters();
-    void batchWritesAFileForEverySize_data();
-    void batchWritesAFileForEverySize();
-    void batchStopsAtItsFirstFailure_data();
-    void batchStopsAtItsFirstFailure();
-    void faceInAFileNameStaysOneName();
-    void faceIsTakenAsFontconfigMatchesIt_data();
-    void faceIsTakenAsFontconfigMatchesIt();
-    void zeroCellsAreRefused_data();
-    void zeroCellsAreRefused();
-    void undefinedBytesDrawTheMissingGlyph_data();
-    void undefinedBytesDrawTheMissingGlyph();
-    void damagedFaceFailsTheRun_data();
-    void damagedFaceFailsTheRun();
-    void everyWeightAndWidthIsAFace_data();
-    void everyWeightAndWidthIsAFace();
-    void fontFileIsDrawnAsInstalled_data();
-    void fontFileIsDrawnAsInstalled();
-    void fontFileThatIsNoFontFailsTheRun();
-    void rejectedBitmapFontIsDrawnFromItsFile();
-    void everyFaceOfTheSetIsWritten_data();
-    void everyFaceOfTheSetIsWritten();
-    void tinySizesAreWritten_data();
-    void tinySizesAreWritten();
-};
 
 namespace {
 
+using Strings = std::vector<std::string>;
+
+Strings operator+(Strings first, const Strings& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+bool Listed(const std::string& output, const std::string& name) {
+    const Strings lines = Split(output, '\n');
+    return std::find(lines.begin(), lines.end(), name) != lines.end();
+}
+
+// An environment variable set for the life of the object, and then as it was.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : FName(name) {
+        const char* old = std::getenv(name);
+        FWasSet = old != nullptr;
+        FOld = old ? old : "";
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue() {
+        if (FWasSet) {
+            setenv(FName, FOld.c_str(), 1);
+        } else {
+            unsetenv(FName);
+        }
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* FName;
+    std::string FOld;
+    bool FWasSet = false;
+};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 // The file one gdfont run writes into a fresh folder; empty when the run fails.
-QByteArray WrittenBy(const QStringList& arguments, QByteArray* err = nullptr) {
-    QTemporaryDir dir;
-    const GdfontRun run = RunGdfont(arguments + QStringList{"-o", dir.filePath("font.gdf")});
+std::string WrittenBy(const Strings& arguments, std::string* err = nullptr) {
+    TemporaryFolder dir;
+    const GdfontRun run = RunGdfont(arguments + Strings{"-o", dir.FilePath("font.gdf")});
     if (err != nullptr) {
         *err = run.err;
     }
     if (run.exitCode != 0) {
-        qWarning("gdfont failed: %s", run.err.constData());
+        std::cerr << "gdfont failed: " << run.err << '\n';
         return {};
     }
-    return ReadFile(dir.filePath("font.gdf"));
+    return ReadFile(dir.FilePath("font.gdf"));
 }
 
 std::vector<uint8_t> CellOf(const GdFont& font, int code) {
@@ -75,522 +100,564 @@ std::vector<uint8_t> CellOf(const GdFont& font, int code) {
     return {cell.begin(), cell.end()};
 }
 
-GdFont Parsed(const QByteArray& bytes) {
-    return GdFont::Parse(
-        {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+GdFont Parsed(const std::string& bytes) {
+    return GdFont::Parse({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
-
-} // namespace
 
 // The tests run under LC_ALL=C.UTF-8, so the system's ANSI code page is 1252. The sizes are
 // ones at which both code pages give the same cell.
-void CliFontFilesTest::codePageChangesExactlyItsCharacters_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("codePage");
-    QTest::newRow("convert, KOI8-R") << QStringList{"convert"} << 20866;
-    QTest::newRow("convert, 1251") << QStringList{"convert", "--bold"} << 1251;
-    QTest::newRow("generate, 1251") << QStringList{"generate", "--size", "12"} << 1251;
-    QTest::newRow("generate, 437") << QStringList{"generate"} << 437;
-}
+struct CodePageRow {
+    const char* name;
+    Strings arguments;
+    int codePage;
+};
 
-void CliFontFilesTest::codePageChangesExactlyItsCharacters() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, codePage);
-    arguments << "--face"
-              << "DejaVu Sans";
+const CodePageRow CodePageRows[] = {
+    {"convert, KOI8-R", {"convert"}, 20866},
+    {"convert, 1251", {"convert", "--bold"}, 1251},
+    {"generate, 1251", {"generate", "--size", "12"}, 1251},
+    {"generate, 437", {"generate"}, 437},
+};
+
+void CheckCodePage(const CodePageRow& row) {
+    const Strings arguments = row.arguments + Strings{"--face", "DejaVu Sans"};
     const GdFont western = Parsed(WrittenBy(arguments));
     const GdFont other =
-        Parsed(WrittenBy(arguments + QStringList{"--codepage", QString::number(codePage)}));
-    QCOMPARE(other.Header(), western.Header());
+        Parsed(WrittenBy(arguments + Strings{"--codepage", std::to_string(row.codePage)}));
+    ASSERT_EQ(other.Header(), western.Header());
 
     int changed = 0;
     for (int code = 32; code <= 255; ++code) {
-        const bool sameCharacter = CodePage::Get(codePage).ToUnicode(uchar(code)) ==
-                                   CodePage::Get(1252).ToUnicode(uchar(code));
+        const bool sameCharacter =
+            CodePage::Get(row.codePage).ToUnicode(static_cast<unsigned char>(code)) ==
+            CodePage::Get(1252).ToUnicode(static_cast<unsigned char>(code));
         const auto a = other.CellForCode(code);
         const auto b = western.CellForCode(code);
         const bool sameCell = std::equal(a.begin(), a.end(), b.begin(), b.end());
-        QVERIFY2(sameCell == sameCharacter, qPrintable(QString("code %1").arg(code)));
+        ASSERT_EQ(sameCell, sameCharacter) << "code " << code;
         changed += !sameCharacter;
     }
-    QVERIFY(changed > 80);
+    ASSERT_TRUE(changed > 80);
 }
 
 // Each file of a list is the one a call for its size alone writes.
-void CliFontFilesTest::batchWritesAFileForEverySize_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("sizeOption");
-    QTest::addColumn<QStringList>("sizes");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("name"); // SIZE stands for the size, W and H for the cell's
+struct BatchRow {
+    const char* name;
+    std::string command;
+    std::string sizeOption;
+    Strings sizes;
+    std::string pattern;
+    std::string fileName; // SIZE stands for the size, W and H for the cell's
+};
 
-    QTest::newRow("convert") << "convert"
-                             << "--height" << QStringList{"12", "16", "$18"}
-                             << "{face}-{w}x{h}-{cp}"
-                             << "DejaVu Sans-WxH-1252.gdf";
-    QTest::newRow("generate") << "generate"
-                              << "--size" << QStringList{"8", "10", "14"}
-                              << "{face} {size}pt {w}x{h} {{{cp}}}.GDF"
-                              << "DejaVu Sans SIZEpt WxH {1252}.GDF";
+std::vector<BatchRow> BatchRows() {
     // More sizes than the machine has threads, so that drawn cells wait for their turn.
-    QStringList manySizes;
+    Strings manySizes;
     for (int size = 5; size <= 44; ++size) {
-        manySizes << QString::number(size);
+        manySizes.push_back(std::to_string(size));
     }
-    QTest::newRow("convert, 40 heights") << "convert"
-                                         << "--height" << manySizes << "{h}px"
-                                         << "SIZEpx.gdf";
-    QTest::newRow("generate, 40 em sizes") << "generate"
-                                           << "--em-pixels" << manySizes << "{size}px"
-                                           << "SIZEpx.gdf";
+    return {
+        {"convert",
+         "convert",
+         "--height",
+         {"12", "16", "$18"},
+         "{face}-{w}x{h}-{cp}",
+         "DejaVu Sans-WxH-1252.gdf"},
+        {"generate",
+         "generate",
+         "--size",
+         {"8", "10", "14"},
+         "{face} {size}pt {w}x{h} {{{cp}}}.GDF",
+         "DejaVu Sans SIZEpt WxH {1252}.GDF"},
+        {"convert, 40 heights", "convert", "--height", manySizes, "{h}px", "SIZEpx.gdf"},
+        {"generate, 40 em sizes", "generate", "--em-pixels", manySizes, "{size}px", "SIZEpx.gdf"},
+    };
 }
 
-void CliFontFilesTest::batchWritesAFileForEverySize() {
-    QFETCH(QString, command);
-    QFETCH(QString, sizeOption);
-    QFETCH(QStringList, sizes);
-    QFETCH(QString, pattern);
-    QFETCH(QString, name);
-
-    QTemporaryDir dir;
-    const QStringList face{"--face", "DejaVu Sans"};
+void CheckBatch(const BatchRow& row) {
+    TemporaryFolder dir;
+    const Strings face{"--face", "DejaVu Sans"};
+    std::string sizes;
+    for (const std::string& size : row.sizes) {
+        sizes += (sizes.empty() ? "" : ",") + size;
+    }
     const GdfontRun run = RunGdfont(
-        QStringList{command, sizeOption, sizes.join(','), "-o", dir.filePath(pattern)} + face);
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+        Strings{row.command, row.sizeOption, sizes, "-o", dir.FilePath(row.pattern)} + face);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.err, "");
 
-    QStringList expected;
-    for (const QString& size : sizes) {
-        const QByteArray alone = WrittenBy(QStringList{command, sizeOption, size} + face);
+    Strings expected;
+    for (const std::string& size : row.sizes) {
+        const std::string alone = WrittenBy(Strings{row.command, row.sizeOption, size} + face);
         const GdFontHeader header = Parsed(alone).Header();
-        QString file = name;
-        file.replace("SIZE", size)
-            .replace("W", QString::number(header.w))
-            .replace("H", QString::number(header.h));
-        expected << file;
-        QCOMPARE(ReadFile(dir.filePath(file)), alone);
+        const std::string file = ReplaceAll(
+            ReplaceAll(ReplaceAll(row.fileName, "SIZE", size), "W", std::to_string(header.w)), "H",
+            std::to_string(header.h));
+        expected.push_back(file);
+        ASSERT_EQ(ReadFile(dir.FilePath(file)), alone) << file;
     }
-    expected.sort();
-    QCOMPARE(Entries(dir.path()), expected);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(Entries(dir.Path()), expected);
 }
 
-void CliFontFilesTest::batchStopsAtItsFirstFailure_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("sizeOption");
-    QTest::addColumn<QString>("pattern");
-    QTest::newRow("convert") << "convert"
-                             << "--height"
-                             << "{h}.gdf";
-    QTest::newRow("generate") << "generate"
-                              << "--em-pixels"
-                              << "{size}.gdf";
-}
+struct StopRow {
+    const char* name;
+    std::string command;
+    std::string sizeOption;
+    std::string pattern;
+};
+
+const StopRow StopRows[] = {
+    {"convert", "convert", "--height", "{h}.gdf"},
+    {"generate", "generate", "--em-pixels", "{size}.gdf"},
+};
 
 // A name that cannot be written stops a list where it stands, as runs one size after the other
 // would: the files before it are written, none after it, and nothing is left half-done.
-void CliFontFilesTest::batchStopsAtItsFirstFailure() {
-    QFETCH(QString, command);
-    QFETCH(QString, sizeOption);
-    QFETCH(QString, pattern);
-
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("16.gdf"));
-    const QStringList face{"--face", "DejaVu Sans"};
+void CheckStop(const StopRow& row) {
+    TemporaryFolder dir;
+    ASSERT_EQ(mkdir(dir.FilePath("16.gdf").c_str(), 0777), 0);
+    const Strings face{"--face", "DejaVu Sans"};
     const GdfontRun run =
-        RunGdfont(QStringList{command, sizeOption, "12,14,16,18,20,22,24,26,28,30,32", "-o",
-                              dir.filePath(pattern)} +
+        RunGdfont(Strings{row.command, row.sizeOption, "12,14,16,18,20,22,24,26,28,30,32", "-o",
+                          dir.FilePath(row.pattern)} +
                   face);
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("16.gdf\". Is a directory"), run.err.constData());
-    QCOMPARE(Entries(dir.path()), (QStringList{"12.gdf", "14.gdf", "16.gdf"}));
-    for (const QString& size : QStringList{"12", "14"}) {
-        QCOMPARE(ReadFile(dir.filePath(size + ".gdf")),
-                 WrittenBy(QStringList{command, sizeOption, size} + face));
+    ASSERT_EQ(run.exitCode, 1);
+    ASSERT_TRUE(Contains(run.err, "16.gdf\". Is a directory")) << run.err;
+    ASSERT_EQ(Entries(dir.Path()), (Strings{"12.gdf", "14.gdf", "16.gdf"}));
+    for (const std::string size : {"12", "14"}) {
+        ASSERT_EQ(ReadFile(dir.FilePath(size + ".gdf")),
+                  WrittenBy(Strings{row.command, row.sizeOption, size} + face));
     }
-}
-
-void CliFontFilesTest::faceInAFileNameStaysOneName() {
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("fonts"));
-    const GdfontRun run =
-        RunGdfont({"convert", "--face", "../x", "-o", dir.filePath("fonts/{face}-{h}.gdf")});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(Entries(dir.path()), QStringList{"fonts"});
-    QCOMPARE(Entries(dir.filePath("fonts")), QStringList{"_._x-24.gdf"});
 }
 
 // A family name is taken without regard to case; a name no family has is drawn with
 // fontconfig's substitute, as the windows draw it, and said so.
-void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("drawnWith");
-    QTest::addColumn<QByteArray>("warning"); // empty: none
+struct MatchRow {
+    const char* name;
+    std::string command;
+    std::string face;
+    std::string drawnWith;
+    std::string warning; // empty: none
+};
 
-    QTest::newRow("convert, another case") << "convert"
-                                           << "liberation MONO"
-                                           << "Liberation Mono" << QByteArray();
-    QTest::newRow("generate, a metric alias")
-        << "generate"
-        << "Arial"
-        << "Liberation Sans"
-        << QByteArray("gdfont generate: warning: no installed family is named 'Arial'; "
-                      "fontconfig draws it with 'Liberation Sans'\n");
-    QTest::newRow("convert, no such family")
-        << "convert"
-        << "No Such Face"
-        << "DejaVu Sans"
-        << QByteArray("gdfont convert: warning: no installed family is named 'No Such Face'; "
-                      "fontconfig draws it with 'DejaVu Sans'\n");
-}
-
-void CliFontFilesTest::faceIsTakenAsFontconfigMatchesIt() {
-    QFETCH(QString, command);
-    QFETCH(QString, face);
-    QFETCH(QString, drawnWith);
-    QFETCH(QByteArray, warning);
-
-    QByteArray said;
-    const QByteArray file = WrittenBy({command, "--face", face}, &said);
-    QCOMPARE(said, warning);
-    QVERIFY(file.size() > 16);
-    QCOMPARE(file, WrittenBy({command, "--face", drawnWith}));
-}
+const MatchRow MatchRows[] = {
+    {"convert, another case", "convert", "liberation MONO", "Liberation Mono", ""},
+    {"generate, a metric alias", "generate", "Arial", "Liberation Sans",
+     "gdfont generate: warning: no installed family is named 'Arial'; "
+     "fontconfig draws it with 'Liberation Sans'\n"},
+    {"convert, no such family", "convert", "No Such Face", "DejaVu Sans",
+     "gdfont convert: warning: no installed family is named 'No Such Face'; "
+     "fontconfig draws it with 'DejaVu Sans'\n"},
+};
 
 // The windows save such cells as the header alone, which PHP does not load; the command line
 // refuses them before it writes any file, also the other sizes of a list.
-void CliFontFilesTest::zeroCellsAreRefused_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("err");
-    const QString nothing =
+struct ZeroRow {
+    const char* name;
+    Strings arguments; // DIR is the test's folder; without -o, -o DIR/font.gdf
+    int exitCode;
+    std::string err;
+};
+
+std::vector<ZeroRow> ZeroRows() {
+    const std::string nothing =
         "PHP's imageloadfont() loads no GD font whose cells are empty. Nothing was written.";
-    const QString side = "gdfont convert: %1: '%2' gives a side of 0 pixels (only the low 8 bits "
-                         "count): " +
-                         nothing + "\nTry 'gdfont convert --help'.\n";
-    QTest::newRow("convert, a height of 256")
-        << QStringList{"convert", "--height", "256"} << 2 << side.arg("--height", "256");
-    QTest::newRow("convert, a height of 0")
-        << QStringList{"convert", "--height", "0"} << 2 << side.arg("--height", "0");
-    QTest::newRow("convert, a width of 0")
-        << QStringList{"convert", "--width", "0"} << 2 << side.arg("--width", "0");
-    QTest::newRow("convert, a width of $200")
-        << QStringList{"convert", "--width", "$200"} << 2 << side.arg("--width", "$200");
-    QTest::newRow("convert, 512 last in a list of heights")
-        << QStringList{"convert", "--height", "16,24,512", "-o", "DIR/{h}.gdf"} << 2
-        << side.arg("--height", "512");
-    // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
-    QTest::newRow("generate, a cell one unit high")
-        << QStringList{"generate", "--font-file",
-                       GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"}
-        << 1
-        << "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. " + nothing + "\n";
+    const auto side = [&](const std::string& option, const std::string& text) {
+        return "gdfont convert: " + option + ": '" + text +
+               "' gives a side of 0 pixels (only the low 8 bits count): " + nothing +
+               "\nTry 'gdfont convert --help'.\n";
+    };
+    return {
+        {"convert, a height of 256", {"convert", "--height", "256"}, 2, side("--height", "256")},
+        {"convert, a height of 0", {"convert", "--height", "0"}, 2, side("--height", "0")},
+        {"convert, a width of 0", {"convert", "--width", "0"}, 2, side("--width", "0")},
+        {"convert, a width of $200", {"convert", "--width", "$200"}, 2, side("--width", "$200")},
+        {"convert, 512 last in a list of heights",
+         {"convert", "--height", "16,24,512", "-o", "DIR/{h}.gdf"},
+         2,
+         side("--height", "512")},
+        // The face's cell is one unit of 1000 high; its advance of 600 units is 8 pixels.
+        {"generate, a cell one unit high",
+         {"generate", "--font-file", GDF_SOURCE_DIR "/tests/fonts/spare/GdfFlatCell.ttf"},
+         1,
+         "gdfont generate: --size 10: The cells of this font are 8 x 0 pixels. " + nothing + "\n"},
+    };
 }
 
-void CliFontFilesTest::zeroCellsAreRefused() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, err);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    if (!arguments.contains("-o")) {
-        arguments << "-o"
-                  << "DIR/font.gdf";
+void CheckZero(const ZeroRow& row) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    Strings arguments = row.arguments;
+    if (std::find(arguments.begin(), arguments.end(), "-o") == arguments.end()) {
+        arguments = arguments + Strings{"-o", "DIR/font.gdf"};
     }
-    arguments.replaceInStrings("DIR/", dir.path() + '/');
+    for (std::string& argument : arguments) {
+        argument = ReplaceAll(argument, "DIR/", dir.Path() + '/');
+    }
     const GdfontRun run = RunGdfont(arguments);
-    QCOMPARE(QString::fromUtf8(run.err), err);
-    QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList());
+    ASSERT_EQ(run.err, row.err);
+    ASSERT_EQ(run.exitCode, row.exitCode);
+    ASSERT_EQ(Entries(dir.Path()), Strings());
 }
 
-void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("byte"); // undefined, as 0x81 is in every code page here
-    QTest::newRow("convert, 1253") << QStringList{"convert", "--codepage", "1253"} << 0xAA;
-    QTest::newRow("convert, 1255") << QStringList{"convert", "--codepage", "1255"} << 0xD9;
-    QTest::newRow("generate, Greek")
-        << QStringList{"generate", "--charset", "GREEK_CHARSET"} << 0xFF;
-    QTest::newRow("generate, 874") << QStringList{"generate", "--codepage", "874"} << 0xDB;
-}
+struct UndefinedRow {
+    const char* name;
+    Strings arguments;
+    int byte; // undefined, as 0x81 is in every code page here
+};
 
-void CliFontFilesTest::undefinedBytesDrawTheMissingGlyph() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, byte);
-    arguments << "--face"
-              << "DejaVu Serif";
-    const GdFont font = Parsed(WrittenBy(arguments));
-    const GdFont latin1 = Parsed(WrittenBy(
-        arguments.mid(0, 1) + QStringList{"--codepage", "28591", "--face", "DejaVu Serif"}));
-    QCOMPARE(CellOf(font, byte), CellOf(font, 0x81));
-    QVERIFY(CellOf(font, byte) != CellOf(latin1, byte));
-}
-
-void CliFontFilesTest::damagedFaceFailsTheRun_data() {
-    AddDamageRows();
-}
+const UndefinedRow UndefinedRows[] = {
+    {"convert, 1253", {"convert", "--codepage", "1253"}, 0xAA},
+    {"convert, 1255", {"convert", "--codepage", "1255"}, 0xD9},
+    {"generate, Greek", {"generate", "--charset", "GREEK_CHARSET"}, 0xFF},
+    {"generate, 874", {"generate", "--codepage", "874"}, 0xDB},
+};
 
 // An installed face damaged after fontconfig listed it: the folder's time is set back, so
 // fontconfig's cache still lists the face as it was.
-void CliFontFilesTest::damagedFaceFailsTheRun() {
-    QFETCH(int, damage);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
-    const QString file = dir.filePath("fonts/GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    const QByteArray configuration = "<fontconfig><include>" + qgetenv("FONTCONFIG_FILE") +
-                                     "</include><dir>" + dir.filePath("fonts").toUtf8() +
-                                     "</dir><cachedir>" + dir.filePath("cache").toUtf8() +
-                                     "</cachedir></fontconfig>";
-    QVERIFY(WriteFile(dir.filePath("fonts.conf"), configuration));
-    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
-    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("FONTCONFIG_FILE", testConfiguration); });
-    QVERIFY(RunGdfont({"faces"}).out.split('\n').contains("Gdf Spare"));
+void CheckDamaged(const DamageCase& row) {
+    TemporaryFolder dir;
+    ASSERT_EQ(mkdir(dir.FilePath("fonts").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(dir.FilePath("cache").c_str(), 0777), 0);
+    const std::string file = dir.FilePath("fonts/GdfSpare.ttf");
+    ASSERT_TRUE(CopyFile(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const std::string configuration = "<fontconfig><include>" + Environment("FONTCONFIG_FILE") +
+                                      "</include><dir>" + dir.FilePath("fonts") +
+                                      "</dir><cachedir>" + dir.FilePath("cache") +
+                                      "</cachedir></fontconfig>";
+    ASSERT_TRUE(WriteFile(dir.FilePath("fonts.conf"), configuration));
+    const EnvironmentValue fontconfig("FONTCONFIG_FILE", dir.FilePath("fonts.conf"));
+    ASSERT_TRUE(Listed(RunGdfont({"faces"}).out, "Gdf Spare"));
 
     struct stat folder;
-    const QByteArray fonts = QFile::encodeName(dir.filePath("fonts"));
-    QCOMPARE(stat(fonts.constData(), &folder), 0);
-    QVERIFY(DamageFont(file, Damage(damage)));
+    const std::string fonts = dir.FilePath("fonts");
+    ASSERT_EQ(stat(fonts.c_str(), &folder), 0);
+    ASSERT_TRUE(DamageFont(file, row.damage));
     const struct timespec times[2] = {folder.st_atim, folder.st_mtim};
-    QCOMPARE(utimensat(AT_FDCWD, fonts.constData(), times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, fonts.c_str(), times, 0), 0);
 
-    for (const QString command : {"convert", "generate"}) {
-        const QString output = dir.filePath(command + ".gdf");
+    for (const std::string command : {"convert", "generate"}) {
+        const std::string output = dir.FilePath(command + ".gdf");
         const GdfontRun run = RunGdfont({command, "--face", "Gdf Spare", "-o", output});
-        QCOMPARE(run.exitCode, 1);
-        const QString said = QString::fromUtf8(run.err);
-        QVERIFY2(said.startsWith("gdfont " + command + ": Cannot use the font \"Gdf Spare\"."),
-                 qPrintable(said));
-        QVERIFY2(said.contains('"' + file + '"') && said.contains(reason), qPrintable(said));
-        QVERIFY(!QFile::exists(output));
+        ASSERT_EQ(run.exitCode, 1);
+        ASSERT_TRUE(
+            run.err.starts_with("gdfont " + command + ": Cannot use the font \"Gdf Spare\"."))
+            << run.err;
+        ASSERT_TRUE(Contains(run.err, '"' + file + '"') && Contains(run.err, row.reason))
+            << run.err;
+        ASSERT_FALSE(Exists(output));
     }
 }
 
-void CliFontFilesTest::everyWeightAndWidthIsAFace_data() {
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("regular");
-    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
-                                           << "DejaVu Sans";
-    QTest::newRow("DejaVu Sans Light") << "DejaVu Sans Light"
-                                       << "DejaVu Sans";
-    QTest::newRow("Cantarell Light") << "Cantarell Light"
-                                     << "Cantarell";
-    QTest::newRow("Cantarell Thin") << "Cantarell Thin"
-                                    << "Cantarell";
-    QTest::newRow("Cantarell Extra Bold") << "Cantarell Extra Bold"
-                                          << "Cantarell";
-}
+struct WeightRow {
+    const char* face;
+    const char* regular;
+};
+
+const WeightRow WeightRows[] = {
+    {"DejaVu Sans Condensed", "DejaVu Sans"}, {"DejaVu Sans Light", "DejaVu Sans"},
+    {"Cantarell Light", "Cantarell"},         {"Cantarell Thin", "Cantarell"},
+    {"Cantarell Extra Bold", "Cantarell"},
+};
 
 // gdfont faces lists the name, and the name draws a face of its own: not the family's regular
 // one, and for Extra Bold one with more ink.
-void CliFontFilesTest::everyWeightAndWidthIsAFace() {
-    QFETCH(QString, face);
-    QFETCH(QString, regular);
+void CheckWeight(const WeightRow& row) {
+    const std::string face = row.face;
     const GdfontRun faces = RunGdfont({"faces"});
-    QCOMPARE(faces.exitCode, 0);
-    QVERIFY2(faces.out.split('\n').contains(face.toUtf8()), faces.out.constData());
+    ASSERT_EQ(faces.exitCode, 0);
+    ASSERT_TRUE(Listed(faces.out, face)) << faces.out;
 
-    QByteArray warning;
-    const QByteArray own = WrittenBy({"generate", "--face", face, "--size", "16"}, &warning);
-    QCOMPARE(warning, QByteArray());
-    const QByteArray family = WrittenBy({"generate", "--face", regular, "--size", "16"});
-    QVERIFY(own.size() > 16 && family.size() > 16);
-    QVERIFY(own != family);
-    if (face.endsWith("Extra Bold")) {
-        QVERIFY(own.mid(16).count('\1') > family.mid(16).count('\1'));
+    std::string warning;
+    const std::string own = WrittenBy({"generate", "--face", face, "--size", "16"}, &warning);
+    ASSERT_EQ(warning, "");
+    const std::string family = WrittenBy({"generate", "--face", row.regular, "--size", "16"});
+    ASSERT_TRUE(own.size() > 16 && family.size() > 16);
+    ASSERT_NE(own, family);
+    if (face.ends_with("Extra Bold")) {
+        ASSERT_TRUE(std::count(own.begin() + 16, own.end(), '\1') >
+                    std::count(family.begin() + 16, family.end(), '\1'));
     }
 }
 
-void CliFontFilesTest::fontFileIsDrawnAsInstalled_data() {
-    QTest::addColumn<QStringList>("files"); // copied into one file; two make a collection
-    QTest::addColumn<QString>("face");      // --face with the file; empty: none
-    QTest::addColumn<QString>("installed");
-    QTest::addColumn<QStringList>("arguments");
-    const QString fonts = GDF_TEST_FONT_DIR "/";
-    QTest::newRow("TTF, convert") << QStringList{fonts + "DejaVuSans.ttf"} << ""
-                                  << "DejaVu Sans" << QStringList{"convert"};
-    QTest::newRow("TTF, generate")
-        << QStringList{fonts + "LiberationSerif-Regular.ttf"} << "Liberation Serif"
-        << "Liberation Serif" << QStringList{"generate", "--size", "14"};
-    QTest::newRow("OTF, the legacy name")
-        << QStringList{fonts + "Cantarell-Light.otf"} << "cantarell light"
-        << "Cantarell Light" << QStringList{"convert", "--height", "18"};
-    QTest::newRow("TTC, the second face")
-        << QStringList{fonts + "DejaVuSans.ttf", fonts + "DejaVuSerif.ttf"} << "DejaVu Serif"
-        << "DejaVu Serif" << QStringList{"generate"};
-    QTest::newRow("PCF, gzipped") << QStringList{fonts + "6x13.pcf.gz"} << ""
-                                  << "Fixed" << QStringList{"convert", "--height", "13"};
-    QTest::newRow("OTB") << QStringList{fonts + "terminus-normal.otb"} << "Terminus"
-                         << "Terminus" << QStringList{"generate", "--em-pixels", "16"};
-    QTest::newRow("PFB, convert") << QStringList{fonts + "C059-Roman.pfb"} << ""
-                                  << "C059" << QStringList{"convert"};
-    QTest::newRow("PFB, generate") << QStringList{fonts + "C059-Roman.pfb"} << "C059"
-                                   << "C059" << QStringList{"generate", "--size", "12", "--italic"};
+struct FileRow {
+    const char* name;
+    Strings files;    // copied into one file; two make a collection
+    std::string face; // --face with the file; empty: none
+    std::string installed;
+    Strings arguments;
+};
+
+std::vector<FileRow> FileRows() {
+    const std::string fonts = GDF_TEST_FONT_DIR "/";
+    return {
+        {"TTF, convert", {fonts + "DejaVuSans.ttf"}, "", "DejaVu Sans", {"convert"}},
+        {"TTF, generate",
+         {fonts + "LiberationSerif-Regular.ttf"},
+         "Liberation Serif",
+         "Liberation Serif",
+         {"generate", "--size", "14"}},
+        {"OTF, the legacy name",
+         {fonts + "Cantarell-Light.otf"},
+         "cantarell light",
+         "Cantarell Light",
+         {"convert", "--height", "18"}},
+        {"TTC, the second face",
+         {fonts + "DejaVuSans.ttf", fonts + "DejaVuSerif.ttf"},
+         "DejaVu Serif",
+         "DejaVu Serif",
+         {"generate"}},
+        {"PCF, gzipped", {fonts + "6x13.pcf.gz"}, "", "Fixed", {"convert", "--height", "13"}},
+        {"OTB",
+         {fonts + "terminus-normal.otb"},
+         "Terminus",
+         "Terminus",
+         {"generate", "--em-pixels", "16"}},
+        {"PFB, convert", {fonts + "C059-Roman.pfb"}, "", "C059", {"convert"}},
+        {"PFB, generate",
+         {fonts + "C059-Roman.pfb"},
+         "C059",
+         "C059",
+         {"generate", "--size", "12", "--italic"}},
+    };
+}
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 // A file given with --font-file, in a folder fontconfig does not know, gives the bytes the
 // same font gives installed.
-void CliFontFilesTest::fontFileIsDrawnAsInstalled() {
-    QFETCH(QStringList, files);
-    QFETCH(QString, face);
-    QFETCH(QString, installed);
-    QFETCH(QStringList, arguments);
-    QTemporaryDir dir;
-    QString loose = dir.filePath(QFileInfo(files.front()).fileName());
-    if (files.size() == 1) {
-        QVERIFY(QFile::copy(files.front(), loose));
+void CheckFontFile(const FileRow& row) {
+    TemporaryFolder dir;
+    std::string loose = dir.FilePath(BaseName(row.files.front()));
+    if (row.files.size() == 1) {
+        ASSERT_TRUE(CopyFile(row.files.front(), loose));
     } else {
-        loose = dir.filePath("pair.ttc");
-        QProcess python;
-        python.start("/usr/bin/python3", {"-c",
-                                          "import sys\n"
-                                          "from fontTools.ttLib import TTFont\n"
-                                          "from fontTools.ttLib.ttCollection import TTCollection\n"
-                                          "c = TTCollection()\n"
-                                          "c.fonts = [TTFont(f) for f in sys.argv[2:]]\n"
-                                          "c.save(sys.argv[1])\n",
-                                          loose, files[0], files[1]});
-        QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+        loose = dir.FilePath("pair.ttc");
+        const ProgramRun python =
+            RunProgram({"/usr/bin/python3", "-c",
+                        "import sys\n"
+                        "from fontTools.ttLib import TTFont\n"
+                        "from fontTools.ttLib.ttCollection import TTCollection\n"
+                        "c = TTCollection()\n"
+                        "c.fonts = [TTFont(f) for f in sys.argv[2:]]\n"
+                        "c.save(sys.argv[1])\n",
+                        loose, row.files[0], row.files[1]});
+        ASSERT_TRUE(python.Succeeded()) << python.Err;
     }
-    QStringList withFile = arguments + QStringList{"--font-file", loose};
-    if (!face.isEmpty()) {
-        withFile << "--face" << face;
+    Strings withFile = row.arguments + Strings{"--font-file", loose};
+    if (!row.face.empty()) {
+        withFile = withFile + Strings{"--face", row.face};
     }
-    QByteArray warning;
-    const QByteArray fromFile = WrittenBy(withFile, &warning);
-    QCOMPARE(warning, QByteArray());
-    QVERIFY(fromFile.size() > 16);
-    QCOMPARE(fromFile, WrittenBy(arguments + QStringList{"--face", installed}));
+    std::string warning;
+    const std::string fromFile = WrittenBy(withFile, &warning);
+    ASSERT_EQ(warning, "");
+    ASSERT_TRUE(fromFile.size() > 16);
+    ASSERT_EQ(fromFile, WrittenBy(row.arguments + Strings{"--face", row.installed}));
     // Read in place: the file is neither changed nor copied anywhere.
-    QCOMPARE(Entries(dir.path()), QStringList{QFileInfo(loose).fileName()});
-}
-
-void CliFontFilesTest::fontFileThatIsNoFontFailsTheRun() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("notes.ttf");
-    QVERIFY(WriteFile(file, "these are no glyphs\n"));
-    for (const QString command : {"convert", "generate", "faces"}) {
-        QStringList arguments{command, "--font-file", file};
-        if (command != "faces") {
-            arguments << "-o" << dir.filePath("font.gdf");
-        }
-        const GdfontRun run = RunGdfont(arguments);
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(run.err), "gdfont " + command + ": Cannot use the font file \"" +
-                                                 file + "\": unknown file format.\n");
-    }
-    QCOMPARE(Entries(dir.path()), QStringList{"notes.ttf"});
-}
-
-// Debian's rule against bitmap fonts keeps an installed one out of the list; given as a file,
-// the same font is drawn.
-void CliFontFilesTest::rejectedBitmapFontIsDrawnFromItsFile() {
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath("fonts") && QDir(dir.path()).mkpath("cache"));
-    const QString file = dir.filePath("fonts/6x13.pcf.gz");
-    QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/6x13.pcf.gz", file));
-    const QByteArray fixed = WrittenBy({"convert", "--face", "Fixed", "--height", "13"});
-    QVERIFY(WriteFile(dir.filePath("fonts.conf"),
-                      "<fontconfig><dir>" + dir.filePath("fonts").toUtf8() + "</dir><cachedir>" +
-                          dir.filePath("cache").toUtf8() +
-                          "</cachedir><include>/usr/share/fontconfig/conf.avail/"
-                          "70-no-bitmaps.conf</include></fontconfig>"));
-    const QByteArray testConfiguration = qgetenv("FONTCONFIG_FILE");
-    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
-    qputenv("FONTCONFIG_FILE", dir.filePath("fonts.conf").toUtf8());
-    // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
-    // where no function of ours or a name of its own is on the stack to suppress it by.
-    if (!sanitizer.isEmpty()) {
-        qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
-    }
-    const auto restore = qScopeGuard([&] {
-        qputenv("FONTCONFIG_FILE", testConfiguration);
-        if (!sanitizer.isEmpty()) {
-            qputenv("ASAN_OPTIONS", sanitizer);
-        }
-    });
-
-    const GdfontRun installed = RunGdfont({"faces"});
-    QCOMPARE(installed.exitCode, 0);
-    QVERIFY2(!installed.out.split('\n').contains("Fixed"), installed.out.constData());
-    const GdfontRun inFile = RunGdfont({"faces", "--font-file", file});
-    QCOMPARE(inFile.out, QByteArray("Fixed\n"));
-    QCOMPARE(WrittenBy({"convert", "--font-file", file, "--height", "13"}), fixed);
-}
-
-void CliFontFilesTest::everyFaceOfTheSetIsWritten_data() {
-    QTest::addColumn<QString>("face");
-    const GdfontRun faces = RunGdfont({"faces"});
-    QCOMPARE(faces.exitCode, 0);
-    const QList<QByteArray> names = faces.out.trimmed().split('\n');
-    QVERIFY(names.size() >= 17);
-    for (const QByteArray& name : names) {
-        QTest::newRow(name.constData()) << QString::fromUtf8(name);
-    }
+    ASSERT_EQ(Entries(dir.Path()), Strings{BaseName(loose)});
 }
 
 // Every face gdfont lists is written by convert, plain and bold italic, and by generate, and
 // PHP loads each file; the one damaged face of the set fails each run.
-void CliFontFilesTest::everyFaceOfTheSetIsWritten() {
-    QFETCH(QString, face);
-    QTemporaryDir dir;
-    const QList<QStringList> runs = {
-        {"convert", "--face", face, "-o", dir.filePath("convert.gdf")},
-        {"convert", "--face", face, "--bold", "--italic", "-o", dir.filePath("styled.gdf")},
-        {"generate", "--face", face, "--size", "12", "-o", dir.filePath("generate.gdf")},
+void CheckEveryFace(const std::string& face) {
+    TemporaryFolder dir;
+    const std::vector<Strings> runs = {
+        {"convert", "--face", face, "-o", dir.FilePath("convert.gdf")},
+        {"convert", "--face", face, "--bold", "--italic", "-o", dir.FilePath("styled.gdf")},
+        {"generate", "--face", face, "--size", "12", "-o", dir.FilePath("generate.gdf")},
     };
-    for (const QStringList& arguments : runs) {
+    for (const Strings& arguments : runs) {
         const GdfontRun run = RunGdfont(arguments);
-        const QString file = arguments.last();
+        const std::string& file = arguments.back();
         if (face == "Gdf Truncated") {
-            QCOMPARE(run.exitCode, 1);
-            QVERIFY2(run.err.contains("is damaged"), run.err.constData());
+            ASSERT_EQ(run.exitCode, 1);
+            ASSERT_TRUE(Contains(run.err, "is damaged")) << run.err;
             continue;
         }
-        QVERIFY2(run.exitCode == 0, run.err.constData());
-        QCOMPARE(run.err, QByteArray());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.err, "");
         const PhpFont loaded = PhpLoadFont(file);
-        QVERIFY2(loaded.loaded, qPrintable(file));
-        QCOMPARE(QFileInfo(file).size(), 16 + 224 * loaded.w * loaded.h);
-    }
-}
-
-void CliFontFilesTest::tinySizesAreWritten_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("face");
-    const QStringList faces = ProportionalFamilies();
-    QVERIFY(faces.contains("Cantarell Extra Bold"));
-    for (const QString& face : faces) {
-        QTest::addRow("convert, %s", qPrintable(face)) << "convert" << face;
-        QTest::addRow("generate, %s", qPrintable(face)) << "generate" << face;
+        ASSERT_TRUE(loaded.loaded) << file;
+        ASSERT_EQ(FileSize(file), 16 + 224 * loaded.w * loaded.h);
     }
 }
 
 // Heights 1 to 6, in one run each: every file is written, as long as its header says.
-void CliFontFilesTest::tinySizesAreWritten() {
-    QFETCH(QString, command);
-    QFETCH(QString, face);
-    QTemporaryDir dir;
+void CheckTiny(const std::string& command, const std::string& face) {
+    TemporaryFolder dir;
     const bool convert = command == "convert";
     const GdfontRun run =
         RunGdfont({command, "--face", face, convert ? "--height" : "--em-pixels", "1,2,3,4,5,6",
-                   "-o", dir.filePath(convert ? "{h}.gdf" : "{size}.gdf")});
-    QVERIFY2(run.exitCode == 0, run.err.constData());
-    const QStringList files = Entries(dir.path());
-    QCOMPARE(files.size(), 6);
-    for (const QString& file : files) {
-        const QByteArray bytes = ReadFile(dir.filePath(file));
+                   "-o", dir.FilePath(convert ? "{h}.gdf" : "{size}.gdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Strings files = Entries(dir.Path());
+    ASSERT_EQ(files.size(), 6u);
+    for (const std::string& file : files) {
+        const std::string bytes = ReadFile(dir.FilePath(file));
         const GdFontHeader header = Parsed(bytes).Header();
-        QVERIFY(header.h >= 1);
+        ASSERT_TRUE(header.h >= 1);
         if (convert) {
-            QCOMPARE(file, QString("%1.gdf").arg(header.h));
+            ASSERT_EQ(file, std::to_string(header.h) + ".gdf");
         }
-        QCOMPARE(bytes.size(), 16 + 224 * header.w * header.h);
+        ASSERT_EQ(int64_t(bytes.size()), 16 + 224 * header.w * header.h);
     }
 }
 
-QTEST_GUILESS_MAIN(CliFontFilesTest)
-#include "test_cli_fontfiles.moc"
+} // namespace
+
+TEST(CliFontFiles, CodePageChangesExactlyItsCharacters) {
+    for (const CodePageRow& row : CodePageRows) {
+        SCOPED_TRACE(row.name);
+        CheckCodePage(row);
+    }
+}
+
+TEST(CliFontFiles, BatchWritesAFileForEverySize) {
+    for (const BatchRow& row : BatchRows()) {
+        SCOPED_TRACE(row.name);
+        CheckBatch(row);
+    }
+}
+
+TEST(CliFontFiles, BatchStopsAtItsFirstFailure) {
+    for (const StopRow& row : StopRows) {
+        SCOPED_TRACE(row.name);
+        CheckStop(row);
+    }
+}
+
+TEST(CliFontFiles, FaceInAFileNameStaysOneName) {
+    TemporaryFolder dir;
+    ASSERT_EQ(mkdir(dir.FilePath("fonts").c_str(), 0777), 0);
+    const GdfontRun run =
+        RunGdfont({"convert", "--face", "../x", "-o", dir.FilePath("fonts/{face}-{h}.gdf")});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(Entries(dir.Path()), Strings{"fonts"});
+    ASSERT_EQ(Entries(dir.FilePath("fonts")), Strings{"_._x-24.gdf"});
+}
+
+TEST(CliFontFiles, FaceIsTakenAsFontconfigMatchesIt) {
+    for (const MatchRow& row : MatchRows) {
+        SCOPED_TRACE(row.name);
+        std::string said;
+        const std::string file = WrittenBy({row.command, "--face", row.face}, &said);
+        EXPECT_EQ(said, row.warning);
+        EXPECT_TRUE(file.size() > 16);
+        EXPECT_EQ(file, WrittenBy({row.command, "--face", row.drawnWith}));
+    }
+}
+
+TEST(CliFontFiles, ZeroCellsAreRefused) {
+    for (const ZeroRow& row : ZeroRows()) {
+        SCOPED_TRACE(row.name);
+        CheckZero(row);
+    }
+}
+
+TEST(CliFontFiles, UndefinedBytesDrawTheMissingGlyph) {
+    for (const UndefinedRow& row : UndefinedRows) {
+        SCOPED_TRACE(row.name);
+        const GdFont font = Parsed(WrittenBy(row.arguments + Strings{"--face", "DejaVu Serif"}));
+        const GdFont latin1 = Parsed(WrittenBy(
+            Strings{row.arguments[0]} + Strings{"--codepage", "28591", "--face", "DejaVu Serif"}));
+        EXPECT_EQ(CellOf(font, row.byte), CellOf(font, 0x81));
+        EXPECT_NE(CellOf(font, row.byte), CellOf(latin1, row.byte));
+    }
+}
+
+TEST(CliFontFiles, DamagedFaceFailsTheRun) {
+    for (const DamageCase& row : DamageCases) {
+        SCOPED_TRACE(row.name);
+        CheckDamaged(row);
+    }
+}
+
+TEST(CliFontFiles, EveryWeightAndWidthIsAFace) {
+    for (const WeightRow& row : WeightRows) {
+        SCOPED_TRACE(row.face);
+        CheckWeight(row);
+    }
+}
+
+TEST(CliFontFiles, FontFileIsDrawnAsInstalled) {
+    for (const FileRow& row : FileRows()) {
+        SCOPED_TRACE(row.name);
+        CheckFontFile(row);
+    }
+}
+
+TEST(CliFontFiles, FontFileThatIsNoFontFailsTheRun) {
+    TemporaryFolder dir;
+    const std::string file = dir.FilePath("notes.ttf");
+    ASSERT_TRUE(WriteFile(file, "these are no glyphs\n"));
+    for (const std::string command : {"convert", "generate", "faces"}) {
+        SCOPED_TRACE(command);
+        Strings arguments{command, "--font-file", file};
+        if (command != "faces") {
+            arguments = arguments + Strings{"-o", dir.FilePath("font.gdf")};
+        }
+        const GdfontRun run = RunGdfont(arguments);
+        ASSERT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.err, "gdfont " + command + ": Cannot use the font file \"" + file +
+                               "\": unknown file format.\n");
+    }
+    ASSERT_EQ(Entries(dir.Path()), Strings{"notes.ttf"});
+}
+
+// Debian's rule against bitmap fonts keeps an installed one out of the list; given as a file,
+// the same font is drawn.
+TEST(CliFontFiles, RejectedBitmapFontIsDrawnFromItsFile) {
+    TemporaryFolder dir;
+    ASSERT_EQ(mkdir(dir.FilePath("fonts").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(dir.FilePath("cache").c_str(), 0777), 0);
+    const std::string file = dir.FilePath("fonts/6x13.pcf.gz");
+    ASSERT_TRUE(CopyFile(GDF_TEST_FONT_DIR "/6x13.pcf.gz", file));
+    const std::string fixed = WrittenBy({"convert", "--face", "Fixed", "--height", "13"});
+    ASSERT_TRUE(WriteFile(dir.FilePath("fonts.conf"),
+                          "<fontconfig><dir>" + dir.FilePath("fonts") + "</dir><cachedir>" +
+                              dir.FilePath("cache") +
+                              "</cachedir><include>/usr/share/fontconfig/conf.avail/"
+                              "70-no-bitmaps.conf</include></fontconfig>"));
+    const std::string sanitizer = Environment("ASAN_OPTIONS");
+    const EnvironmentValue fontconfig("FONTCONFIG_FILE", dir.FilePath("fonts.conf"));
+    // fontconfig 2.14 leaks what it parses of a <rejectfont> rule, inside its own XML reader,
+    // where no function of ours or a name of its own is on the stack to suppress it by.
+    const EnvironmentValue leaks("ASAN_OPTIONS",
+                                 sanitizer.empty() ? sanitizer : sanitizer + ":detect_leaks=0");
+
+    const GdfontRun installed = RunGdfont({"faces"});
+    ASSERT_EQ(installed.exitCode, 0);
+    ASSERT_FALSE(Listed(installed.out, "Fixed")) << installed.out;
+    const GdfontRun inFile = RunGdfont({"faces", "--font-file", file});
+    ASSERT_EQ(inFile.out, "Fixed\n");
+    ASSERT_EQ(WrittenBy({"convert", "--font-file", file, "--height", "13"}), fixed);
+}
+
+TEST(CliFontFiles, EveryFaceOfTheSetIsWritten) {
+    const GdfontRun faces = RunGdfont({"faces"});
+    ASSERT_EQ(faces.exitCode, 0);
+    std::string listed = faces.out;
+    while (!listed.empty() && std::isspace(static_cast<unsigned char>(listed.back()))) {
+        listed.pop_back();
+    }
+    const Strings names = Split(listed, '\n');
+    ASSERT_TRUE(names.size() >= 17);
+    for (const std::string& face : names) {
+        SCOPED_TRACE(face);
+        CheckEveryFace(face);
+    }
+}
+
+TEST(CliFontFiles, TinySizesAreWritten) {
+    const Strings faces = ProportionalFamilies();
+    ASSERT_TRUE(std::find(faces.begin(), faces.end(), "Cantarell Extra Bold") != faces.end());
+    for (const std::string& face : faces) {
+        for (const std::string command : {"convert", "generate"}) {
+            SCOPED_TRACE(command + ", " + face);
+            CheckTiny(command, face);
+        }
+    }
+}

@@ -186,9 +186,13 @@ void CliWindowsTest::sameFileAsTheWindow() {
     if (!face.isEmpty()) {
         arguments << "--face" << face;
     }
-    const GdfontRun run = RunGdfont(arguments + options);
+    std::vector<std::string> words;
+    for (const QString& argument : arguments + options) {
+        words.push_back(argument.toStdString());
+    }
+    const GdfontRun run = RunGdfont(words);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QString::fromStdString(run.err), QString());
 
     QCOMPARE(Entries(windowDir.path()), QStringList{written});
     QCOMPARE(Entries(cliDir.path()), QStringList{written});

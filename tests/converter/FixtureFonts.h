@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
-
 #include <fontconfig/fontconfig.h>
+
+#include <string>
 
 // Adds a fixture font of tests/fonts/spare, outside the test font folder, to fontconfig for
 // this process.
-inline bool AddFixtureFont(const QString& fileName) {
-    const QByteArray path = QByteArray(GDF_SOURCE_DIR "/tests/fonts/spare/") + fileName.toUtf8();
-    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.constData()));
+inline bool AddFixtureFont(const std::string& fileName) {
+    const std::string path = GDF_SOURCE_DIR "/tests/fonts/spare/" + fileName;
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
 }

@@ -1,106 +1,69 @@
+#include "FileFixtures.h"
 #include "converter/core/CellFile.h"
 #include "converter/core/CellSide.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
 using namespace gdf::converter;
 
-class CellFileTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void cellToBytesMarksEveryNonWhitePixel_data();
-    void cellToBytesMarksEveryNonWhitePixel();
-    void fileHoldsHeaderAndEveryCell_data();
-    void fileHoldsHeaderAndEveryCell();
-};
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void CellFileTest::cellToBytesMarksEveryNonWhitePixel_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<Bytes>("pixels"); // rows top to bottom
-    QTest::addColumn<Bytes>("bytes");
-    QTest::newRow("grey levels") << 5 << Bytes{255, 0, 128, 254, 1} << Bytes{0, 1, 1, 1, 1};
-    QTest::newRow("rows in order")
-        << 2 << Bytes{0, 255, 255, 255, 255, 7} << Bytes{1, 0, 0, 0, 0, 1};
-    QTest::newRow("no pixels") << 0 << Bytes{} << Bytes{};
+struct CellRow {
+    const char* name;
+    int width;
+    Bytes pixels; // rows top to bottom
+    Bytes bytes;
+};
+
+const CellRow CellRows[] = {
+    {"grey levels", 5, {255, 0, 128, 254, 1}, {0, 1, 1, 1, 1}},
+    {"rows in order", 2, {0, 255, 255, 255, 255, 7}, {1, 0, 0, 0, 0, 1}},
+    {"no pixels", 0, {}, {}},
+};
+
+struct FileRow {
+    const char* name;
+    std::string heightText;
+    std::string widthText;
+    std::string header;
+    int64_t length;
+};
+
+std::vector<FileRow> FileRows() {
+    return {
+        {"defaults", "24", "12", FromHex("e0000000 20000000 0c000000 18000000"), 64528},
+        {"72 x 40", "72", "40", FromHex("e0000000 20000000 28000000 48000000"), 645136},
+        {"height 256 is 0", "256", "12", FromHex("e0000000 20000000 0c000000 00000000"), 16},
+    };
 }
 
-void CellFileTest::cellToBytesMarksEveryNonWhitePixel() {
-    QFETCH(int, width);
-    QFETCH(Bytes, pixels);
-    QFETCH(Bytes, bytes);
-    TBitmap cell(TPixelFormat::pf8bit);
-    const int height = width ? int(pixels.size()) / width : 3;
-    cell.SetSize(width, height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        cell.Canvas().SetPixel(int(i) % width, int(i) / width,
-                               RGBColor(pixels[i], pixels[i], pixels[i]));
-    }
-    QCOMPARE(CellToBytes(cell), bytes);
-}
-
-void CellFileTest::fileHoldsHeaderAndEveryCell_data() {
-    QTest::addColumn<QString>("heightText");
-    QTest::addColumn<QString>("widthText");
-    QTest::addColumn<QByteArray>("header");
-    QTest::addColumn<qint64>("length");
-    QTest::newRow("defaults") << "24"
-                              << "12"
-                              << QByteArray::fromHex("e0000000"
-                                                     "20000000"
-                                                     "0c000000"
-                                                     "18000000")
-                              << qint64(64528);
-    QTest::newRow("72 x 40") << "72"
-                             << "40"
-                             << QByteArray::fromHex("e0000000"
-                                                    "20000000"
-                                                    "28000000"
-                                                    "48000000")
-                             << qint64(645136);
-    QTest::newRow("height 256 is 0") << "256"
-                                     << "12"
-                                     << QByteArray::fromHex("e0000000"
-                                                            "20000000"
-                                                            "0c000000"
-                                                            "00000000")
-                                     << qint64(16);
-}
-
-void CellFileTest::fileHoldsHeaderAndEveryCell() {
-    QFETCH(QString, heightText);
-    QFETCH(QString, widthText);
-    QFETCH(QByteArray, header);
-    QFETCH(qint64, length);
-
+void CheckFile(const FileRow& row) {
+    const int64_t length = row.length;
     CellSettings settings;
     settings.Face = "DejaVu Sans";
-    settings.Height = ParseCellSide(heightText.toStdString()).value_or(0);
-    settings.Width = ParseCellSide(widthText.toStdString()).value_or(0);
+    settings.Height = ParseCellSide(row.heightText).value_or(0);
+    settings.Width = ParseCellSide(row.widthText).value_or(0);
     TCellList cells = CreateCells();
     RenderCells(settings, cells);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("font.gdf");
-    WriteFontFile(cells, QFile::encodeName(path).toStdString());
+    TemporaryFolder dir;
+    const std::string path = dir.FilePath("font.gdf");
+    WriteFontFile(cells, path);
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    QCOMPARE(bytes.size(), length);
-    QCOMPARE(bytes.left(16), header);
-    const qsizetype cellBytes = (length - 16) / CellCount;
+    std::string bytes = ReadFile(path);
+    ASSERT_EQ(int64_t(bytes.size()), length);
+    ASSERT_EQ(bytes.substr(0, 16), row.header);
+    const size_t cellBytes = size_t(length - 16) / CellCount;
     if (length > 16) {
-        QVERIFY(bytes.count('\1') > 0);
-        QCOMPARE(bytes.mid(16, cellBytes), QByteArray(cellBytes, '\0')); // the space
+        ASSERT_TRUE(std::count(bytes.begin(), bytes.end(), '\1') > 0);
+        ASSERT_EQ(bytes.substr(16, cellBytes), std::string(cellBytes, '\0')); // the space
     }
 
     // Cells told apart by their contents: cell k is white but for pixel number k, of grey
@@ -113,27 +76,44 @@ void CellFileTest::fileHoldsHeaderAndEveryCell() {
             }
         }
     }
-    WriteFontFile(cells, QFile::encodeName(path).toStdString());
-    QByteArray expected = header;
-    for (int k = 0; k < CellCount; ++k) {
-        QByteArray cell(cellBytes, '\0');
+    WriteFontFile(cells, path);
+    std::string expected = row.header;
+    for (size_t k = 0; k < size_t(CellCount); ++k) {
+        std::string cell(cellBytes, '\0');
         if (k < cellBytes) {
             cell[k] = 1;
         }
         expected += cell;
     }
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    bytes = file.readAll();
-    QCOMPARE(bytes.size(), length);
-    for (qsizetype at = 16; at < length; ++at) {
+    bytes = ReadFile(path);
+    ASSERT_EQ(int64_t(bytes.size()), length);
+    for (size_t at = 16; at < size_t(length); ++at) {
         if (bytes[at] != expected[at]) {
-            QFAIL(qPrintable(QStringLiteral("cell %1, pixel %2")
-                                 .arg((at - 16) / cellBytes)
-                                 .arg((at - 16) % cellBytes)));
+            FAIL() << "cell " << (at - 16) / cellBytes << ", pixel " << (at - 16) % cellBytes;
         }
     }
-    QCOMPARE(bytes.left(16), header);
+    ASSERT_EQ(bytes.substr(0, 16), row.header);
 }
 
-QTEST_GUILESS_MAIN(CellFileTest)
-#include "test_cell_file.moc"
+} // namespace
+
+TEST(CellFile, CellToBytesMarksEveryNonWhitePixel) {
+    for (const CellRow& row : CellRows) {
+        SCOPED_TRACE(row.name);
+        TBitmap cell(TPixelFormat::pf8bit);
+        const int height = row.width ? int(row.pixels.size()) / row.width : 3;
+        cell.SetSize(row.width, height);
+        for (size_t i = 0; i < row.pixels.size(); ++i) {
+            cell.Canvas().SetPixel(int(i) % row.width, int(i) / row.width,
+                                   RGBColor(row.pixels[i], row.pixels[i], row.pixels[i]));
+        }
+        EXPECT_EQ(CellToBytes(cell), row.bytes);
+    }
+}
+
+TEST(CellFile, FileHoldsHeaderAndEveryCell) {
+    for (const FileRow& row : FileRows()) {
+        SCOPED_TRACE(row.name);
+        CheckFile(row);
+    }
+}

@@ -1,32 +1,38 @@
-#include "BitmapImages.h"
+#include "BitmapPictures.h"
 #include "converter/core/CellPreview.h"
 
-#include <QImage>
-#include <QTest>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
-using namespace gdf::platform;
 using namespace gdf::converter;
-
-class CellPreviewTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void cellsAndTextStandInRows_data();
-    void cellsAndTextStandInRows();
-};
 
 namespace {
 
+struct Size {
+    int width;
+    int height;
+};
+
+struct Point {
+    int x;
+    int y;
+    friend bool operator==(const Point&, const Point&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Point& at) {
+        return out << '(' << at.x << ", " << at.y << ')';
+    }
+};
+
 // The preview as a picture of the display's format.
-QImage PaintedPreview(const TCellList& cells, std::string_view text, QSize size) {
+Picture PaintedPreview(const TCellList& cells, std::string_view text, Size size) {
     TBitmap preview(TPixelFormat::pf32bit);
-    PaintPreview(preview, cells, text, size.width(), size.height());
-    return ImageOf(preview);
+    PaintPreview(preview, cells, text, size.width, size.height);
+    return PictureOf(preview);
 }
 
 // Cells filled with their own index as grey value, so that a picture tells which cell went
@@ -42,70 +48,77 @@ TCellList NumberedCells(int width, int height) {
     return cells;
 }
 
-using Placements = std::map<int, std::vector<QPoint>>; // grey value -> top-left corners
+// The grey of a pixel, weighted as the eye sees the channels (qGray's rule).
+int Gray(uint32_t pixel) {
+    return int(((pixel >> 16 & 0xFF) * 11 + (pixel >> 8 & 0xFF) * 16 + (pixel & 0xFF) * 5) / 32);
+}
+
+using Placements = std::map<int, std::vector<Point>>; // grey value -> top-left corners
 
 // Where each cell was drawn: the pixels whose left and upper neighbours are not of their
 // own value, in reading order.
-Placements Read(const QImage& picture) {
+Placements Read(const Picture& picture) {
     Placements found;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const int value = qGray(picture.pixel(x, y));
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const int value = Gray(picture.Pixel(x, y));
             if (value == 255) {
                 continue;
             }
-            const bool left = x > 0 && qGray(picture.pixel(x - 1, y)) == value;
-            const bool above = y > 0 && qGray(picture.pixel(x, y - 1)) == value;
+            const bool left = x > 0 && Gray(picture.Pixel(x - 1, y)) == value;
+            const bool above = y > 0 && Gray(picture.Pixel(x, y - 1)) == value;
             if (!left && !above) {
-                found[value].push_back(QPoint(x, y));
+                found[value].push_back(Point{x, y});
             }
         }
     }
     return found;
 }
 
-} // namespace
+struct RowsRow {
+    const char* name;
+    Size preview;
+    Size cell;
+    std::string text;
+    int perRow; // cells a row holds
+    int textTop;
+};
 
-void CellPreviewTest::cellsAndTextStandInRows_data() {
-    QTest::addColumn<QSize>("preview");
-    QTest::addColumn<QSize>("cell");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("perRow"); // cells a row holds
-    QTest::addColumn<int>("textTop");
-
-    const QSize design(742, 222);
-    const QSize cell(12, 24);
+std::vector<RowsRow> RowsRows() {
+    const Size design{742, 222};
+    const Size cell{12, 24};
+    std::string repeated;
+    for (int i = 0; i < 150; ++i) {
+        repeated += "AB";
+    }
     // clang-format off
-    QTest::newRow("742 wide") << QSize(742, 300) << cell << QByteArray("A") << 60 << 155;
-    QTest::newRow("700 wide") << QSize(700, 300) << cell << QByteArray("A") << 56 << 184;
-    QTest::newRow("x reaching W - 20 exactly") << QSize(750, 300) << cell << QByteArray("A") << 61 << 155;
-    QTest::newRow("empty text") << design << cell << QByteArray() << 60 << 155;
-    QTest::newRow("tab and code 255") << design << cell << QByteArray("A\tB\xFF") << 60 << 155;
-    QTest::newRow("control codes") << design << cell << QByteArray("\x01" "A\x1F" "B", 4) << 60 << 155;
-    QTest::newRow("300 characters") << design << cell << QByteArray("AB").repeated(150) << 60 << 155;
-    QTest::newRow("cells wider than W - 30") << QSize(100, 1400) << QSize(80, 1) << QByteArray("AB") << 1 << 1366;
-    QTest::newRow("zero width") << design << QSize(0, 24) << QByteArray("AB") << 0 << 0;
-    QTest::newRow("zero height") << design << QSize(12, 0) << QByteArray("AB") << 0 << 0;
+    return {
+        {"742 wide", {742, 300}, cell, "A", 60, 155},
+        {"700 wide", {700, 300}, cell, "A", 56, 184},
+        {"x reaching W - 20 exactly", {750, 300}, cell, "A", 61, 155},
+        {"empty text", design, cell, "", 60, 155},
+        {"tab and code 255", design, cell, "A\tB\xFF", 60, 155},
+        {"control codes", design, cell, std::string("\x01" "A\x1F" "B", 4), 60, 155},
+        {"300 characters", design, cell, repeated, 60, 155},
+        {"cells wider than W - 30", {100, 1400}, {80, 1}, "AB", 1, 1366},
+        {"zero width", design, {0, 24}, "AB", 0, 0},
+        {"zero height", design, {12, 0}, "AB", 0, 0},
+    };
     // clang-format on
 }
 
-void CellPreviewTest::cellsAndTextStandInRows() {
-    QFETCH(QSize, preview);
-    QFETCH(QSize, cell);
-    QFETCH(QByteArray, text);
-    QFETCH(int, perRow);
-    QFETCH(int, textTop);
-
-    const QImage picture =
-        PaintedPreview(NumberedCells(cell.width(), cell.height()),
-                       std::string_view(text.constData(), size_t(text.size())), preview);
-    QCOMPARE(picture.size(), preview);
+void CheckRows(const RowsRow& row) {
+    const Size preview = row.preview, cell = row.cell;
+    const int perRow = row.perRow;
+    const Picture picture =
+        PaintedPreview(NumberedCells(cell.width, cell.height), row.text, preview);
+    ASSERT_EQ(picture.Width, preview.width);
+    ASSERT_EQ(picture.Height, preview.height);
 
     Placements expected;
     const auto place = [&](int value, int index, int top) {
-        const QPoint at(10 + index % perRow * cell.width(),
-                        top + index / perRow * (cell.height() + 5));
-        if (at.x() < preview.width() && at.y() < preview.height()) {
+        const Point at{10 + index % perRow * cell.width, top + index / perRow * (cell.height + 5)};
+        if (at.x < preview.width && at.y < preview.height) {
             expected[value].push_back(at);
         }
     };
@@ -113,27 +126,33 @@ void CellPreviewTest::cellsAndTextStandInRows() {
         for (int k = 0; k < CellCount; ++k) {
             place(k, k, 10);
         }
-        for (int i = 0; i < text.size(); ++i) {
-            const int code = static_cast<unsigned char>(text[i]);
-            place(code < 32 ? 0 : code - 32, i, textTop);
+        for (size_t i = 0; i < row.text.size(); ++i) {
+            const int code = static_cast<unsigned char>(row.text[i]);
+            place(code < 32 ? 0 : code - 32, int(i), row.textTop);
         }
     }
     for (auto& [value, corners] : expected) {
-        std::sort(corners.begin(), corners.end(), [](const QPoint& a, const QPoint& b) {
-            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+        std::sort(corners.begin(), corners.end(), [](const Point& a, const Point& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
         });
     }
-    QCOMPARE(Read(picture), expected);
+    ASSERT_EQ(Read(picture), expected);
 
     // Every cell is drawn whole where it stands, up to the preview's edges.
     for (const auto& [value, corners] : expected) {
-        for (const QPoint& at : corners) {
-            const int right = std::min(at.x() + cell.width(), preview.width()) - 1;
-            const int bottom = std::min(at.y() + cell.height(), preview.height()) - 1;
-            QCOMPARE(qGray(picture.pixel(right, bottom)), value);
+        for (const Point& at : corners) {
+            const int right = std::min(at.x + cell.width, preview.width) - 1;
+            const int bottom = std::min(at.y + cell.height, preview.height) - 1;
+            ASSERT_EQ(Gray(picture.Pixel(right, bottom)), value) << "the cell at " << at;
         }
     }
 }
 
-QTEST_GUILESS_MAIN(CellPreviewTest)
-#include "test_cell_preview.moc"
+} // namespace
+
+TEST(CellPreview, CellsAndTextStandInRows) {
+    for (const RowsRow& row : RowsRows()) {
+        SCOPED_TRACE(row.name);
+        CheckRows(row);
+    }
+}

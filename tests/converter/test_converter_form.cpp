@@ -17,6 +17,7 @@
 #include "platform/widgets/TfrxFontComboBox.h"
 #include "text/FontFamilies.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFontInfo>
@@ -42,6 +43,13 @@ private slots:
     void startUpState();
     void controlsStandWhereTheLayoutSays_data();
     void controlsStandWhereTheLayoutSays();
+    void tabOrder();
+    void shortcutsWorkWhereverTheFocusIs_data();
+    void shortcutsWorkWhereverTheFocusIs();
+    void saveShortcutWaitsForSizesThatCanBeSaved();
+    void tooltipsNameTheShortcuts();
+    void typedFaceNameGoesOnThroughSpaces_data();
+    void typedFaceNameGoesOnThroughSpaces();
     void everyChangeRebuilds_data();
     void everyChangeRebuilds();
     void sizeTextsThatAreNoNumbersDisableSave_data();
@@ -189,6 +197,172 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays() {
         QVERIFY(button->autoRaise());
         QCOMPARE(button->isCheckable(), caption.size() == 1);
     }
+}
+
+namespace {
+
+// The places the focus takes in Tab order, from the start.
+QList<QWidget*> FocusPlaces(const TForm1& form) {
+    return {form.frxFontComboBox1, form.HeightComboBox, form.SpacingComboBox, form.TestStrComboBox};
+}
+
+// The buttons whose shortcut toggles them, and the other two with the dialog each opens.
+TSpeedButton* ToggleOf(const TForm1& form, const QString& name) {
+    return form.findChild<TSpeedButton*>(name);
+}
+
+} // namespace
+
+// Only the face, the two sizes and the test text take the focus, in this order; the buttons
+// are reached by their shortcuts.
+void ConverterFormTest::tabOrder() {
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    const QList<QWidget*> places = FocusPlaces(form);
+    QCOMPARE(QApplication::focusWidget(), places[0]);
+    for (int i = 1; i <= places.size(); ++i) {
+        PressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), places[i % places.size()]);
+    }
+    for (int i = places.size() - 1; i >= 0; --i) {
+        PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), places[i]);
+    }
+}
+
+void ConverterFormTest::shortcutsWorkWhereverTheFocusIs_data() {
+    QTest::addColumn<int>("tabs");     // from the face box, where the focus starts
+    QTest::addColumn<QString>("keys"); // as QKeySequence reads them
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("dialog"); // the caption of the dialog the keys open
+    const QStringList places = {"face", "height", "width", "test text"};
+    const std::tuple<const char*, const char*, const char*> shortcuts[] = {
+        {"Ctrl+B", "BoldButton", ""},      {"Ctrl+I", "ItalButton", ""},
+        {"Ctrl+U", "UnderlineButton", ""}, {"Ctrl+T", "StrikeoutButton", ""},
+        {"Ctrl+S", "", "Save Font To"},    {"F1", "", "About"}};
+    for (int tabs = 0; tabs < places.size(); ++tabs) {
+        for (const auto& [keys, toggle, dialog] : shortcuts) {
+            QTest::addRow("%s in the %s box", keys, qPrintable(places[tabs]))
+                << tabs << keys << toggle << dialog;
+        }
+    }
+}
+
+// Each key does its button's job wherever the focus is, and the text of the box with the
+// focus stays as it was (Ctrl+U deletes a line edit's text, elsewhere).
+void ConverterFormTest::shortcutsWorkWhereverTheFocusIs() {
+    QFETCH(int, tabs);
+    QFETCH(QString, keys);
+    QFETCH(QString, toggle);
+    QFETCH(QString, dialog);
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    for (int i = 0; i < tabs; ++i) {
+        PressKey(Qt::Key_Tab);
+    }
+    auto* focused = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QCOMPARE(focused, FocusPlaces(form)[tabs]);
+    const QString text = focused->currentText();
+    RebuildCounter counter(&form);
+
+    QString caption;
+    ModalDriver driver;
+    if (!dialog.isEmpty()) {
+        driver.Then<QDialog>([&caption](QDialog* opened) {
+            caption = opened->windowTitle();
+            opened->reject();
+        });
+    }
+    QTest::keySequence(focused, QKeySequence(keys));
+    if (!toggle.isEmpty()) {
+        QTRY_VERIFY(ToggleOf(form, toggle)->Down());
+        QTRY_COMPARE(counter.Count, 1);
+        CellSettings settings = StartSettings(form);
+        settings.Bold = toggle == "BoldButton";
+        settings.Italic = toggle == "ItalButton";
+        settings.Underline = toggle == "UnderlineButton";
+        settings.Strikeout = toggle == "StrikeoutButton";
+        CompareWithOneRebuild(form, settings);
+    }
+    QTRY_VERIFY(driver.Done());
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(caption, dialog);
+    QCOMPARE(focused->currentText(), text);
+    QCOMPARE(form.focusWidget(), focused); // where the focus comes back once a dialog is gone
+}
+
+// Ctrl+S is "Save to File", so it saves nothing while the button is disabled.
+void ConverterFormTest::saveShortcutWaitsForSizesThatCanBeSaved() {
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    TypeInto(form.HeightComboBox, "abc");
+    QTRY_VERIFY(!form.SpeedButton1->isEnabled());
+    {
+        ModalDriver noModal;
+        PressKey(Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(200); // the pressed button's click would come within it
+        QCOMPARE(noModal.Unexpected, QStringList());
+    }
+    TypeInto(form.HeightComboBox, "24");
+    QTRY_VERIFY(form.SpeedButton1->isEnabled());
+    ModalDriver driver;
+    QString caption;
+    driver.Then<QDialog>([&caption](QDialog* opened) {
+        caption = opened->windowTitle();
+        opened->reject();
+    });
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(driver.Done());
+    QCOMPARE(caption, "Save Font To");
+}
+
+void ConverterFormTest::tooltipsNameTheShortcuts() {
+    const TForm1 form;
+    const std::pair<const TSpeedButton*, QString> tips[] = {
+        {form.BoldButton, "Bold (Ctrl+B)"},           {form.ItalButton, "Italic (Ctrl+I)"},
+        {form.UnderlineButton, "Underline (Ctrl+U)"}, {form.StrikeoutButton, "Strikeout (Ctrl+T)"},
+        {form.SpeedButton1, "Save to File (Ctrl+S)"}, {form.SpeedButton2, "About (F1)"}};
+    for (const auto& [button, tip] : tips) {
+        QCOMPARE(button->toolTip(), tip);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+    // The captions stay.
+    QCOMPARE(form.BoldButton->text(), "B");
+    QCOMPARE(form.StrikeoutButton->text(), "S");
+    QCOMPARE(form.SpeedButton1->text(), "Save to File");
+    QCOMPARE(form.SpeedButton2->text(), "");
+}
+
+void ConverterFormTest::typedFaceNameGoesOnThroughSpaces_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Cantarell L") << "Cantarell L"
+                                 << "Cantarell Light";
+    QTest::newRow("DejaVu Sans M") << "DejaVu Sans M"
+                                   << "DejaVu Sans Mono";
+    QTest::newRow("lower case") << "dejavu sans c"
+                                << "DejaVu Sans Condensed";
+    QTest::newRow("a space last") << "Liberation "
+                                  << "Liberation Mono";
+}
+
+// Typed into the closed face list, a name goes on through its spaces: a space is part of it
+// and does not open the list.
+void ConverterFormTest::typedFaceNameGoesOnThroughSpaces() {
+    QFETCH(QString, typed);
+    QFETCH(QString, face);
+    TForm1 form;
+    QVERIFY(ShowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form.frxFontComboBox1);
+    RebuildCounter counter(&form);
+    QTest::keyClicks(form.frxFontComboBox1, typed);
+    QVERIFY(!form.frxFontComboBox1->view()->isVisible());
+    QCOMPARE(form.frxFontComboBox1->Text(), face);
+    QTRY_VERIFY(counter.Count > 0);
+    QCoreApplication::processEvents();
+    CellSettings settings = StartSettings(form);
+    settings.Face = face.toStdString();
+    CompareWithOneRebuild(form, settings);
 }
 
 namespace {
@@ -564,6 +738,10 @@ void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
         {form.Label2->text(), "[Height]"},
         {form.Label3->text(), "[Char Width]"},
         {form.SpeedButton1->text(), "[Save to File]"},
+        // The names of the keys as Qt translates them.
+        {form.BoldButton->toolTip(), "[[Bold] ([Ctrl][+]B)]"},
+        {form.SpeedButton1->toolTip(), "[[Save to File] ([Ctrl][+]S)]"},
+        {form.SpeedButton2->toolTip(), "[[About] ([F1])]"},
         {form.Label4->text(), "[Preview]"},
         {form.SaveDialog1.Title, "[Save Font To]"},
         {form.SaveDialog1.Filter, "[Font Files (*.gdf)|*.gdf|All Files (*.*)|*.*]"},

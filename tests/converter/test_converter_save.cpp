@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace gdf::gdfont;
 using namespace gdf::platform;
 using namespace gdf::text;
@@ -24,10 +26,13 @@ private slots:
     void cleanup();
     void savedFileHoldsEveryCell_data();
     void savedFileHoldsEveryCell();
+    void zeroSizeFileIsWrittenWithAWarning_data();
+    void zeroSizeFileIsWrittenWithAWarning();
     void cancelWritesNothing();
     void nameWithoutExtensionEndsInGdf();
     void replacingAFileIsAskedFirst();
     void unwritableFolderShowsTheErrorBox();
+    void failedSaveReopensInTheLastSaveFolder();
 
 private:
     std::unique_ptr<TForm1> FForm;
@@ -112,6 +117,58 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QCOMPARE(proposed, path);
 }
 
+void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("why");
+    const QString rule = " Only the lowest 8 bits of a size count, so 0 and 256 alike are 0. "
+                         "Choose a height and a char width from 1 to 255 and save the file again.";
+    const QString high = "The height \"%1\" gives cells 0 pixels high.";
+    const QString wide = "The char width \"%1\" gives cells 0 pixels wide.";
+    QTest::newRow("height 256") << "256"
+                                << "12" << 12 << 0 << high.arg("256") + rule;
+    QTest::newRow("height 0") << "0"
+                              << "12" << 12 << 0 << high.arg("0") + rule;
+    QTest::newRow("width 0x100") << "24"
+                                 << "0x100" << 0 << 24 << wide.arg("0x100") + rule;
+    QTest::newRow("both 0") << "0"
+                            << "0" << 0 << 0 << high.arg("0") + ' ' + wide.arg("0") + rule;
+}
+
+// The file holds the header alone, which PHP refuses; it is written, and the box says so.
+void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QString, why);
+    TypeInto(FForm->HeightComboBox, height);
+    TypeInto(FForm->SpacingComboBox, width);
+    QTRY_COMPARE(FForm->Cells()->front()->Height(), h);
+    QTRY_COMPARE(FForm->Cells()->front()->Width(), w);
+    QVERIFY(FForm->SpeedButton1->isEnabled());
+
+    ShownBox shown;
+    WhenModal<QMessageBox>(NoteAndPressOk(shown));
+    const QString path = FFolder->filePath("empty.gdf");
+    SaveAs(*FForm, path);
+    QTRY_VERIFY(!shown.text.isEmpty());
+    QCOMPARE(shown.text, QString("The font file was written, but its cells are %1 x %2 pixels: it "
+                                 "holds no characters, and PHP's imageloadfont() will not load "
+                                 "it.\n\n")
+                                 .arg(w)
+                                 .arg(h) +
+                             why);
+    QCOMPARE(shown.icon, QMessageBox::Warning);
+    QCOMPARE(shown.caption, "Tavrel");
+    QCOMPARE(shown.buttons, QMessageBox::Ok);
+    QCOMPARE(QFileInfo(path).size(), 16);
+    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).header,
+             (GdFontHeader{224, 32, w, h}));
+}
+
 void ConverterSaveTest::cancelWritesNothing() {
     SaveAs(*FForm, QString());
     QCoreApplication::processEvents();
@@ -173,6 +230,50 @@ void ConverterSaveTest::unwritableFolderShowsTheErrorBox() {
     QVERIFY(FForm->SpeedButton1->isEnabled());
     SaveAs(*FForm, FFolder->filePath("next.gdf"));
     QTRY_VERIFY(QFile::exists(FFolder->filePath("next.gdf")));
+}
+
+// After a save that failed (a name that is a named pipe's, which no font file replaces), the
+// dialog proposes that name again in the folder of the last save that worked.
+void ConverterSaveTest::failedSaveReopensInTheLastSaveFolder() {
+    SaveAs(*FForm, FFolder->filePath("worked.gdf"));
+    QTRY_VERIFY(QFile::exists(FFolder->filePath("worked.gdf")));
+    QTemporaryDir failed;
+    const QString pipe = failed.filePath("pipe.gdf");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ShownBox error;
+    {
+        // Typed into the focused name field, which then takes the proposed file's selection
+        // away.
+        ModalDriver driver;
+        driver
+            .Then<QFileDialog>([&](QFileDialog* dialog) {
+                auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
+                field->setText(pipe);
+                QTest::keyClick(field, Qt::Key_Return);
+            })
+            .Then<QMessageBox>([](QMessageBox* question) {
+                QVERIFY2(question->text().startsWith("pipe.gdf already exists"),
+                         qPrintable(question->text()));
+                question->button(QMessageBox::Yes)->click();
+            })
+            .Then<QMessageBox>(NoteAndPressOk(error));
+        QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+        QTRY_VERIFY(driver.Done());
+        QCOMPARE(driver.Unexpected, QStringList());
+    }
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY2(error.text.contains('"' + pipe + '"'), qPrintable(error.text));
+
+    QString folder, name;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(FForm->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(folder, FFolder->path());
+    QCOMPARE(name, "pipe.gdf");
 }
 
 int main(int argc, char** argv) {

@@ -1,13 +1,15 @@
+#include "FileFixtures.h"
 #include "PhpGd.h"
 #include "RunInChild.h"
-#include "TestFiles.h"
+#include "TestStrings.h"
 #include "gdfont/GdFont.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -15,253 +17,305 @@ using namespace gdf::gdfont;
 
 namespace {
 
-QByteArray Hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
-
 // n bytes of ink and background, with a 1 at every third position.
-QByteArray Cells(qsizetype n) {
-    QByteArray bytes(n, '\0');
-    for (qsizetype i = 0; i < n; i += 3) {
+std::string Cells(size_t n) {
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; i += 3) {
         bytes[i] = 1;
     }
     return bytes;
 }
 
-std::span<const uint8_t> Bytes(const QByteArray& bytes) {
-    return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+std::span<const uint8_t> Bytes(const std::string& bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
-QByteArray FromSpan(std::span<const uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
+std::string FromSpan(std::span<const uint8_t> bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-const QByteArray OneCell = Hex("01000000 41000000 02000000 03000000");
+int Swapped(int value) {
+    return int(__builtin_bswap32(uint32_t(value)));
+}
 
-} // namespace
+const std::string OneCell = FromHex("01000000 41000000 02000000 03000000");
 
-class GdFontTest : public QObject {
-    Q_OBJECT
+using Header = std::array<int, 4>;
 
-private slots:
-    void check_data() { samples(); }
-    void check();
-    void parse_data() { samples(); }
-    void parse();
-    void php_data() { samples(); }
-    void php();
-    void checkFile_data() { samples(); }
-    void checkFile();
-    void accessors();
-    void load_data();
-    void load();
-
-private:
-    void samples();
+// A sample with the verdict PHP's imageloadfont() gives; Php holds PHP to it.
+struct Sample {
+    const char* name;
+    std::string bytes;
+    std::string reason; // empty: loads
+    Header header;
+    bool swapped;
+    int64_t expectedLength;
+    std::string values;
 };
 
-// Every sample with the verdict PHP's imageloadfont() gives; php() holds PHP to it.
-void GdFontTest::samples() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason"); // empty: loads
-    QTest::addColumn<QList<int>>("header");
-    QTest::addColumn<bool>("swapped");
-    QTest::addColumn<qint64>("expectedLength");
-    QTest::addColumn<QByteArray>("values");
-
-    const QByteArray zeroOne = Hex("0001");
-    QTest::newRow("one cell of 2 x 3") << OneCell + Hex("000101 010000") << ""
-                                       << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
-    QTest::newRow("224 cells of 12 x 24")
-        << Hex("E0000000 20000000 0C000000 18000000") + Cells(64512) << ""
-        << QList<int>{224, 32, 12, 24} << false << qint64(64528) << zeroOne;
-    QTest::newRow("other byte values load too")
-        << Hex("01000000 20000000 02000000 02000000 000102FF") << "" << QList<int>{1, 32, 2, 2}
-        << false << qint64(20) << Hex("000102FF");
-    QTest::newRow("empty") << QByteArray() << "0 bytes, shorter than the 16-byte header"
-                           << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
-    QTest::newRow("15 bytes") << OneCell.left(15) << "15 bytes, shorter than the 16-byte header"
-                              << QList<int>{0, 0, 0, 0} << false << qint64(-1) << QByteArray();
-    QTest::newRow("zero nchars") << Hex("00000000 20000000 02000000 03000000 000000")
-                                 << "nchars is 0, must be positive" << QList<int>{0, 32, 2, 3}
-                                 << false << qint64(-1) << Hex("00");
-    QTest::newRow("negative nchars")
-        << Hex("FFFFFFFF 20000000 02000000 03000000") << "nchars is -1, must be positive"
-        << QList<int>{-1, 32, 2, 3} << false << qint64(-1) << QByteArray();
-    QTest::newRow("zero width: the header alone")
-        << Hex("E0000000 20000000 00000000 18000000") << "w is 0, must be positive"
-        << QList<int>{224, 32, 0, 24} << false << qint64(-1) << QByteArray();
-    QTest::newRow("zero height") << Hex("E0000000 20000000 0C000000 00000000")
-                                 << "h is 0, must be positive" << QList<int>{224, 32, 12, 0}
-                                 << false << qint64(-1) << QByteArray();
-    QTest::newRow("nchars * w * h of 2^31")
-        << Hex("00000040 20000000 02000000 01000000")
-        << "nchars * w * h (1073741824 * 2 * 1) is more than 2147483647"
-        << QList<int>{1073741824, 32, 2, 1} << false << qint64(-1) << QByteArray();
-    QTest::newRow("nchars * w * h of 2^32 (2^16 * 2^16 * 1)")
-        << Hex("00000100 20000000 00000100 01000000")
-        << "nchars * w * h (65536 * 65536 * 1) is more than 2147483647"
-        << QList<int>{65536, 32, 65536, 1} << false << qint64(-1) << QByteArray();
-    QTest::newRow("nchars * w * h of 2147483647 without the cells")
-        << Hex("FFFFFF7F 20000000 01000000 01000000")
-        << "0 bytes of cell data, header promises 2147483647" << QList<int>{2147483647, 32, 1, 1}
-        << false << qint64(2147483663) << QByteArray();
-    QTest::newRow("short body") << OneCell + Hex("0001010100")
-                                << "5 bytes of cell data, header promises 6"
-                                << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
-    QTest::newRow("trailing byte, not counted as cell data")
-        << OneCell + Hex("000101010000 07") << "7 bytes of cell data, header promises 6"
-        << QList<int>{1, 65, 2, 3} << false << qint64(22) << zeroOne;
-    QTest::newRow("trailing byte after cell data longer than one read")
-        << Hex("01000000 20000000 2C010000 2C010000") + Cells(90000) + Hex("07")
-        << "90001 bytes of cell data, header promises 90000" << QList<int>{1, 32, 300, 300} << false
-        << qint64(90016) << zeroOne;
-    QTest::newRow("big-endian header of 224 cells of 12 x 24")
-        << Hex("000000E0 00000020 0000000C 00000018") + Cells(64512)
-        << "nchars is -536870912, must be positive"
-        << QList<int>{-536870912, 536870912, 201326592, 402653184} << true << qint64(-1) << zeroOne;
-    QTest::newRow("big-endian header of one cell of 2 x 3")
-        << Hex("00000001 00000041 00000002 00000003 000101010000")
-        << "nchars * w * h (16777216 * 33554432 * 50331648) is more than 2147483647"
-        << QList<int>{16777216, 1090519040, 33554432, 50331648} << true << qint64(-1) << zeroOne;
+std::vector<Sample> Samples() {
+    const std::string zeroOne = FromHex("0001");
+    return {
+        {"one cell of 2 x 3",
+         OneCell + FromHex("000101 010000"),
+         "",
+         {1, 65, 2, 3},
+         false,
+         22,
+         zeroOne},
+        {"224 cells of 12 x 24",
+         FromHex("E0000000 20000000 0C000000 18000000") + Cells(64512),
+         "",
+         {224, 32, 12, 24},
+         false,
+         64528,
+         zeroOne},
+        {"other byte values load too",
+         FromHex("01000000 20000000 02000000 02000000 000102FF"),
+         "",
+         {1, 32, 2, 2},
+         false,
+         20,
+         FromHex("000102FF")},
+        {"empty", "", "0 bytes, shorter than the 16-byte header", {0, 0, 0, 0}, false, -1, ""},
+        {"15 bytes",
+         OneCell.substr(0, 15),
+         "15 bytes, shorter than the 16-byte header",
+         {0, 0, 0, 0},
+         false,
+         -1,
+         ""},
+        {"zero nchars",
+         FromHex("00000000 20000000 02000000 03000000 000000"),
+         "nchars is 0, must be positive",
+         {0, 32, 2, 3},
+         false,
+         -1,
+         FromHex("00")},
+        {"negative nchars",
+         FromHex("FFFFFFFF 20000000 02000000 03000000"),
+         "nchars is -1, must be positive",
+         {-1, 32, 2, 3},
+         false,
+         -1,
+         ""},
+        {"zero width: the header alone",
+         FromHex("E0000000 20000000 00000000 18000000"),
+         "w is 0, must be positive",
+         {224, 32, 0, 24},
+         false,
+         -1,
+         ""},
+        {"zero height",
+         FromHex("E0000000 20000000 0C000000 00000000"),
+         "h is 0, must be positive",
+         {224, 32, 12, 0},
+         false,
+         -1,
+         ""},
+        {"nchars * w * h of 2^31",
+         FromHex("00000040 20000000 02000000 01000000"),
+         "nchars * w * h (1073741824 * 2 * 1) is more than 2147483647",
+         {1073741824, 32, 2, 1},
+         false,
+         -1,
+         ""},
+        {"nchars * w * h of 2^32 (2^16 * 2^16 * 1)",
+         FromHex("00000100 20000000 00000100 01000000"),
+         "nchars * w * h (65536 * 65536 * 1) is more than 2147483647",
+         {65536, 32, 65536, 1},
+         false,
+         -1,
+         ""},
+        {"nchars * w * h of 2147483647 without the cells",
+         FromHex("FFFFFF7F 20000000 01000000 01000000"),
+         "0 bytes of cell data, header promises 2147483647",
+         {2147483647, 32, 1, 1},
+         false,
+         2147483663,
+         ""},
+        {"short body",
+         OneCell + FromHex("0001010100"),
+         "5 bytes of cell data, header promises 6",
+         {1, 65, 2, 3},
+         false,
+         22,
+         zeroOne},
+        {"trailing byte, not counted as cell data",
+         OneCell + FromHex("000101010000 07"),
+         "7 bytes of cell data, header promises 6",
+         {1, 65, 2, 3},
+         false,
+         22,
+         zeroOne},
+        {"trailing byte after cell data longer than one read",
+         FromHex("01000000 20000000 2C010000 2C010000") + Cells(90000) + FromHex("07"),
+         "90001 bytes of cell data, header promises 90000",
+         {1, 32, 300, 300},
+         false,
+         90016,
+         zeroOne},
+        {"big-endian header of 224 cells of 12 x 24",
+         FromHex("000000E0 00000020 0000000C 00000018") + Cells(64512),
+         "nchars is -536870912, must be positive",
+         {-536870912, 536870912, 201326592, 402653184},
+         true,
+         -1,
+         zeroOne},
+        {"big-endian header of one cell of 2 x 3",
+         FromHex("00000001 00000041 00000002 00000003 000101010000"),
+         "nchars * w * h (16777216 * 33554432 * 50331648) is more than 2147483647",
+         {16777216, 1090519040, 33554432, 50331648},
+         true,
+         -1,
+         zeroOne},
+    };
 }
 
-void GdFontTest::check() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QFETCH(QList<int>, header);
-    QFETCH(bool, swapped);
-    QFETCH(qint64, expectedLength);
-    QFETCH(QByteArray, values);
-
-    const GdFontReport report = InspectBytes(Bytes(bytes));
-    QCOMPARE(QString::fromStdString(report.reason), reason);
-    QCOMPARE(report.loadableByPhp, reason.isEmpty());
-    QCOMPARE(report.HasHeader(), bytes.size() >= 16);
+void CheckSample(const Sample& sample) {
+    const GdFontReport report = InspectBytes(Bytes(sample.bytes));
+    ASSERT_EQ(report.reason, sample.reason);
+    ASSERT_EQ(report.loadableByPhp, sample.reason.empty());
+    ASSERT_EQ(report.HasHeader(), sample.bytes.size() >= 16);
     const GdFontHeader& read = report.header;
-    QCOMPARE((QList<int>{read.nchars, read.offset, read.w, read.h}), header);
+    ASSERT_EQ((Header{read.nchars, read.offset, read.w, read.h}), sample.header);
     const GdFontHeader& back = report.swappedHeader;
-    QCOMPARE((QList<int>{qbswap(back.nchars), qbswap(back.offset), qbswap(back.w), qbswap(back.h)}),
-             header);
-    QCOMPARE(report.looksByteSwapped, swapped);
-    QCOMPARE(report.expectedLength, expectedLength);
-    QCOMPARE(report.actualLength, bytes.size());
-    QCOMPARE(FromSpan(report.cellByteValues), values);
-    QCOMPARE(report.OnlyZeroAndOne(), values.count('\0') + values.count('\1') == values.size());
+    ASSERT_EQ(
+        (Header{Swapped(back.nchars), Swapped(back.offset), Swapped(back.w), Swapped(back.h)}),
+        sample.header);
+    ASSERT_EQ(report.looksByteSwapped, sample.swapped);
+    ASSERT_EQ(report.expectedLength, sample.expectedLength);
+    ASSERT_EQ(report.actualLength, int64_t(sample.bytes.size()));
+    ASSERT_EQ(FromSpan(report.cellByteValues), sample.values);
+    const auto zerosAndOnes = std::count(sample.values.begin(), sample.values.end(), '\0') +
+                              std::count(sample.values.begin(), sample.values.end(), '\1');
+    ASSERT_EQ(report.OnlyZeroAndOne(), zerosAndOnes == std::ssize(sample.values));
 }
 
-void GdFontTest::parse() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QFETCH(QList<int>, header);
-
+void ParseSample(const Sample& sample) {
     try {
-        const GdFont font = GdFont::Parse(Bytes(bytes));
-        QVERIFY2(reason.isEmpty(), "accepted a file PHP rejects");
+        const GdFont font = GdFont::Parse(Bytes(sample.bytes));
+        ASSERT_TRUE(sample.reason.empty()) << "accepted a file PHP rejects";
         const GdFontHeader& read = font.Header();
-        QCOMPARE((QList<int>{read.nchars, read.offset, read.w, read.h}), header);
-        QCOMPARE(font.CellCount(), read.nchars);
-        const qsizetype size = read.w * read.h;
+        ASSERT_EQ((Header{read.nchars, read.offset, read.w, read.h}), sample.header);
+        ASSERT_EQ(font.CellCount(), read.nchars);
+        const size_t size = size_t(read.w) * size_t(read.h);
         for (int i = 0; i < font.CellCount(); ++i) {
-            QCOMPARE(FromSpan(font.Cell(i)), bytes.mid(16 + i * size, size));
+            ASSERT_EQ(FromSpan(font.Cell(i)), sample.bytes.substr(16 + size_t(i) * size, size));
         }
     } catch (const EGdFontError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), reason);
+        ASSERT_EQ(std::string(error.what()), sample.reason);
     }
 }
 
-void GdFontTest::php() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QFETCH(QList<int>, header);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("sample.gdf");
-    QVERIFY(WriteFile(path, bytes));
+void PhpSample(const Sample& sample) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("sample.gdf");
+    ASSERT_TRUE(WriteFile(path, sample.bytes));
     const PhpFont php = PhpLoadFont(path);
-    const QString verdict = php.loaded ? QString("%1x%2").arg(php.w).arg(php.h) : "rejected";
-    const QString expected =
-        reason.isEmpty() ? QString("%1x%2").arg(header[2]).arg(header[3]) : "rejected";
-    QCOMPARE(verdict, expected);
+    const auto size = [](int w, int h) { return std::to_string(w) + 'x' + std::to_string(h); };
+    const std::string verdict = php.loaded ? size(php.w, php.h) : "rejected";
+    const std::string expected =
+        sample.reason.empty() ? size(sample.header[2], sample.header[3]) : "rejected";
+    ASSERT_EQ(verdict, expected);
 }
 
-void GdFontTest::checkFile() {
-    QFETCH(QByteArray, bytes);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("sample.gdf");
-    QVERIFY(WriteFile(path, bytes));
-    QVERIFY(InspectFile(path.toStdString()) == InspectBytes(Bytes(bytes)));
+void CheckFileSample(const Sample& sample) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("sample.gdf");
+    ASSERT_TRUE(WriteFile(path, sample.bytes));
+    ASSERT_TRUE(InspectFile(path) == InspectBytes(Bytes(sample.bytes)));
 }
 
-void GdFontTest::accessors() {
+void ForEachSample(void (*check)(const Sample&)) {
+    for (const Sample& sample : Samples()) {
+        SCOPED_TRACE(sample.name);
+        check(sample);
+    }
+}
+
+} // namespace
+
+TEST(GdFont, Check) {
+    ForEachSample(CheckSample);
+}
+
+TEST(GdFont, Parse) {
+    ForEachSample(ParseSample);
+}
+
+TEST(GdFont, Php) {
+    ForEachSample(PhpSample);
+}
+
+TEST(GdFont, CheckFile) {
+    ForEachSample(CheckFileSample);
+}
+
+TEST(GdFont, Accessors) {
     // Cell 0 has ink at its top-left pixel; cell 1 at (0, 1) and (1, 2).
-    const QByteArray bytes = Hex("02000000 41000000 02000000 03000000 010000000000 000001000001");
+    const std::string bytes =
+        FromHex("02000000 41000000 02000000 03000000 010000000000 000001000001");
     const GdFont font = GdFont::Parse(Bytes(bytes));
-    QCOMPARE(font.Pixel(0, 0, 0), 1);
-    QCOMPARE(font.Pixel(0, 1, 0), 0);
-    QCOMPARE(font.Pixel(1, 0, 1), 1);
-    QCOMPARE(font.Pixel(1, 1, 0), 0);
-    QCOMPARE(font.Pixel(1, 1, 2), 1);
-    QVERIFY(!font.HasCode(64));
-    QVERIFY(font.HasCode(65));
-    QVERIFY(font.HasCode(66));
-    QVERIFY(!font.HasCode(67));
-    QCOMPARE(font.CellForCode(66).data(), font.Cell(1).data());
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Cell(2));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Cell(-1));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Pixel(0, 2, 0));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.Pixel(0, 0, 3));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, font.CellForCode(67));
+    EXPECT_EQ(font.Pixel(0, 0, 0), 1);
+    EXPECT_EQ(font.Pixel(0, 1, 0), 0);
+    EXPECT_EQ(font.Pixel(1, 0, 1), 1);
+    EXPECT_EQ(font.Pixel(1, 1, 0), 0);
+    EXPECT_EQ(font.Pixel(1, 1, 2), 1);
+    EXPECT_FALSE(font.HasCode(64));
+    EXPECT_TRUE(font.HasCode(65));
+    EXPECT_TRUE(font.HasCode(66));
+    EXPECT_FALSE(font.HasCode(67));
+    EXPECT_EQ(font.CellForCode(66).data(), font.Cell(1).data());
+    EXPECT_THROW((void)font.Cell(2), std::out_of_range);
+    EXPECT_THROW((void)font.Cell(-1), std::out_of_range);
+    EXPECT_THROW((void)font.Pixel(0, 2, 0), std::out_of_range);
+    EXPECT_THROW((void)font.Pixel(0, 0, 3), std::out_of_range);
+    EXPECT_THROW((void)font.CellForCode(67), std::out_of_range);
 
-    const GdFont last = GdFont::Parse(Bytes(Hex("01000000 FFFFFF7F 01000000 01000000 01")));
-    QVERIFY(last.HasCode(2147483647));
-    QVERIFY(!last.HasCode(2147483646));
-    QCOMPARE(last.CellForCode(2147483647)[0], 1);
+    const GdFont last = GdFont::Parse(Bytes(FromHex("01000000 FFFFFF7F 01000000 01000000 01")));
+    EXPECT_TRUE(last.HasCode(2147483647));
+    EXPECT_FALSE(last.HasCode(2147483646));
+    EXPECT_EQ(last.CellForCode(2147483647)[0], 1);
 
     // The codes of a font at the end of the int range run past it.
-    const GdFont beyond = GdFont::Parse(Bytes(Hex("02000000 FFFFFF7F 01000000 01000000 0001")));
-    QVERIFY(beyond.HasCode(2147483648));
-    QVERIFY(!beyond.HasCode(2147483649));
-    QCOMPARE(beyond.CellForCode(2147483648)[0], 1);
+    const GdFont beyond = GdFont::Parse(Bytes(FromHex("02000000 FFFFFF7F 01000000 01000000 0001")));
+    EXPECT_TRUE(beyond.HasCode(2147483648));
+    EXPECT_FALSE(beyond.HasCode(2147483649));
+    EXPECT_EQ(beyond.CellForCode(2147483648)[0], 1);
 }
 
-void GdFontTest::load_data() {
-    QTest::addColumn<QString>("file"); // in the test's folder, %1 below
-    QTest::addColumn<QString>("outcome");
+namespace {
 
-    QTest::newRow("good") << "good.gdf"
-                          << "loaded 1 cells of 2 x 3";
-    QTest::newRow("missing")
-        << "none.gdf"
-        << "Cannot open GD font file \"%1/none.gdf\". No such file or directory";
-    QTest::newRow("directory") << "folder.gdf"
-                               << "Cannot open GD font file \"%1/folder.gdf\". Is a directory";
-    QTest::newRow("unreadable") << "secret.gdf"
-                                << "Cannot open GD font file \"%1/secret.gdf\". Permission denied";
-    QTest::newRow("bad content")
-        << "short.gdf"
-        << "GD font file \"%1/short.gdf\": 5 bytes of cell data, header promises 6";
-}
+struct LoadRow {
+    const char* name;
+    std::string file; // in the test's folder, %1 below
+    std::string outcome;
+};
+
+const LoadRow LoadRows[] = {
+    {"good", "good.gdf", "loaded 1 cells of 2 x 3"},
+    {"missing", "none.gdf", "Cannot open GD font file \"%1/none.gdf\". No such file or directory"},
+    {"directory", "folder.gdf", "Cannot open GD font file \"%1/folder.gdf\". Is a directory"},
+    {"unreadable", "secret.gdf", "Cannot open GD font file \"%1/secret.gdf\". Permission denied"},
+    {"bad content", "short.gdf",
+     "GD font file \"%1/short.gdf\": 5 bytes of cell data, header promises 6"},
+};
 
 // In a child, as nobody when the tests run as root, so that the unreadable file is unreadable.
-void GdFontTest::load() {
-    QFETCH(QString, file);
-    QFETCH(QString, outcome);
+void CheckLoad(const LoadRow& row) {
+    TemporaryFolder tempDir;
+    ASSERT_TRUE(tempDir.Valid());
+    const std::string base = CanonicalPath(tempDir.Path());
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(base + "/good.gdf", OneCell + FromHex("000101010000")));
+    ASSERT_TRUE(WriteFile(base + "/short.gdf", OneCell + FromHex("0001010100")));
+    ASSERT_TRUE(WriteFile(base + "/secret.gdf", OneCell + FromHex("000101010000"), 0));
+    ASSERT_EQ(mkdir((base + "/folder.gdf").c_str(), 0777), 0);
 
-    QTemporaryDir tempDir;
-    QVERIFY(tempDir.isValid());
-    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
-    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
-    QVERIFY(WriteFile(base + "/good.gdf", OneCell + Hex("000101010000")));
-    QVERIFY(WriteFile(base + "/short.gdf", OneCell + Hex("0001010100")));
-    QVERIFY(WriteFile(base + "/secret.gdf", OneCell + Hex("000101010000"), 0));
-    QVERIFY(QDir(base).mkdir("folder.gdf"));
-
-    const std::string path = (base + "/" + file).toStdString();
+    const std::string path = base + "/" + row.file;
     const std::string result = RunInChild([&]() -> std::string {
         try {
             const GdFont font = GdFont::Load(path);
@@ -271,8 +325,14 @@ void GdFontTest::load() {
             return error.what();
         }
     });
-    QCOMPARE(QString::fromStdString(result), outcome.replace("%1", base));
+    ASSERT_EQ(result, ReplaceAll(row.outcome, "%1", base));
 }
 
-QTEST_GUILESS_MAIN(GdFontTest)
-#include "test_gdfont_reader.moc"
+} // namespace
+
+TEST(GdFont, Load) {
+    for (const LoadRow& row : LoadRows) {
+        SCOPED_TRACE(row.name);
+        CheckLoad(row);
+    }
+}

@@ -1,19 +1,20 @@
+#include "ChildProgram.h"
+#include "FileFixtures.h"
 #include "RunInChild.h"
-#include "TestFiles.h"
+#include "TestRows.h"
+#include "TestStrings.h"
 #include "gdfont/TGdFontWriter.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -82,52 +83,46 @@ std::vector<uint8_t> MakeCell(int index, int size, Fill fill) {
     return cell;
 }
 
-QByteArray OldContent(qsizetype size) {
-    QByteArray bytes(size, '\0');
-    for (qsizetype i = 0; i < size; ++i) {
+std::string OldContent(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<char>(0xA0 + i % 7);
     }
     return bytes;
 }
 
-mode_t PermissionBits(const QString& path) {
+mode_t PermissionBits(const std::string& path) {
     struct stat st;
-    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-QString Owner(const QString& path) {
-    struct stat st;
-    return stat(QFile::encodeName(path).constData(), &st) == 0
-               ? QString("%1:%2").arg(st.st_uid).arg(st.st_gid)
-               : QString("missing");
+std::string OwnerOf(const struct stat& st) {
+    return std::to_string(st.st_uid) + ':' + std::to_string(st.st_gid);
 }
 
-// Every entry below folder, temporaries included.
-QStringList EntriesBelow(const QString& folder) {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        entries << QDir(folder).relativeFilePath(it.next());
-    }
-    entries.sort();
-    return entries;
+std::string Owner(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? OwnerOf(st) : "missing";
+}
+
+bool IsSymLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 struct FileId {
     ino_t inode = 0;
     nlink_t links = 0;
-    QString owner;
+    std::string owner;
     mode_t mode = 0;
 };
 
-FileId Identify(const QString& path) {
+FileId Identify(const std::string& path) {
     struct stat st;
-    if (stat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (stat(path.c_str(), &st) != 0) {
         return {};
     }
-    return {st.st_ino, st.st_nlink, QString("%1:%2").arg(st.st_uid).arg(st.st_gid),
-            st.st_mode & 07777};
+    return {st.st_ino, st.st_nlink, OwnerOf(st), st.st_mode & 07777};
 }
 
 // A file system mounted on a folder for the life of the object; the reason it cannot be
@@ -138,41 +133,40 @@ public:
     TestMount(const TestMount&) = delete;
     TestMount& operator=(const TestMount&) = delete;
     ~TestMount() {
-        if (!FPath.isEmpty()) {
-            umount2(QFile::encodeName(FPath).constData(), MNT_DETACH);
+        if (!FPath.empty()) {
+            umount2(FPath.c_str(), MNT_DETACH);
         }
     }
 
-    QString Tmpfs(const QString& path, const char* size) {
-        const QByteArray options = QByteArray("mode=0755,size=") + size;
-        if (mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) !=
-            0) {
-            return QString("no tmpfs can be mounted here: %1").arg(strerror(errno));
+    std::string Tmpfs(const std::string& path, const char* size) {
+        const std::string options = std::string("mode=0755,size=") + size;
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            return std::string("no tmpfs can be mounted here: ") + strerror(errno);
         }
         FPath = path;
         return {};
     }
 
     // bindfs mirrors a folder through FUSE, which has no unnamed files (O_TMPFILE).
-    QString Bindfs(const QString& source, const QString& path) {
-        const int status = QProcess::execute("bindfs", {source, path});
+    std::string Bindfs(const std::string& source, const std::string& path) {
+        const ProgramRun bindfs = RunProgram({"bindfs", source, path});
+        const int status = bindfs.Started ? bindfs.ExitCode : -2;
         struct statfs fs;
-        if (status != 0 || statfs(QFile::encodeName(path).constData(), &fs) != 0 ||
-            fs.f_type != 0x65735546) {
-            return QString("bindfs cannot mount a FUSE file system here (status %1)").arg(status);
+        if (status != 0 || statfs(path.c_str(), &fs) != 0 || fs.f_type != 0x65735546) {
+            return "bindfs cannot mount a FUSE file system here (status " + std::to_string(status) +
+                   ")";
         }
         FPath = path;
         return {};
     }
 
 private:
-    QString FPath;
+    std::string FPath;
 };
 
 // Writes zeros into a new file until the file system has no room left.
-bool FillDisk(const QString& path) {
-    const int handle =
-        open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool FillDisk(const std::string& path) {
+    const int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (handle < 0) {
         return false;
     }
@@ -216,241 +210,204 @@ bool RefuseUnnamedFiles() {
 }
 
 // The bytes TGdFontWriter is given for 224 cells of w x h, as the file should hold them.
-QByteArray NewFont(int w, int h) {
-    QByteArray bytes;
+std::string NewFont(int w, int h) {
+    std::string bytes;
     for (int32_t field : {224, 32, w, h}) {
         for (int b = 0; b < 4; ++b) {
-            bytes.append(char(uint32_t(field) >> (8 * b)));
+            bytes.push_back(char(uint32_t(field) >> (8 * b)));
         }
     }
     for (int i = 0; i < 224; ++i) {
         const std::vector<uint8_t> cell = MakeCell(i, w * h, Pattern);
-        bytes.append(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size()));
+        bytes.append(reinterpret_cast<const char*>(cell.data()), cell.size());
     }
     return bytes;
 }
 
-} // namespace
-
-class TGdFontWriterTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase() { FOldUmask = umask(Umask); }
-    void cleanupTestCase() { umask(FOldUmask); }
-    void writes_data();
-    void writes();
-    void failures_data();
-    void failures();
-    void keepsTheUsersFile_data();
-    void keepsTheUsersFile();
-    void killedSaveLeavesTheOldFile_data();
-    void killedSaveLeavesTheOldFile();
+// Every case runs under a umask that differs from the permission bits of the replaced files.
+class TGdFontWriterTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { FOldUmask = umask(Umask); }
+    static void TearDownTestSuite() { umask(FOldUmask); }
 
 private:
-    mode_t FOldUmask = 0;
+    static mode_t FOldUmask;
 };
 
-void TGdFontWriterTest::writes_data() {
-    QTest::addColumn<int>("nchars");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<int>("w");
-    QTest::addColumn<int>("h");
-    QTest::addColumn<int>("cells");
-    QTest::addColumn<int>("fill");
-    QTest::addColumn<int>("oldSize"); // -1: no file of that name yet
-    QTest::addColumn<int>("oldMode");
-    QTest::addColumn<int>("link");
-    QTest::addColumn<QByteArray>("header");
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("mode");
+mode_t TGdFontWriterTest::FOldUmask = 0;
 
+struct WritesRow {
+    const char* name;
+    int nchars;
+    int offset;
+    int w;
+    int h;
+    int cells;
+    Fill fill;
+    int oldSize; // -1: no file of that name yet
+    int oldMode;
+    Link link;
+    std::string header;
+    int64_t size;
+    int mode;
+};
+
+std::vector<WritesRow> WritesRows() {
     const int newMode = 0666 & ~Umask;
-    QTest::newRow("224 cells of 12 x 24")
-        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
-        << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << newMode;
-    QTest::newRow("zero width: header alone")
-        << 224 << 32 << 0 << 24 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
-        << QByteArray::fromHex("E0000000 20000000 00000000 18000000") << qint64(16) << newMode;
-    QTest::newRow("zero height: header alone")
-        << 224 << 32 << 12 << 0 << 224 << int(Pattern) << -1 << 0 << int(NoLink)
-        << QByteArray::fromHex("E0000000 20000000 0C000000 00000000") << qint64(16) << newMode;
-    QTest::newRow("fields little-endian, negative ones too")
-        << 0x12345678 << -2 << 0 << 0x7FFFFFFF << 0 << int(Pattern) << -1 << 0 << int(NoLink)
-        << QByteArray::fromHex("78563412 FEFFFFFF 00000000 FFFFFF7F") << qint64(16) << newMode;
-    QTest::newRow("all-background cells are zeros")
-        << 224 << 32 << 12 << 24 << 224 << int(Blank) << -1 << 0 << int(NoLink)
-        << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << newMode;
-    QTest::newRow("over a longer file, keeping its permission bits")
-        << 224 << 32 << 12 << 24 << 224 << int(Pattern) << 100000 << 0604 << int(NoLink)
-        << QByteArray::fromHex("E0000000 20000000 0C000000 18000000") << qint64(64528) << 0604;
-    QTest::newRow("through a symlink: the file it points to is replaced")
-        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << 5000 << 0600 << int(LinkToFile)
-        << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << 0600;
-    QTest::newRow("through a dangling symlink: the file it points to is created")
-        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << -1 << 0 << int(LinkToFile)
-        << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << newMode;
-    QTest::newRow("through two dangling symlinks")
-        << 224 << 32 << 2 << 3 << 224 << int(Pattern) << -1 << 0 << int(TwoLinks)
-        << QByteArray::fromHex("E0000000 20000000 02000000 03000000") << qint64(1360) << newMode;
+    return {
+        {"224 cells of 12 x 24", 224, 32, 12, 24, 224, Pattern, -1, 0, NoLink,
+         FromHex("E0000000 20000000 0C000000 18000000"), 64528, newMode},
+        {"zero width: header alone", 224, 32, 0, 24, 224, Pattern, -1, 0, NoLink,
+         FromHex("E0000000 20000000 00000000 18000000"), 16, newMode},
+        {"zero height: header alone", 224, 32, 12, 0, 224, Pattern, -1, 0, NoLink,
+         FromHex("E0000000 20000000 0C000000 00000000"), 16, newMode},
+        {"fields little-endian, negative ones too", 0x12345678, -2, 0, 0x7FFFFFFF, 0, Pattern, -1,
+         0, NoLink, FromHex("78563412 FEFFFFFF 00000000 FFFFFF7F"), 16, newMode},
+        {"all-background cells are zeros", 224, 32, 12, 24, 224, Blank, -1, 0, NoLink,
+         FromHex("E0000000 20000000 0C000000 18000000"), 64528, newMode},
+        {"over a longer file, keeping its permission bits", 224, 32, 12, 24, 224, Pattern, 100000,
+         0604, NoLink, FromHex("E0000000 20000000 0C000000 18000000"), 64528, 0604},
+        {"through a symlink: the file it points to is replaced", 224, 32, 2, 3, 224, Pattern, 5000,
+         0600, LinkToFile, FromHex("E0000000 20000000 02000000 03000000"), 1360, 0600},
+        {"through a dangling symlink: the file it points to is created", 224, 32, 2, 3, 224,
+         Pattern, -1, 0, LinkToFile, FromHex("E0000000 20000000 02000000 03000000"), 1360, newMode},
+        {"through two dangling symlinks", 224, 32, 2, 3, 224, Pattern, -1, 0, TwoLinks,
+         FromHex("E0000000 20000000 02000000 03000000"), 1360, newMode},
+    };
 }
 
-void TGdFontWriterTest::writes() {
-    QFETCH(int, nchars);
-    QFETCH(int, offset);
-    QFETCH(int, w);
-    QFETCH(int, h);
-    QFETCH(int, cells);
-    QFETCH(int, fill);
-    QFETCH(int, oldSize);
-    QFETCH(int, oldMode);
-    QFETCH(int, link);
-    QFETCH(QByteArray, header);
-    QFETCH(qint64, size);
-    QFETCH(int, mode);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString target = dir.filePath("font.gdf");
-    QStringList entries{"font.gdf"};
+void CheckWrites(const WritesRow& row) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string target = dir.FilePath("font.gdf");
+    std::vector<std::string> entries{"font.gdf"};
     // Root can give a replaced file back to its owner, so the replacement keeps it too.
-    const bool checkOwner = oldSize >= 0 && geteuid() == 0;
-    if (oldSize >= 0) {
-        QVERIFY(WriteFile(target, OldContent(oldSize), static_cast<mode_t>(oldMode)));
+    const bool checkOwner = row.oldSize >= 0 && geteuid() == 0;
+    if (row.oldSize >= 0) {
+        ASSERT_TRUE(
+            WriteFile(target, OldContent(size_t(row.oldSize)), static_cast<mode_t>(row.oldMode)));
     }
     if (checkOwner) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
     }
-    QString name = target;
-    if (link == TwoLinks) {
-        QCOMPARE(symlink("font.gdf", QFile::encodeName(dir.filePath("hop.gdf")).constData()), 0);
-        QCOMPARE(symlink("hop.gdf", QFile::encodeName(dir.filePath("link.gdf")).constData()), 0);
-        entries << "hop.gdf";
-    } else if (link == LinkToFile) {
-        QVERIFY(QFile::link(target, dir.filePath("link.gdf")));
+    std::string name = target;
+    if (row.link == TwoLinks) {
+        ASSERT_EQ(symlink("font.gdf", dir.FilePath("hop.gdf").c_str()), 0);
+        ASSERT_EQ(symlink("hop.gdf", dir.FilePath("link.gdf").c_str()), 0);
+        entries.push_back("hop.gdf");
+    } else if (row.link == LinkToFile) {
+        ASSERT_EQ(symlink(target.c_str(), dir.FilePath("link.gdf").c_str()), 0);
     }
-    if (link != NoLink) {
-        name = dir.filePath("link.gdf");
-        entries << "link.gdf";
-        entries.sort();
+    if (row.link != NoLink) {
+        name = dir.FilePath("link.gdf");
+        entries.push_back("link.gdf");
+        std::sort(entries.begin(), entries.end());
     }
 
-    QByteArray expected = header;
+    std::string expected = row.header;
     {
-        TGdFontWriter writer(name.toStdString());
-        writer.WriteHeader(nchars, offset, w, h);
-        for (int i = 0; i < cells; ++i) {
-            std::vector<uint8_t> cell = MakeCell(i, w * h, Fill(fill));
+        TGdFontWriter writer(name);
+        writer.WriteHeader(row.nchars, row.offset, row.w, row.h);
+        for (int i = 0; i < row.cells; ++i) {
+            std::vector<uint8_t> cell = MakeCell(i, row.w * row.h, row.fill);
             writer.AppendCell(cell);
-            expected.append(reinterpret_cast<const char*>(cell.data()),
-                            static_cast<qsizetype>(cell.size()));
+            expected.append(reinterpret_cast<const char*>(cell.data()), cell.size());
         }
         writer.Close();
     }
 
-    const QByteArray written = ReadFile(target);
-    QCOMPARE(written.size(), size);
-    QCOMPARE(written, expected);
-    QCOMPARE(PermissionBits(target), static_cast<mode_t>(mode));
-    QCOMPARE(EntriesBelow(dir.path()), entries);
+    const std::string written = ReadFile(target);
+    ASSERT_EQ(int64_t(written.size()), row.size);
+    ASSERT_EQ(written, expected);
+    ASSERT_EQ(PermissionBits(target), static_cast<mode_t>(row.mode));
+    ASSERT_EQ(EntriesBelow(dir.Path()), entries);
     if (checkOwner) {
-        QCOMPARE(Owner(target), "65534:65534");
+        ASSERT_EQ(Owner(target), "65534:65534");
     }
-    if (link != NoLink) {
-        QVERIFY(QFileInfo(name).isSymLink());
+    if (row.link != NoLink) {
+        ASSERT_TRUE(IsSymLink(name));
     }
 }
 
-void TGdFontWriterTest::failures_data() {
-    QTest::addColumn<int>("scenario");
-    QTest::addColumn<int>("w");
-    QTest::addColumn<int>("h");
-    QTest::addColumn<bool>("oldFile");
-    QTest::addColumn<QString>("outcome"); // %1: the test's folder
+struct FailuresRow {
+    const char* name;
+    Scenario scenario;
+    int w;
+    int h;
+    bool oldFile;
+    std::string outcome; // %1: the test's folder
+};
 
-    QTest::newRow("missing folder")
-        << int(MissingFolder) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory";
-    QTest::newRow("relative name in a missing folder: the full path is named")
-        << int(RelativeName) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory";
-    QTest::newRow("folder not writable")
-        << int(UnwritableFolder) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Permission denied";
-    QTest::newRow("target is a folder")
-        << int(TargetIsFolder) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Is a directory";
-    QTest::newRow("target is a pipe: no plain file put in its place")
-        << int(TargetIsPipe) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Invalid argument";
-    QTest::newRow("read-only target in a writable folder")
-        << int(ReadOnlyTarget) << 12 << 24 << true
-        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Permission denied";
-    QTest::newRow("file too large, failing in Close")
-        << int(TooLarge) << 12 << 24 << true
-        << "EWriteError: Cannot write file \"%1/fonts/font.gdf\". File too large";
-    QTest::newRow("file too large, failing in AppendCell")
-        << int(TooLarge) << 40 << 72 << true
-        << "EWriteError: Cannot write file \"%1/fonts/font.gdf\". File too large";
-    QTest::newRow("destroyed without Close")
-        << int(NotClosed) << 12 << 24 << true << "destroyed without Close";
-    QTest::newRow("dangling link into a missing folder: the file it points to is named")
-        << int(LinkIntoMissingFolder) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory";
-    QTest::newRow("link to itself")
-        << int(LinkLoop) << 12 << 24 << false
-        << "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Too many levels of symbolic "
-           "links";
-}
+const FailuresRow FailuresRows[] = {
+    {"missing folder", MissingFolder, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory"},
+    {"relative name in a missing folder: the full path is named", RelativeName, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory"},
+    {"folder not writable", UnwritableFolder, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Permission denied"},
+    {"target is a folder", TargetIsFolder, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Is a directory"},
+    {"target is a pipe: no plain file put in its place", TargetIsPipe, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Invalid argument"},
+    {"read-only target in a writable folder", ReadOnlyTarget, 12, 24, true,
+     "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Permission denied"},
+    {"file too large, failing in Close", TooLarge, 12, 24, true,
+     "EWriteError: Cannot write file \"%1/fonts/font.gdf\". File too large"},
+    {"file too large, failing in AppendCell", TooLarge, 40, 72, true,
+     "EWriteError: Cannot write file \"%1/fonts/font.gdf\". File too large"},
+    {"destroyed without Close", NotClosed, 12, 24, true, "destroyed without Close"},
+    {"dangling link into a missing folder: the file it points to is named", LinkIntoMissingFolder,
+     12, 24, false,
+     "EFCreateError: Cannot create file \"%1/missing/font.gdf\". No such file or directory"},
+    {"link to itself", LinkLoop, 12, 24, false,
+     "EFCreateError: Cannot create file \"%1/fonts/font.gdf\". Too many levels of symbolic "
+     "links"},
+};
 
 // Each case runs in a child, as nobody when the tests run as root, so that permission
 // checks apply and the file size limit stays in the child.
-void TGdFontWriterTest::failures() {
-    QFETCH(int, scenario);
-    QFETCH(int, w);
-    QFETCH(int, h);
-    QFETCH(bool, oldFile);
-    QFETCH(QString, outcome);
+void CheckFailures(const FailuresRow& row) {
+    const Scenario scenario = row.scenario;
+    const int w = row.w, h = row.h;
+    TemporaryFolder tempDir;
+    ASSERT_TRUE(tempDir.Valid());
+    const std::string base = CanonicalPath(tempDir.Path());
+    const std::string fonts = base + "/fonts";
+    const std::string target = fonts + "/font.gdf";
+    ASSERT_EQ(mkdir(fonts.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(fonts.c_str(), 0777), 0);
 
-    QTemporaryDir tempDir;
-    QVERIFY(tempDir.isValid());
-    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
-    const QString fonts = base + "/fonts";
-    const QString target = fonts + "/font.gdf";
-    QVERIFY(QDir().mkdir(fonts));
-    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
-    QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0777), 0);
-
-    const QByteArray old = OldContent(1000);
+    const std::string old = OldContent(1000);
     const mode_t oldMode = scenario == ReadOnlyTarget ? 0444 : 0666;
-    if (oldFile) {
-        QVERIFY(WriteFile(target, old, oldMode));
+    if (row.oldFile) {
+        ASSERT_TRUE(WriteFile(target, old, oldMode));
     }
     // The child's own file, so that a replacement can keep its owner and is not written in
     // place.
-    if (oldFile && geteuid() == 0) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+    if (row.oldFile && geteuid() == 0) {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
     }
-    std::string name = target.toStdString();
+    std::string name = target;
     if (scenario == MissingFolder) {
-        name = (base + "/missing/font.gdf").toStdString();
+        name = base + "/missing/font.gdf";
     } else if (scenario == RelativeName) {
         name = "missing/font.gdf";
     } else if (scenario == UnwritableFolder) {
-        QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0555), 0);
+        ASSERT_EQ(chmod(fonts.c_str(), 0555), 0);
     } else if (scenario == TargetIsFolder) {
-        QVERIFY(QDir().mkdir(target));
+        ASSERT_EQ(mkdir(target.c_str(), 0777), 0);
     } else if (scenario == TargetIsPipe) {
-        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+        ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
     } else if (scenario == LinkIntoMissingFolder) {
-        QCOMPARE(symlink("../missing/font.gdf", QFile::encodeName(target).constData()), 0);
+        ASSERT_EQ(symlink("../missing/font.gdf", target.c_str()), 0);
     } else if (scenario == LinkLoop) {
-        QCOMPARE(symlink("font.gdf", QFile::encodeName(target).constData()), 0);
+        ASSERT_EQ(symlink("font.gdf", target.c_str()), 0);
     }
-    const QStringList entries = EntriesBelow(base);
+    const std::vector<std::string> entries = EntriesBelow(base);
 
     const std::string result = RunInChild([&]() -> std::string {
-        if (scenario == RelativeName && chdir(QFile::encodeName(base).constData()) != 0) {
+        if (scenario == RelativeName && chdir(base.c_str()) != 0) {
             return "cannot enter the test folder";
         }
         if (scenario == TooLarge) {
@@ -487,210 +444,84 @@ void TGdFontWriterTest::failures() {
         }
     });
 
-    QCOMPARE(QString::fromStdString(result), outcome.replace("%1", base));
-    QCOMPARE(EntriesBelow(base), entries);
-    if (oldFile) {
-        QCOMPARE(ReadFile(target), old);
-        QCOMPARE(PermissionBits(target), oldMode);
+    ASSERT_EQ(result, ReplaceAll(row.outcome, "%1", base));
+    ASSERT_EQ(EntriesBelow(base), entries);
+    if (row.oldFile) {
+        ASSERT_EQ(ReadFile(target), old);
+        ASSERT_EQ(PermissionBits(target), oldMode);
     }
 }
 
-void TGdFontWriterTest::keepsTheUsersFile_data() {
-    QTest::addColumn<int>("scenario");
-    QTest::addColumn<int>("w");
-    QTest::addColumn<int>("h");
-    QTest::addColumn<QString>("outcome"); // %1: the target's full path
-    QTest::addColumn<int>("content");
-    QTest::addColumn<bool>("sameInode");
-    QTest::addColumn<int>("links");
+struct KeepsRow {
+    const char* name;
+    Keeping scenario;
+    int w;
+    int h;
+    std::string outcome; // %1: the target's full path
+    Content content;
+    bool sameInode;
+    int links;
+    friend std::ostream& operator<<(std::ostream& out, const KeepsRow& row) {
+        return out << row.name;
+    }
+};
 
-    const QString closed = "closed";
-    const QString full = "EWriteError: Cannot write file \"%1\". No space left on device";
-    QTest::newRow("writable file in a read-only folder: written in place")
-        << int(ReadOnlyFolder) << 12 << 24 << closed << int(NewBytes) << true << 1;
-    QTest::newRow("hard link: both names get the new font")
-        << int(HardLink) << 12 << 24 << closed << int(NewBytes) << true << 2;
-    QTest::newRow("a group the user cannot set: written in place, group kept")
-        << int(ForeignGroup) << 12 << 24 << closed << int(NewBytes) << true << 1;
-    QTest::newRow("an owner the user cannot set: written in place, owner kept")
-        << int(ForeignOwner) << 12 << 24 << closed << int(NewBytes) << true << 1;
-    QTest::newRow("in place, disk full before: refused, old bytes kept")
-        << int(FullDiskInPlace) << 12 << 24 << full << int(OldBytes) << true << 1;
-    QTest::newRow("in place, disk filled up during the write: said to be incomplete")
-        << int(FillsUpInPlace) << 40 << 72 << full + "; the file is now incomplete"
-        << int(Incomplete) << true << 1;
-    QTest::newRow("replacing, disk full: old file kept")
-        << int(FullDiskReplacing) << 12 << 24 << full << int(OldBytes) << true << 1;
-    QTest::newRow("FUSE without unnamed files: a named temporary, renamed")
-        << int(NoUnnamedFilesFuse) << 12 << 24 << closed << int(NewBytes) << false << 1;
-    QTest::newRow("kernel refusing unnamed files: a named temporary, renamed")
-        << int(NoUnnamedFilesKernel) << 12 << 24 << closed << int(NewBytes) << false << 1;
+std::vector<KeepsRow> KeepsRows() {
+    const std::string closed = "closed";
+    const std::string full = "EWriteError: Cannot write file \"%1\". No space left on device";
+    return {
+        {"writable file in a read-only folder: written in place", ReadOnlyFolder, 12, 24, closed,
+         NewBytes, true, 1},
+        {"hard link: both names get the new font", HardLink, 12, 24, closed, NewBytes, true, 2},
+        {"a group the user cannot set: written in place, group kept", ForeignGroup, 12, 24, closed,
+         NewBytes, true, 1},
+        {"an owner the user cannot set: written in place, owner kept", ForeignOwner, 12, 24, closed,
+         NewBytes, true, 1},
+        {"in place, disk full before: refused, old bytes kept", FullDiskInPlace, 12, 24, full,
+         OldBytes, true, 1},
+        {"in place, disk filled up during the write: said to be incomplete", FillsUpInPlace, 40, 72,
+         full + "; the file is now incomplete", Incomplete, true, 1},
+        {"replacing, disk full: old file kept", FullDiskReplacing, 12, 24, full, OldBytes, true, 1},
+        {"FUSE without unnamed files: a named temporary, renamed", NoUnnamedFilesFuse, 12, 24,
+         closed, NewBytes, false, 1},
+        {"kernel refusing unnamed files: a named temporary, renamed", NoUnnamedFilesKernel, 12, 24,
+         closed, NewBytes, false, 1},
+    };
 }
 
-// Each case saves over an existing font as nobody (when the tests run as root) in a child.
-// The file keeps what the user had: its inode and other names where it is written in place,
-// its permission bits, owner and group either way; and no other file is left.
-void TGdFontWriterTest::keepsTheUsersFile() {
-    QFETCH(int, scenario);
-    QFETCH(int, w);
-    QFETCH(int, h);
-    QFETCH(QString, outcome);
-    QFETCH(int, content);
-    QFETCH(bool, sameInode);
-    QFETCH(int, links);
+class KeepsTheUsersFile : public TGdFontWriterTest, public testing::WithParamInterface<KeepsRow> {};
 
-    const bool root = geteuid() == 0;
-    if (!root && (scenario == ForeignGroup || scenario == ForeignOwner)) {
-        QSKIP("only root can give the test's file an owner or group its user cannot set");
-    }
-    QTemporaryDir tempDir;
-    QVERIFY(tempDir.isValid());
-    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
-    const QString fonts = base + "/fonts";
-    const QString target = fonts + "/font.gdf";
-    const QString filler = fonts + "/spare/filler";
-    QVERIFY(QDir().mkdir(fonts));
-    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
+struct KilledRow {
+    const char* name;
+    int point;
+};
 
-    TestMount mount;
-    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
-        const QString why = mount.Tmpfs(fonts, "256k");
-        if (!why.isEmpty()) {
-            QSKIP(qPrintable(why));
-        }
-    } else if (scenario == FillsUpInPlace) {
-        const QString why = mount.Tmpfs(fonts, "2m");
-        if (!why.isEmpty()) {
-            QSKIP(qPrintable(why));
-        }
-    } else if (scenario == NoUnnamedFilesFuse) {
-        const QString source = base + "/source";
-        QVERIFY(QDir().mkdir(source));
-        QCOMPARE(chmod(QFile::encodeName(source).constData(), 0777), 0);
-        const QString why = mount.Bindfs(source, fonts);
-        if (!why.isEmpty()) {
-            QSKIP(qPrintable(why));
-        }
-        const int handle = open(QFile::encodeName(fonts).constData(), O_TMPFILE | O_RDWR, 0600);
-        if (handle >= 0) {
-            close(handle);
-            QSKIP("this FUSE file system has unnamed files, so it needs no named temporary");
-        }
-    }
-    QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0777), 0);
-
-    const QByteArray old = OldContent(1000);
-    QVERIFY(WriteFile(target, old, scenario == ForeignGroup ? 0664 : 0666));
-    if (root && scenario != ForeignOwner) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), Nobody,
-                       scenario == ForeignGroup ? 0 : Nobody),
-                 0);
-    }
-    if (scenario == HardLink) {
-        QCOMPARE(link(QFile::encodeName(target).constData(),
-                      QFile::encodeName(fonts + "/other.gdf").constData()),
-                 0);
-    }
-    if (scenario == FullDiskInPlace || scenario == FillsUpInPlace ||
-        scenario == FullDiskReplacing) {
-        QVERIFY(QDir().mkdir(fonts + "/spare"));
-        QCOMPARE(chmod(QFile::encodeName(fonts + "/spare").constData(), 0777), 0);
-    }
-    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
-        QVERIFY(FillDisk(filler));
-    }
-    // A folder the user cannot write makes the save write in place.
-    if (scenario == ReadOnlyFolder || scenario == FullDiskInPlace || scenario == FillsUpInPlace) {
-        QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0555), 0);
-    }
-    const FileId before = Identify(target);
-    const QStringList entries = EntriesBelow(base);
-
-    const std::string result = RunInChild([&]() -> std::string {
-        if (scenario == NoUnnamedFilesKernel && !RefuseUnnamedFiles()) {
-            return "child: cannot install a seccomp filter";
-        }
-        std::optional<TGdFontWriter> writer;
-        try {
-            writer.emplace(target.toStdString());
-        } catch (const EFCreateError& error) {
-            return std::string("EFCreateError: ") + error.what();
-        }
-        try {
-            writer->WriteHeader(224, 32, w, h);
-            for (int i = 0; i < 224; ++i) {
-                if (scenario == FillsUpInPlace && i == 112 && !FillDisk(filler)) {
-                    return "the disk did not fill up";
-                }
-                writer->AppendCell(MakeCell(i, w * h, Pattern));
-            }
-            writer->Close();
-            return "closed";
-        } catch (const EWriteError& error) {
-            const std::string message = std::string("EWriteError: ") + error.what();
-            if (scenario == FillsUpInPlace) {
-                unlink(QFile::encodeName(filler).constData());
-            }
-            try {
-                writer->Close();
-                return message + ", yet Close() then succeeded";
-            } catch (const EWriteError&) {
-                return message;
-            }
-        }
-    });
-    QCOMPARE(chmod(QFile::encodeName(fonts).constData(), 0777), 0);
-
-    QCOMPARE(QString::fromStdString(result), outcome.arg(target));
-    const QByteArray expected = NewFont(w, h);
-    const QByteArray written = ReadFile(target);
-    if (content == NewBytes) {
-        QCOMPARE(written, expected);
-    } else if (content == OldBytes) {
-        QCOMPARE(written, old);
-    } else {
-        QVERIFY2(written.size() < expected.size() && expected.startsWith(written),
-                 qPrintable(QString("%1 bytes").arg(written.size())));
-    }
-    if (scenario == HardLink) {
-        QCOMPARE(ReadFile(fonts + "/other.gdf"), written);
-    }
-    const FileId after = Identify(target);
-    QCOMPARE(after.inode == before.inode, sameInode);
-    QCOMPARE(int(after.links), links);
-    QCOMPARE(after.owner, before.owner);
-    QCOMPARE(after.mode, before.mode);
-    QCOMPARE(EntriesBelow(base), entries);
-}
-
-void TGdFontWriterTest::killedSaveLeavesTheOldFile_data() {
-    QTest::addColumn<int>("point");
-    QTest::newRow("writer created") << 0;
-    QTest::newRow("header written") << 1;
-    QTest::newRow("half the cells written") << 2;
-    QTest::newRow("every cell written, not yet closed") << 3;
-}
+const KilledRow KilledRows[] = {
+    {"writer created", 0},
+    {"header written", 1},
+    {"half the cells written", 2},
+    {"every cell written, not yet closed", 3},
+};
 
 // A child saving a 14 MB font is killed with SIGKILL at one point of its save: the old file
 // is all that is left.
-void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
-    QFETCH(int, point);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    const QString target = dir.filePath("font.gdf");
-    const QByteArray old = OldContent(1000);
-    QVERIFY(WriteFile(target, old, 0644));
+void CheckKilledSave(const KilledRow& row) {
+    const int point = row.point;
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string target = dir.FilePath("font.gdf");
+    const std::string old = OldContent(1000);
+    ASSERT_TRUE(WriteFile(target, old, 0644));
     if (geteuid() == 0) {
-        QCOMPARE(chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(chown(target.c_str(), Nobody, Nobody), 0);
     }
     const FileId before = Identify(target);
 
     int ready[2];
-    QCOMPARE(pipe(ready), 0);
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
-    QVERIFY(child >= 0);
+    ASSERT_TRUE(child >= 0);
     if (child == 0) {
         close(ready[0]);
         if (geteuid() == 0 &&
@@ -708,7 +539,7 @@ void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
             }
         };
         try {
-            TGdFontWriter writer(target.toStdString());
+            TGdFontWriter writer(target);
             reached(0);
             writer.WriteHeader(224, 32, 255, 255);
             reached(1);
@@ -732,14 +563,169 @@ void TGdFontWriterTest::killedSaveLeavesTheOldFile() {
     close(ready[0]);
     kill(child, SIGKILL);
     int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QCOMPARE(at, char(point));
-    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(at, char(point));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    QCOMPARE(EntriesBelow(dir.path()), QStringList{"font.gdf"});
-    QCOMPARE(ReadFile(target), old);
-    QCOMPARE(Identify(target).inode, before.inode);
+    ASSERT_EQ(EntriesBelow(dir.Path()), std::vector<std::string>{"font.gdf"});
+    ASSERT_EQ(ReadFile(target), old);
+    ASSERT_EQ(Identify(target).inode, before.inode);
 }
 
-QTEST_GUILESS_MAIN(TGdFontWriterTest)
-#include "test_gdfont_writer.moc"
+} // namespace
+
+TEST_F(TGdFontWriterTest, Writes) {
+    for (const WritesRow& row : WritesRows()) {
+        SCOPED_TRACE(row.name);
+        CheckWrites(row);
+    }
+}
+
+TEST_F(TGdFontWriterTest, Failures) {
+    for (const FailuresRow& row : FailuresRows) {
+        SCOPED_TRACE(row.name);
+        CheckFailures(row);
+    }
+}
+
+// Each case saves over an existing font as nobody (when the tests run as root) in a child.
+// The file keeps what the user had: its inode and other names where it is written in place,
+// its permission bits, owner and group either way; and no other file is left.
+TEST_P(KeepsTheUsersFile, Keeps) {
+    const KeepsRow& row = GetParam();
+    const Keeping scenario = row.scenario;
+    const int w = row.w, h = row.h;
+    const bool root = geteuid() == 0;
+    if (!root && (scenario == ForeignGroup || scenario == ForeignOwner)) {
+        GTEST_SKIP() << "only root can give the test's file an owner or group its user cannot set";
+    }
+    TemporaryFolder tempDir;
+    ASSERT_TRUE(tempDir.Valid());
+    const std::string base = CanonicalPath(tempDir.Path());
+    const std::string fonts = base + "/fonts";
+    const std::string target = fonts + "/font.gdf";
+    const std::string filler = fonts + "/spare/filler";
+    ASSERT_EQ(mkdir(fonts.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+
+    TestMount mount;
+    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
+        const std::string why = mount.Tmpfs(fonts, "256k");
+        if (!why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    } else if (scenario == FillsUpInPlace) {
+        const std::string why = mount.Tmpfs(fonts, "2m");
+        if (!why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    } else if (scenario == NoUnnamedFilesKernel &&
+               RunInChild([] { return RefuseUnnamedFiles() ? "filtered" : "unfiltered"; }) !=
+                   "filtered") {
+        // qemu-user, for one, runs a program's system calls itself and takes no filter.
+        GTEST_SKIP() << "no seccomp filter can be installed here";
+    } else if (scenario == NoUnnamedFilesFuse) {
+        const std::string source = base + "/source";
+        ASSERT_EQ(mkdir(source.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(source.c_str(), 0777), 0);
+        const std::string why = mount.Bindfs(source, fonts);
+        if (!why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        const int handle = open(fonts.c_str(), O_TMPFILE | O_RDWR, 0600);
+        if (handle >= 0) {
+            close(handle);
+            GTEST_SKIP() << "this FUSE file system has unnamed files, so it needs no named "
+                            "temporary";
+        }
+    }
+    ASSERT_EQ(chmod(fonts.c_str(), 0777), 0);
+
+    const std::string old = OldContent(1000);
+    ASSERT_TRUE(WriteFile(target, old, scenario == ForeignGroup ? 0664 : 0666));
+    if (root && scenario != ForeignOwner) {
+        ASSERT_EQ(chown(target.c_str(), Nobody, scenario == ForeignGroup ? 0 : Nobody), 0);
+    }
+    if (scenario == HardLink) {
+        ASSERT_EQ(link(target.c_str(), (fonts + "/other.gdf").c_str()), 0);
+    }
+    if (scenario == FullDiskInPlace || scenario == FillsUpInPlace ||
+        scenario == FullDiskReplacing) {
+        ASSERT_EQ(mkdir((fonts + "/spare").c_str(), 0777), 0);
+        ASSERT_EQ(chmod((fonts + "/spare").c_str(), 0777), 0);
+    }
+    if (scenario == FullDiskInPlace || scenario == FullDiskReplacing) {
+        ASSERT_TRUE(FillDisk(filler));
+    }
+    // A folder the user cannot write makes the save write in place.
+    if (scenario == ReadOnlyFolder || scenario == FullDiskInPlace || scenario == FillsUpInPlace) {
+        ASSERT_EQ(chmod(fonts.c_str(), 0555), 0);
+    }
+    const FileId before = Identify(target);
+    const std::vector<std::string> entries = EntriesBelow(base);
+
+    const std::string result = RunInChild([&]() -> std::string {
+        if (scenario == NoUnnamedFilesKernel && !RefuseUnnamedFiles()) {
+            return "child: cannot install a seccomp filter";
+        }
+        std::optional<TGdFontWriter> writer;
+        try {
+            writer.emplace(target);
+        } catch (const EFCreateError& error) {
+            return std::string("EFCreateError: ") + error.what();
+        }
+        try {
+            writer->WriteHeader(224, 32, w, h);
+            for (int i = 0; i < 224; ++i) {
+                if (scenario == FillsUpInPlace && i == 112 && !FillDisk(filler)) {
+                    return "the disk did not fill up";
+                }
+                writer->AppendCell(MakeCell(i, w * h, Pattern));
+            }
+            writer->Close();
+            return "closed";
+        } catch (const EWriteError& error) {
+            const std::string message = std::string("EWriteError: ") + error.what();
+            if (scenario == FillsUpInPlace) {
+                unlink(filler.c_str());
+            }
+            try {
+                writer->Close();
+                return message + ", yet Close() then succeeded";
+            } catch (const EWriteError&) {
+                return message;
+            }
+        }
+    });
+    ASSERT_EQ(chmod(fonts.c_str(), 0777), 0);
+
+    ASSERT_EQ(result, ReplaceAll(row.outcome, "%1", target));
+    const std::string expected = NewFont(w, h);
+    const std::string written = ReadFile(target);
+    if (row.content == NewBytes) {
+        ASSERT_EQ(written, expected);
+    } else if (row.content == OldBytes) {
+        ASSERT_EQ(written, old);
+    } else {
+        ASSERT_TRUE(written.size() < expected.size() && expected.starts_with(written))
+            << written.size() << " bytes";
+    }
+    if (scenario == HardLink) {
+        ASSERT_EQ(ReadFile(fonts + "/other.gdf"), written);
+    }
+    const FileId after = Identify(target);
+    ASSERT_EQ(after.inode == before.inode, row.sameInode);
+    ASSERT_EQ(int(after.links), row.links);
+    ASSERT_EQ(after.owner, before.owner);
+    ASSERT_EQ(after.mode, before.mode);
+    ASSERT_EQ(EntriesBelow(base), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeepsTheUsersFile, testing::ValuesIn(KeepsRows()), RowName());
+
+TEST_F(TGdFontWriterTest, KilledSaveLeavesTheOldFile) {
+    for (const KilledRow& row : KilledRows) {
+        SCOPED_TRACE(row.name);
+        CheckKilledSave(row);
+    }
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "BitmapPictures.h"
 #include "FontFileMetrics.h"
 #include "FontOf.h"
 #include "gdfont/GdFont.h"
 #include "gdfont/GdFontCodes.h"
 #include "generator/core/CellMeasure.h"
+#include "generator/core/PreviewPicture.h"
 #include "text/TBitmap.h"
 
 #include <algorithm>
@@ -15,9 +17,9 @@
 // are drawn in: the sources of the sizes and the ink the tests expect, read without the
 // text layer.
 struct FontSource {
-    QString file;
-    QString codec;
-    QString Path() const { return QStringLiteral(GDF_TEST_FONT_DIR "/") + file; }
+    std::string file;
+    std::string codec;
+    std::string Path() const { return GDF_TEST_FONT_DIR "/" + file; }
 };
 
 // The cell fitting every string the generator measures, from the font file's own metrics:
@@ -35,4 +37,12 @@ inline gdf::generator::TCellSize ExpectedCellSize(const FontFileMetrics& metrics
 inline std::vector<uint8_t> CellOf(const gdf::gdfont::GdFont& font, int code) {
     const auto cell = font.CellForCode(code);
     return {cell.begin(), cell.end()};
+}
+
+// Ondrix's preview picture of the characters in the font.
+inline Picture PreviewOf(const gdf::text::TFont& font, std::string_view chars, int width,
+                         int height) {
+    gdf::text::TBitmap picture(gdf::text::TPixelFormat::pf32bit);
+    gdf::generator::RenderPreviewPicture(picture, font, chars, width, height);
+    return PictureOf(picture);
 }

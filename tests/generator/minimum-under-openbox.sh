@@ -12,37 +12,9 @@ built=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 root=$(mktemp -d)
 app=$root/app
-mkdir "$app" "$root/wm"
-started=()
-
-cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$root"
-}
-trap cleanup EXIT
-
+mkdir "$app"
 . "$source_dir/tests/support/script-support.sh"
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-find_window() {
-    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Ondrix 1\.1' \
-        2>/dev/null | head -n 1) && [ -n "$window" ]
-}
-
-# Sets left, right, top and bottom to the frame the window manager put around the window.
-framed() {
-    local extents
-    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
-    [ -n "$extents" ] || return 1
-    IFS=', ' read -r left right top bottom <<<"$extents"
-}
+trap 'end_started; rm -rf "$root"' EXIT
 
 client_is() { # width, height
     local WIDTH= HEIGHT=
@@ -51,21 +23,13 @@ client_is() { # width, height
 }
 
 cp "$built" "$app/ondrix"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-started+=($!)
-poll [ -s "$root/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$root/display")"
-export QT_QPA_PLATFORM=xcb
-HOME=$root/wm XDG_CONFIG_HOME=$root/wm openbox --sm-disable \
-    --config-file "$source_dir/tests/install/openbox-rc.xml" >"$root/openbox.log" 2>&1 &
-started+=($!)
-poll wm_running || fail "openbox did not start"
+start_openbox_display
 
 (cd / && exec "$app/ondrix") 2>"$root/ondrix.log" &
 pid=$!
 started+=("$pid")
 window=
-poll find_window || fail "no window of ondrix appeared"
+poll find_window "$pid" '^Ondrix 1\.1' || fail "no window of ondrix appeared"
 left= right= top= bottom=
 poll framed || fail "openbox put no frame around the window"
 [ $((left + right)) -ne 8 ] || [ $((top + bottom)) -ne 27 ] ||

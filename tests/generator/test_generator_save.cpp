@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
@@ -31,11 +32,13 @@ private slots:
     void fileGetsTheHeaderAndTheForcedName_data();
     void fileGetsTheHeaderAndTheForcedName();
     void nextSaveOpensInTheLastSaveFolder();
+    void failedSaveLeavesTheLastSaveFolder();
     void cancelWritesNothing();
     void existingFileIsReplacedWithoutAQuestion();
     void whiteInkGivesEmptyCells_data();
     void whiteInkGivesEmptyCells();
     void faceWithoutGlyphsWarns();
+    void sizeTooSmallWarnsAndSuggestsASizeThatDraws();
     void underlineIsPartOfEveryCell();
     void unwritableFolderShowsTheError();
     void damagedFaceShowsTheErrorAndWritesNothing_data();
@@ -184,6 +187,26 @@ void GenerateFontFileTest::nextSaveOpensInTheLastSaveFolder() {
     QCOMPARE(Entries(second.path()), (QStringList{"b.gdf", "c.gdf"}));
 }
 
+// A save that failed (a name that is a named pipe's, which no font file replaces) leaves the
+// next dialog in the folder of the last save that worked.
+void GenerateFontFileTest::failedSaveLeavesTheLastSaveFolder() {
+    QTemporaryDir worked, failed;
+    const QString pipe = failed.filePath("pipe.gdf");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto form = ShownForm();
+    QVERIFY(form);
+    VerifySuccess(Generate(*form, worked.filePath("a.gdf")), *form);
+    Run run = Generate(*form, pipe);
+    QCOMPARE(run.folder, worked.path());
+    QCOMPARE(run.unexpected, QStringList());
+    QCOMPARE(run.box.icon, QMessageBox::Critical);
+    QVERIFY2(run.box.text.contains('"' + pipe + '"'), qPrintable(run.box.text));
+    run = Generate(*form, failed.filePath("b.gdf"));
+    QCOMPARE(run.folder, worked.path());
+    VerifySuccess(run, *form);
+    QCOMPARE(Generate(*form, worked.filePath("c.gdf")).folder, failed.path());
+}
+
 void GenerateFontFileTest::cancelWritesNothing() {
     QTemporaryDir dir;
     const auto form = ShownForm();
@@ -255,6 +278,29 @@ void GenerateFontFileTest::faceWithoutGlyphsWarns() {
     QCOMPARE(blank.Header(), HeaderOf(form->FontDialog1.Font));
     QVERIFY(blank.Header().w > 0 && blank.Header().h > 0);
     QCOMPARE(InkBytes(blank), 0);
+}
+
+// The face has glyphs for the codes, but none of them draws a pixel at 1 point; at the size
+// the box suggests they do.
+void GenerateFontFileTest::sizeTooSmallWarnsAndSuggestsASizeThatDraws() {
+    AddFontFile("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    QTemporaryDir dir;
+    const auto form = ShownForm();
+    QVERIFY(form);
+    TFont& font = form->FontDialog1.Font;
+    font.Name = "Noto Color Emoji";
+    font.Style = {};
+    font.SetSize(1);
+    const Run run = Generate(*form, dir.filePath("emoji1.gdf"));
+    VerifyNoInkWarning(run, *form,
+                       "The face \"Noto Color Emoji\" draws no ink at size 1: the size is too "
+                       "small for it. It draws at size 2; choose that size or a larger one and "
+                       "generate the file again.");
+    QCOMPARE(InkBytes(GdFont::Load(dir.filePath("emoji1.gdf").toStdString())), 0);
+
+    font.SetSize(2);
+    VerifySuccess(Generate(*form, dir.filePath("emoji2.gdf")), *form);
+    QVERIFY(InkBytes(GdFont::Load(dir.filePath("emoji2.gdf").toStdString())) > 0);
 }
 
 // The line runs across each character's advance, the space's included.

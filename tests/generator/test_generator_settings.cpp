@@ -5,13 +5,20 @@
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
 
+#include "DropFiles.h"
 #include "TestFiles.h"
+#include "UserInput.h"
+#include "generator/app/WindowBounds.h"
 #include "generator/core/CellMeasure.h"
 #include "generator/core/PreviewPicture.h"
 #include "platform/widgets/TApplication.h"
+#include "text/FontFamilies.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,7 +61,10 @@ private slots:
     void firstActivationApplies_data();
     void firstActivationApplies();
     void laterActivationsDoNotReadTheFile();
-    void maximisedRunWritesTheMaximisedRectangle();
+    void placeOnScreens_data();
+    void placeOnScreens();
+    void runNotEndingNormalWritesTheNormalRectangle_data();
+    void runNotEndingNormalWritesTheNormalRectangle();
     void maximisedStartRestoresToTheSavedRectangle_data();
     void maximisedStartRestoresToTheSavedRectangle();
     void destroyWrites_data();
@@ -67,6 +77,9 @@ private slots:
     void firstActivationPaintsOnce_data();
     void firstActivationPaintsOnce();
     void scriptIsKeptBetweenRuns();
+    void droppedFontFileComesBackInTheNextRun();
+    void unusableFontFileIsToldAtTheStart_data();
+    void unusableFontFileIsToldAtTheStart();
     void resetDeletesClosesAndStartsAFreshCopy_data();
     void resetDeletesClosesAndStartsAFreshCopy();
 };
@@ -128,16 +141,27 @@ void SettingsFormTest::firstActivationApplies_data() {
     QTest::newRow("just past the right edge")
         << QByteArray("[Window]\nLeft=800\nTop=10\nWidth=479\nHeight=312\n") << DesignFont()
         << QRect(160, 244, 479, 312) << normal;
-    // A place a screen shows, even in part, stays exactly.
+    // A place a screen shows 100 pixels wide and a title bar high (23 pixels, the design's
+    // frame, where no window manager draws one) stays exactly.
     QTest::newRow("on the screen") << QByteArray("[Window]\nLeft=250\nTop=130\nWidth=500\n"
                                                  "Height=300\n")
                                    << DesignFont() << QRect(250, 130, 500, 300) << normal;
     QTest::newRow("half off the left edge")
         << QByteArray("[Window]\nLeft=-250\nTop=130\nWidth=500\nHeight=300\n") << DesignFont()
         << QRect(-250, 130, 500, 300) << normal;
-    QTest::newRow("a corner of it on the screen")
+    QTest::newRow("100 x 23 pixels of it on the screen")
+        << QByteArray("[Window]\nLeft=700\nTop=777\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(700, 777, 500, 300) << normal;
+    // Less is a place no screen shows.
+    QTest::newRow("a 10-pixel corner of it on the screen")
         << QByteArray("[Window]\nLeft=790\nTop=790\nWidth=500\nHeight=300\n") << DesignFont()
-        << QRect(790, 790, 500, 300) << normal;
+        << QRect(150, 250, 500, 300) << normal;
+    QTest::newRow("99 pixels of its width on the screen")
+        << QByteArray("[Window]\nLeft=701\nTop=100\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(150, 250, 500, 300) << normal;
+    QTest::newRow("22 pixels of its height on the screen")
+        << QByteArray("[Window]\nLeft=100\nTop=778\nWidth=500\nHeight=300\n") << DesignFont()
+        << QRect(150, 250, 500, 300) << normal;
     QTest::newRow("random bytes") << QByteArray("\x8f\x00[\x01]==\n\xff\xfe\r\r\n[Font\n=", 20)
                                   << DesignFont() << QRect() << normal;
     QTest::newRow("a 10 MB file, its one key at the end")
@@ -171,6 +195,34 @@ void SettingsFormTest::firstActivationApplies() {
              PreviewImage(font, AllCodes(), form->Image1->Width(), form->Image1->Height()));
 }
 
+// Two screens side by side, the primary one on the left with a panel of 30 pixels at its top,
+// and a title bar of 20 pixels, as openbox draws one.
+void SettingsFormTest::placeOnScreens_data() {
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("on the second screen")
+        << QRect(2000, 100, 479, 312) << QRect(2000, 100, 479, 312);
+    QTest::newRow("100 x 20 pixels in the second screen's corner")
+        << QRect(3740, 1060, 479, 312) << QRect(3740, 1060, 479, 312);
+    QTest::newRow("across both, 60 pixels on each: each screen counts on its own")
+        << QRect(1860, 1060, 120, 312) << QRect(900, 399, 120, 312);
+    QTest::newRow("19 pixels high on the second screen")
+        << QRect(3000, 1061, 479, 312) << QRect(720, 399, 479, 312);
+    QTest::newRow("99 pixels wide on the second screen")
+        << QRect(3741, 500, 479, 312) << QRect(720, 399, 479, 312);
+    QTest::newRow("a window smaller than 100 pixels, all shown")
+        << QRect(3800, 500, 40, 312) << QRect(3800, 500, 40, 312);
+    QTest::newRow("larger than the primary screen: its top-left corner in it")
+        << QRect(-5000, 0, 2500, 1200) << QRect(0, 30, 2500, 1200);
+}
+
+void SettingsFormTest::placeOnScreens() {
+    QFETCH(QRect, outer);
+    QFETCH(QRect, placed);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+    QCOMPARE(Ondrix::PlaceOnScreens(outer, screens, QRect(0, 30, 1920, 1050), 20), placed);
+}
+
 void SettingsFormTest::laterActivationsDoNotReadTheFile() {
     QTemporaryDir dir;
     QVERIFY(WriteFile(SettingsFile(dir), "[Font]\nName=DejaVu Serif\n"));
@@ -193,19 +245,39 @@ void SettingsFormTest::laterActivationsDoNotReadTheFile() {
     QCOMPARE(renders.count(), 0);
 }
 
-// While maximised, the four numbers are the maximised window's outer bounds (offscreen
+// While maximised or minimised, the four numbers are the window's normal outer bounds, the
+// place it is restored to, as the platform's window placement keeps them (offscreen
 // maximises to its whole screen).
-void SettingsFormTest::maximisedRunWritesTheMaximisedRectangle() {
+void SettingsFormTest::runNotEndingNormalWritesTheNormalRectangle_data() {
+    QTest::addColumn<QList<int>>("states"); // the states the window goes through, in order
+    QTest::addColumn<QString>("written");
+    const int maximised = Qt::WindowMaximized, minimised = Qt::WindowMinimized;
+    QTest::newRow("maximised") << QList<int>{maximised} << "Maximized";
+    QTest::newRow("minimised") << QList<int>{minimised} << "Minimized";
+    QTest::newRow("maximised, then minimised") << QList<int>{maximised, minimised} << "Minimized";
+    QTest::newRow("maximised and restored") << QList<int>{maximised, Qt::WindowNoState} << "Normal";
+}
+
+void SettingsFormTest::runNotEndingNormalWritesTheNormalRectangle() {
+    QFETCH(QList<int>, states);
+    QFETCH(QString, written);
     QTemporaryDir dir;
+    QVERIFY(WriteFile(SettingsFile(dir), "[Window]\nLeft=30\nTop=40\nWidth=600\nHeight=400\n"));
     {
         const auto form = ShownForm(Folder(dir));
         QVERIFY(form);
-        form->setWindowState(Qt::WindowMaximized);
-        QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 800, 800));
+        QCOMPARE(form->frameGeometry(), QRect(30, 40, 600, 400));
+        for (int state : states) {
+            form->setWindowState(Qt::WindowStates(state));
+            QTRY_COMPARE(int(form->windowState()), state);
+        }
+        if (states.contains(Qt::WindowMaximized) && written == "Maximized") {
+            QTRY_COMPARE(form->frameGeometry(), QRect(0, 0, 800, 800));
+        }
     }
     QVERIFY2(ReadFile(SettingsFile(dir))
-                 .endsWith("[Window]\nLeft=0\nTop=0\nWidth=800\nHeight=800\n"
-                           "WindowState=Maximized\n"),
+                 .startsWith("[Window]\nLeft=30\nTop=40\nWidth=600\nHeight=400\nWindowState=" +
+                             written.toLatin1() + "\n"),
              ReadFile(SettingsFile(dir)).constData());
 }
 
@@ -490,6 +562,124 @@ void SettingsFormTest::scriptIsKeptBetweenRuns() {
     const auto fresh = ShownForm(Folder(dir));
     QVERIFY(fresh);
     QCOMPARE(fresh->FontDialog1.Font, DesignFont());
+}
+
+namespace {
+
+bool Listed(const std::string& family) {
+    for (const FontFamily& listed : FontFamilies()) {
+        if (listed.name == family) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The note at the preview's top, and whether it is shown; a window without one fails.
+bool NoteShown(const TForm1& form) {
+    const auto* note = form.findChild<QLabel*>("FontFileNote");
+    if (!note) {
+        QTest::qFail("the window has no FontFileNote", __FILE__, __LINE__);
+        return false;
+    }
+    return note->isVisible();
+}
+
+} // namespace
+
+// A file dropped in one run is added again at the start of the next, which draws its face;
+// the reset removes it with the settings file.
+void SettingsFormTest::droppedFontFileComesBackInTheNextRun() {
+    QTemporaryDir dir, fonts;
+    const QString file = fonts.filePath("GdfSpare.ttf");
+    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const auto forget = qScopeGuard([] { ForgetFontFiles(); });
+    {
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        QVERIFY(DropFile(form.get(), file));
+        QCOMPARE(form->FontDialog1.Font.Name, "Gdf Spare");
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir))
+                 .contains("\nCharset=1\nFontFile=" + file.toUtf8() + "\n[Window]\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    ForgetFontFiles(); // as a new run starts
+    QVERIFY(!Listed("Gdf Spare"));
+    auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QVERIFY(Listed("Gdf Spare"));
+    const TFont spare = DesignFontWith([](TFont& f) { f.Name = "Gdf Spare"; });
+    QCOMPARE(form->FontDialog1.Font, spare);
+    QVERIFY(!NoteShown(*form));
+    const QSize size = form->Image1->size();
+    QCOMPARE(form->Image1->Picture(), PreviewImage(spare, AllCodes(), size.width(), size.height()));
+    ForgetFontFiles();
+    QVERIFY(form->Image1->Picture() !=
+            PreviewImage(spare, AllCodes(), size.width(), size.height()));
+
+    form->StartProgram = [](const QString&, const QStringList&, const QString&) { return true; };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form.reset();
+    QVERIFY(!QFile::exists(SettingsFile(dir)));
+}
+
+void SettingsFormTest::unusableFontFileIsToldAtTheStart_data() {
+    QTest::addColumn<QString>("name");       // in the fonts folder; empty: the folder itself
+    QTest::addColumn<QByteArray>("content"); // null: no such file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("gone") << "GdfSpare.ttf" << QByteArray() << "cannot open resource";
+    QTest::newRow("no font any more")
+        << "GdfSpare.ttf" << QByteArray("Dear reader,\n") << "unknown file format";
+    QTest::newRow("a folder") << QString() << QByteArray() << "it is not a regular file";
+}
+
+// The window says once, at the preview's top, that the file cannot be used and which face is
+// drawn instead. The next run tries the file again, unless another font was chosen.
+void SettingsFormTest::unusableFontFileIsToldAtTheStart() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir, fonts;
+    const QString file = name.isEmpty() ? fonts.path() : fonts.filePath(name);
+    if (!content.isNull()) {
+        QVERIFY(WriteFile(file, content));
+    }
+    const QByteArray settings = "[Font]\nName=Gdf Spare\nFontFile=" + file.toUtf8() + "\n";
+    QVERIFY(WriteFile(SettingsFile(dir), settings));
+    {
+        MessageBoxWatch boxes;
+        const auto form = ShownForm(Folder(dir));
+        QVERIFY(form);
+        QCOMPARE(form->FontDialog1.Font, DesignFontWith([](TFont& f) { f.Name = "Gdf Spare"; }));
+        QVERIFY(NoteShown(*form));
+        const auto* note = form->findChild<QLabel*>("FontFileNote");
+        QCOMPARE(note->text(), "Cannot use the font file \"" + file + "\": " + reason +
+                                   ". DejaVu Sans is drawn in place of \"Gdf Spare\".");
+        QCOMPARE(note->geometry().topLeft(), form->Image1->geometry().topLeft());
+        QCOMPARE(note->width(), form->Image1->width());
+        QCOMPARE(boxes.Texts(), QStringList());
+    }
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nFontFile=" + file.toUtf8() + "\n"),
+             ReadFile(SettingsFile(dir)).constData());
+
+    // Another font chosen: the note has gone, and so has the file for the next run.
+    const auto form = ShownForm(Folder(dir));
+    QVERIFY(form);
+    QVERIFY(NoteShown(*form));
+    ModalDriver driver;
+    driver.Then<QDialog>([](QDialog* dialog) {
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), "DejaVu Serif");
+        dialog->findChild<QPushButton*>("okButton")->click();
+    });
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(driver.Done());
+    QCOMPARE(form->FontDialog1.Font.Name, "DejaVu Serif");
+    QVERIFY(!NoteShown(*form));
+    form->close();
+    form->FormDestroy();
+    QVERIFY2(ReadFile(SettingsFile(dir)).contains("\nFontFile=\n"),
+             ReadFile(SettingsFile(dir)).constData());
 }
 
 int main(int argc, char** argv) {

@@ -28,7 +28,7 @@ fi
 before=$(ls -A "$prefix/bin")
 settings=$root/home/.config/Ondrix/settings.ini
 
-start_display
+start_openbox_display
 start_program ondrix "${run_as[@]}"
 poll find_window "$pid" '^Ondrix 1\.1' || fail "no window of ondrix appeared"
 if [ "$store" = writable ]; then

@@ -14,7 +14,7 @@ beside=${5-}
 
 install_build
 name=$(entry_value "$id" Exec)
-start_display
+start_openbox_display
 start_program "$name"
 poll find_window "$pid" "$title" || fail "no window of $name titled $title appeared"
 

@@ -8,20 +8,14 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 root=$(mktemp -d "${TMPDIR:-/tmp}/gdf-install-test.XXXXXX")
 prefix=$root/prefix
-started=() # the processes still to end, in the order they were started
+. "$source_dir/tests/support/script-support.sh"
 
 cleanup() {
-    local i
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    end_started
     chmod -R u+w "$root" 2>/dev/null || true
     rm -rf "$root"
 }
 trap cleanup EXIT
-
-. "$source_dir/tests/support/script-support.sh"
 
 # Waits for the process to end; sets status to its exit status.
 wait_for_exit() { # pid
@@ -47,24 +41,6 @@ entry_value() { # desktop id, key
     sed -n "s/^$2=//p" "$prefix/share/applications/$1.desktop" | head -n 1
 }
 
-# Starts Xvfb on a free display and openbox on it, and exports DISPLAY.
-start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-    started+=($!)
-    poll [ -s "$root/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$root/display")"
-    export QT_QPA_PLATFORM=xcb
-    mkdir "$root/wm"
-    HOME=$root/wm XDG_CONFIG_HOME=$root/wm openbox --sm-disable \
-        --config-file "$source_dir/tests/install/openbox-rc.xml" >"$root/openbox.log" 2>&1 &
-    started+=($!)
-    poll wm_running || fail "openbox did not start"
-}
-
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
 # Starts an installed program by its full path from another folder, as a desktop starts it,
 # with a home and runtime folder of its own; sets pid. A command given after the name runs
 # the program, e.g. as another user.
@@ -77,13 +53,6 @@ start_program() { # name [command...]
         >"$root/$name.log" 2>&1 &
     pid=$!
     started+=("$pid")
-}
-
-# Sets window to a visible window of the process whose title matches the pattern.
-find_window() { # pid, title pattern
-    window=$(timeout 10 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null |
-        head -n 1) || true
-    [ -n "$window" ]
 }
 
 # Closes the window as a user does: it is brought to the front and Alt+F4 typed, which the

@@ -4,7 +4,12 @@
 Each of our targets has a layer; a target may link only targets of lower layers, so the graph
 points down only. The core, which runs without a display, reaches no Qt GUI module through
 any chain of links, and gdfont with all it links reaches no Qt module at all, so that it starts
-as fast as the C++ library allows. Usage: check-dependencies.py GRAPH.dot
+as fast as the C++ library allows. The tests have no layer; those written with GoogleTest, the
+tests of the libraries without Qt, reach no Qt module either, so that they build and run where
+Qt is not installed. Usage: check-dependencies.py GRAPH.dot [GUI]
+
+GUI is ON (the default) or OFF, the GDF_BUILD_GUI the graph was drawn with; without it the
+libraries that need Qt are not built, and must not be in the graph.
 """
 import re
 import sys
@@ -38,9 +43,13 @@ CORE = ["files", "codepage", "gdfont", "text", "platform_core", "platform_inifil
 WITHOUT_QT = ["files", "codepage", "gdfont", "text", "platform_core", "converter_core",
               "generator_core", "cli_core", "gdfont_cli"]
 GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
+# What GDF_BUILD_GUI=OFF leaves out.
+NEEDS_QT = {"platform_inifile", "generator_settings", "platform_widgets", "converter_about",
+            "converter_app", "generator_app", "tavrel", "ondrix"}
+GOOGLE_TEST = {"GTest::gtest", "GTest::gtest_main"}
 
 
-def main(path):
+def main(path, gui="ON"):
     graph = open(path, encoding="utf-8").read()
     names = dict(re.findall(r'"(node\d+)" \[ label = "([^"]+)"', graph))
     edges = [(names[a], names[b]) for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', graph)]
@@ -50,7 +59,8 @@ def main(path):
 
     faults = []
     ours = {name for name in names.values() if "::" not in name and not name.startswith("legend")}
-    for name in sorted(ours - LAYERS.keys()):
+    tests = {name for name in ours if name.startswith("test_")}
+    for name in sorted(ours - LAYERS.keys() - tests):
         faults.append(f"{name} has no layer; give it one in {sys.argv[0]}")
     for source, target in edges:
         if source in LAYERS and target in LAYERS and LAYERS[target] >= LAYERS[source]:
@@ -71,9 +81,21 @@ def main(path):
     for name in WITHOUT_QT:
         for qt in sorted(target for target in reached(name) if target.startswith("Qt6::")):
             faults.append(f"{name} reaches {qt}; gdfont and what it links use no Qt")
-    missing = [name for name in LAYERS if name not in ours]
+    for name in sorted(tests):
+        if links.get(name, set()) & GOOGLE_TEST:
+            for qt in sorted(target for target in reached(name) if target.startswith("Qt6::")):
+                faults.append(f"{name} reaches {qt}; the GoogleTest programs link no Qt")
+    for qt in sorted(target for target in reached("test_support_core") if target.startswith("Qt6::")):
+        faults.append(f"test_support_core reaches {qt}; the tests' support without Qt links none")
+    expected = LAYERS.keys() if gui == "ON" else LAYERS.keys() - NEEDS_QT
+    missing = [name for name in expected if name not in ours]
     for name in missing:
         faults.append(f"{name} is not in the graph; is {path} the graph of this tree?")
+    if "test_support_core" not in ours:
+        faults.append(f"test_support_core is not in the graph; is {path} the graph of this tree?")
+    if gui != "ON":
+        for name in sorted(ours & NEEDS_QT):
+            faults.append(f"{name} is built without GDF_BUILD_GUI; it needs Qt")
 
     for fault in faults:
         print(fault)
@@ -81,4 +103,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(*sys.argv[1:3]))

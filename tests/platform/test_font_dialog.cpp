@@ -171,6 +171,8 @@ private slots:
     void sizeOutOfRangeKeepsTheDialogOpen();
     void sizeFieldShowsFourDigits();
     void longFaceNameDoesNotWidenTheDialog();
+    void wholeNoteShows_data();
+    void wholeNoteShows();
     void longTextKeepsTheCaretLit_data();
     void longTextKeepsTheCaretLit();
     void textsTheUserReadsGoThroughTranslation();
@@ -648,6 +650,38 @@ void FontDialogTest::longFaceNameDoesNotWidenTheDialog() {
     QVERIFY(shown.dialogSize.width() <= QGuiApplication::primaryScreen()->availableSize().width());
     QVERIFY(shown.note.contains(QChar(0x2026)));
     QVERIFY(shown.note.size() < 200);
+}
+
+// The note on a face that is not installed wraps within its room, whatever the name, and the
+// dialog keeps its size.
+void FontDialogTest::wholeNoteShows_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a file's name") << "focus-test.gdf";
+    QTest::newRow("the design face") << "MS Sans Serif";
+    QTest::newRow("a name of one long word") << QString(120, 'W');
+    QTest::newRow("a long name of short words") << QString("Wide Name ").repeated(30);
+}
+
+void FontDialogTest::wholeNoteShows() {
+    QFETCH(QString, typed);
+    TFont font = DesignFont();
+    QSize usual;
+    RunDialog(font, [&](QDialog* dialog) { usual = dialog->size(); });
+    QString note;
+    int needed = 0, room = 0;
+    QSize size;
+    RunDialog(font, [&](QDialog* dialog) {
+        TypeInto(dialog->findChild<QLineEdit*>("faceEdit"), typed);
+        const auto* label = dialog->findChild<QLabel*>("faceNote");
+        QTRY_VERIFY(label->width() > 0);
+        note = label->text();
+        needed = label->heightForWidth(label->width());
+        room = label->height();
+        size = dialog->size();
+    });
+    QVERIFY2(note.endsWith(" is drawn in its place."), qPrintable(note));
+    QVERIFY2(needed <= room, qPrintable(QString("%1 of %2 pixels").arg(room).arg(needed)));
+    QCOMPARE(size, usual);
 }
 
 // Qt's line edit measures all of its text at every repaint: in a box that holds a pasted

@@ -1,4 +1,5 @@
 #include "ModalDialogs.h"
+#include "TestFiles.h"
 #include "UserInput.h"
 #include "platform/widgets/TSaveDialog.h"
 
@@ -6,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gdf::platform;
 
@@ -21,12 +27,14 @@ private slots:
     // First: it needs a run in which no save has been confirmed yet.
     void firstBareNameOpensInTheWorkingFolder();
     void bareNameOpensInTheLastSaveFolder();
+    void failedSaveLeavesTheFolderOfTheLastThatWorked();
     void filterBecomesNameFilters_data();
     void filterBecomesNameFilters();
     void typedNameGetsTheDefaultExtension();
     void cancelKeepsTheName();
     void overwriteIsAskedOnlyWhenWanted_data();
     void overwriteIsAskedOnlyWhenWanted();
+    void filesAreToldByTheirNamesAlone();
 };
 
 namespace {
@@ -56,6 +64,17 @@ Opened ExecuteAndAnswer(TSaveDialog& save, const QString& typed, bool* accepted 
     return opened;
 }
 
+// Whether a process holds the named pipe open for reading, or waits to: opening its other
+// end without waiting works only then. Closing it at once lets such a reader go on.
+bool PipeHasAReader(const QString& pipe) {
+    const int end = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+    if (end < 0) {
+        return false;
+    }
+    close(end);
+    return true;
+}
+
 } // namespace
 
 void TSaveDialogTest::firstBareNameOpensInTheWorkingFolder() {
@@ -74,6 +93,7 @@ void TSaveDialogTest::bareNameOpensInTheLastSaveFolder() {
     bool accepted = false;
     ExecuteAndAnswer(save, first.filePath("font.gdf"), &accepted);
     QVERIFY(accepted);
+    save.Saved();
 
     // Any dialog of the run, not only the one that saved.
     TSaveDialog next;
@@ -82,6 +102,7 @@ void TSaveDialogTest::bareNameOpensInTheLastSaveFolder() {
     QCOMPARE(opened.folder, first.path());
     QCOMPARE(opened.name, "DejaVu Sans.gdf");
     QVERIFY(accepted);
+    next.Saved();
 
     // A cancelled dialog leaves the folder as it was.
     opened = ExecuteAndAnswer(next, {});
@@ -99,6 +120,34 @@ void TSaveDialogTest::bareNameOpensInTheLastSaveFolder() {
     opened = ExecuteAndAnswer(next, {});
     QCOMPARE(opened.folder, other.path());
     QCOMPARE(opened.name, "kept.gdf");
+}
+
+// A name given for a save that failed reopens, as a bare name, in the folder of the last save
+// that worked, also after a cancel; as a bare name does in any dialog of the run.
+void TSaveDialogTest::failedSaveLeavesTheFolderOfTheLastThatWorked() {
+    QTemporaryDir worked, failed;
+    TSaveDialog save;
+    bool accepted = false;
+    ExecuteAndAnswer(save, worked.filePath("a.gdf"), &accepted);
+    QVERIFY(accepted);
+    save.Saved();
+    ExecuteAndAnswer(save, failed.filePath("b.gdf"), &accepted);
+    QVERIFY(accepted);
+    QCOMPARE(save.FileName, failed.filePath("b.gdf"));
+
+    Opened opened = ExecuteAndAnswer(save, {});
+    QCOMPARE(opened.folder, worked.path());
+    QCOMPARE(opened.name, "b.gdf");
+    QCOMPARE(ExecuteAndAnswer(save, {}).folder, worked.path());
+    TSaveDialog other;
+    other.FileName = "c.gdf";
+    QCOMPARE(ExecuteAndAnswer(other, {}).folder, worked.path());
+
+    // Once it works, its folder is the one.
+    ExecuteAndAnswer(save, failed.filePath("b.gdf"), &accepted);
+    save.Saved();
+    QCOMPARE(ExecuteAndAnswer(save, {}).folder, failed.path());
+    QCOMPARE(ExecuteAndAnswer(other, {}).folder, failed.path());
 }
 
 void TSaveDialogTest::filterBecomesNameFilters_data() {
@@ -176,6 +225,37 @@ void TSaveDialogTest::overwriteIsAskedOnlyWhenWanted() {
     QVERIFY(save.Execute());
     QCOMPARE(asked, prompt);
     QCOMPARE(save.FileName, dir.filePath("old.gdf"));
+}
+
+// The dialog lists a folder without reading its files: a named pipe would keep the reader
+// waiting for a writer (as /proc/kmsg would for a message of the kernel), and a file's type
+// is the one its name says.
+void TSaveDialogTest::filesAreToldByTheirNamesAlone() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.gdf");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(WriteFile(dir.filePath("picture"), QByteArray::fromHex("89504e470d0a1a0a")));
+    TSaveDialog save;
+    save.FileName = dir.filePath("font.gdf");
+    bool pipeRead = true;
+    QString pictureType;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        const auto typeOf = [model](const QString& path) {
+            return model->type(model->index(path));
+        };
+        // The model learns the folder's files on a thread of its own, which a read of the
+        // pipe would keep waiting.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !typeOf(dir.filePath("picture")).isEmpty() || PipeHasAReader(pipe); }));
+        pipeRead = PipeHasAReader(pipe);
+        pictureType = typeOf(dir.filePath("picture"));
+        dialog->reject();
+    });
+    QVERIFY(!save.Execute());
+    QVERIFY(!pipeRead);
+    QVERIFY2(!pictureType.contains("PNG"), qPrintable(pictureType));
 }
 
 QTEST_MAIN(TSaveDialogTest)

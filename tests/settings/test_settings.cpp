@@ -81,6 +81,8 @@ private slots:
     void loads();
     void saves_data();
     void saves();
+    void fontFileIsKeptBesideCharset_data();
+    void fontFileIsKeptBesideCharset();
     void faceNameStaysLiteral_data();
     void faceNameStaysLiteral();
     void absurdSizeIsRefusedWhenDrawing();
@@ -261,6 +263,43 @@ void SettingsTest::saves() {
     LoadFontSettings(reread, loaded);
     QCOMPARE(loaded, font);
     QCOMPARE(LoadWindowSettings(reread, WindowPlacement{}), placement);
+}
+
+// The file a face was dropped from (empty: none), written over a file (null: none), and what
+// "Font" then holds after "Charset" (null: no FontFile line).
+void SettingsTest::fontFileIsKeptBesideCharset_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("fontFile");
+    QTest::addColumn<QByteArray>("after");
+    const QString file = "/home/me/Fonts/Gdf Spare.ttf";
+    QTest::newRow("a new file") << QByteArray() << file
+                                << QByteArray("Charset=1\nFontFile=" + file.toUtf8() +
+                                              "\n[Window]");
+    QTest::newRow("none, none in the file")
+        << QByteArray() << QString() << QByteArray("Charset=1\n[Window]");
+    QTest::newRow("over the one the file has") << QByteArray("[Font]\nFontFile=/old.ttf\n") << file
+                                               << QByteArray("FontFile=" + file.toUtf8() + "\n");
+    QTest::newRow("none over the one the file has: emptied")
+        << QByteArray("[Font]\nFontFile=/old.ttf\n") << QString() << QByteArray("FontFile=\n");
+}
+
+void SettingsTest::fontFileIsKeptBesideCharset() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, fontFile);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("settings.ini");
+    if (!before.isNull()) {
+        QVERIFY(WriteFile(path, before));
+    }
+    TIniFile ini(path);
+    SaveSettings(ini, DesignFont(), DesignPlacement, fontFile);
+    const QByteArray written = ReadFile(path);
+    QVERIFY2(written.contains(after), written.constData());
+    QCOMPARE(written.count("FontFile"), after.count("FontFile"));
+    QCOMPARE(LoadFontFile(TIniFile(path)), fontFile);
 }
 
 // The name goes to the file and comes back as it is; nothing on the way reads pattern

@@ -1,45 +1,64 @@
 #include "FontFileMetrics.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTest>
+#include "ChildProgram.h"
+#include "SupportFailure.h"
 
 #include <cmath>
+#include <sstream>
+
+namespace {
+
+// The numbers of the line that begins with name, as many as expected; none otherwise.
+std::vector<std::string> Numbers(const std::string& output, const std::string& name,
+                                 size_t expected) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (words >> first && first == name) {
+            std::vector<std::string> numbers;
+            for (std::string word; words >> word;) {
+                numbers.push_back(word);
+            }
+            return numbers.size() == expected ? numbers : std::vector<std::string>{};
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 int FontFileMetrics::Pixels(int units, int pixelsPerEm) const {
     return unitsPerEm ? int(std::lround(double(units) * pixelsPerEm / unitsPerEm)) : 0;
 }
 
-FontFileMetrics ReadFontFileMetrics(const QString& fontFile, const QString& codec) {
+FontFileMetrics ReadFontFileMetrics(const std::string& fontFile, const std::string& codec) {
     FontFileMetrics metrics;
-    QProcess reader;
-    reader.start(GDF_SOURCE_DIR "/tests/fonts/font-metrics.py", {fontFile, codec});
-    if (!reader.waitForStarted() || !reader.waitForFinished(60000) ||
-        reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        QTest::qFail(qPrintable("tests/fonts/font-metrics.py failed on " + fontFile +
-                                " (scripts/install-deps installs python3-fonttools): " +
-                                reader.readAllStandardError()),
-                     __FILE__, __LINE__);
+    const ProgramRun reader =
+        RunProgram({GDF_SOURCE_DIR "/tests/fonts/font-metrics.py", fontFile, codec});
+    if (!reader.Succeeded()) {
+        GDF_SUPPORT_FAIL("tests/fonts/font-metrics.py failed on " + fontFile +
+                         " (scripts/install-deps installs python3-fonttools): " + reader.Err);
         return metrics;
     }
-    const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    const QJsonArray characters = read["characters"].toArray();
-    const QJsonArray advances = read["advances"].toArray();
-    if (characters.size() != 256 || advances.size() != 256) {
-        QTest::qFail(qPrintable("tests/fonts/font-metrics.py gave no table for " + fontFile),
-                     __FILE__, __LINE__);
+    const std::vector<std::string> characters = Numbers(reader.Out, "characters", 256);
+    const std::vector<std::string> advances = Numbers(reader.Out, "advances", 256);
+    const std::vector<std::string> unitsPerEm = Numbers(reader.Out, "unitsPerEm", 1);
+    const std::vector<std::string> winAscent = Numbers(reader.Out, "winAscent", 1);
+    const std::vector<std::string> winDescent = Numbers(reader.Out, "winDescent", 1);
+    if (characters.empty() || advances.empty() || unitsPerEm.empty() || winAscent.empty() ||
+        winDescent.empty()) {
+        GDF_SUPPORT_FAIL("tests/fonts/font-metrics.py gave no table for " + fontFile);
         return metrics;
     }
-    metrics.unitsPerEm = read["unitsPerEm"].toInt();
-    metrics.winAscent = read["winAscent"].toInt();
-    metrics.winDescent = read["winDescent"].toInt();
-    for (int byte = 0; byte < 256; ++byte) {
-        if (!characters[byte].isNull()) {
-            metrics.characters[size_t(byte)] = char32_t(characters[byte].toInt());
+    metrics.unitsPerEm = std::stoi(unitsPerEm[0]);
+    metrics.winAscent = std::stoi(winAscent[0]);
+    metrics.winDescent = std::stoi(winDescent[0]);
+    for (size_t byte = 0; byte < 256; ++byte) {
+        if (characters[byte] != "-") {
+            metrics.characters[byte] = char32_t(std::stoul(characters[byte]));
         }
-        metrics.advances[size_t(byte)] = advances[byte].toInt();
+        metrics.advances[byte] = std::stoi(advances[byte]);
     }
     return metrics;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <optional>
+#include <string>
 
 // A font file's metrics as fontTools reads them (tests/fonts/font-metrics.py, Debian
 // python3-fonttools): a reader of its own, so that sizes the tests expect do not come from
@@ -25,4 +24,4 @@ struct FontFileMetrics {
 // The metrics of fontFile with its bytes read in codec: a Python codec name such as
 // "cp1252" or "mac_roman", or "symbol" for U+F000 + byte. A failed check, and zeros, when the
 // reader fails.
-FontFileMetrics ReadFontFileMetrics(const QString& fontFile, const QString& codec);
+FontFileMetrics ReadFontFileMetrics(const std::string& fontFile, const std::string& codec);

@@ -2,8 +2,6 @@
 
 #include "text/TFont.h"
 
-#include <QString>
-
 #include <string>
 
 // A font of the given face, height (in the text layer's sense: > 0 a cell, < 0 pixels per em)
@@ -19,12 +17,6 @@ inline gdf::text::TFont FontOf(const std::string& name, int height,
     font.Charset = charset;
     font.Color = color;
     return font;
-}
-
-inline gdf::text::TFont FontOf(const QString& name, int height, gdf::text::TFontStyles style = {},
-                               gdf::text::TFontCharset charset = gdf::text::DEFAULT_CHARSET,
-                               gdf::text::TColor color = gdf::text::clBlack) {
-    return FontOf(name.toStdString(), height, style, charset, color);
 }
 
 inline gdf::text::TFont FontOf(const char* name, int height, gdf::text::TFontStyles style = {},

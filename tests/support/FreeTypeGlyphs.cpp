@@ -1,7 +1,6 @@
 #include "FreeTypeGlyphs.h"
 
-#include <QFile>
-#include <QTest>
+#include "SupportFailure.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,17 +9,17 @@
 #include <algorithm>
 #include <cmath>
 
-FreeTypeFace::FreeTypeFace(const QString& file, int pixelsPerEm) : FPixelsPerEm(pixelsPerEm) {
+FreeTypeFace::FreeTypeFace(const std::string& file, int pixelsPerEm) : FPixelsPerEm(pixelsPerEm) {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
-        QTest::qFail("FreeType does not start", __FILE__, __LINE__);
+        GDF_SUPPORT_FAIL("FreeType does not start");
         return;
     }
     FLibrary = library;
-    if (FT_New_Face(library, QFile::encodeName(file).constData(), 0, &face) != 0 ||
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelsPerEm)) != 0) {
-        QTest::qFail(qPrintable("FreeType cannot open " + file), __FILE__, __LINE__);
+        GDF_SUPPORT_FAIL("FreeType cannot open " + file);
         if (face) {
             FT_Done_Face(face);
         }
@@ -68,7 +67,7 @@ FreeTypeFace::Bitmap FreeTypeFace::Render(std::optional<char32_t> character) con
     const FT_UInt index = character ? FT_Get_Char_Index(FFace, *character) : 0;
     if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO) != 0 ||
         FT_Render_Glyph(FFace->glyph, FT_RENDER_MODE_MONO) != 0) {
-        QTest::qFail("FreeType cannot draw a glyph", __FILE__, __LINE__);
+        GDF_SUPPORT_FAIL("FreeType cannot draw a glyph");
         return bitmap;
     }
     const FT_GlyphSlot slot = FFace->glyph;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -15,7 +14,7 @@ struct FT_FaceRec_;
 class FreeTypeFace {
 public:
     // A failed check, and a face that draws nothing, when FreeType cannot open the file.
-    FreeTypeFace(const QString& file, int pixelsPerEm);
+    FreeTypeFace(const std::string& file, int pixelsPerEm);
     ~FreeTypeFace();
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;

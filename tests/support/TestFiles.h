@@ -1,7 +1,10 @@
 #pragma once
 
+// The fixture files of FileFixtures.h with Qt's strings, for the window tests.
+
+#include "FileFixtures.h"
+
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -11,15 +14,12 @@
 
 // Writes a fixture file with exactly these bytes and permission bits.
 inline bool WriteFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-           chmod(QFile::encodeName(path).constData(), mode) == 0;
+    return WriteFile(QFile::encodeName(path).toStdString(), bytes.toStdString(), mode);
 }
 
 // The file's bytes; "unreadable" when it cannot be read, which no expected content is.
 inline QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    return QByteArray::fromStdString(ReadFile(QFile::encodeName(path).toStdString()));
 }
 
 // The PNG at path as RGB32; a null image when it cannot be read.
@@ -30,6 +30,9 @@ inline QImage ReadPng(const QString& path) {
 
 // Every entry of the folder, hidden ones too, sorted by name.
 inline QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries;
+    for (const std::string& name : Entries(QFile::encodeName(folder).toStdString())) {
+        entries << QFile::decodeName(QByteArray::fromStdString(name));
+    }
+    return entries;
 }

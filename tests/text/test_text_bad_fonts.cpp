@@ -1,44 +1,27 @@
-#include "BitmapImages.h"
+#include "SpareFont.h"
+#include "TestStrings.h"
 #include "TextTestSupport.h"
 #include "gdfont/GdFontCodes.h"
 
+#include "codepage/Ascii.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
-#include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <unistd.h>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
-using namespace gdf::platform;
-
-class TextBadFontsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void familiesAreSortedAndUnique();
-    void unknownFamilyFallsBack();
-    void patternSyntaxIsALiteralName_data();
-    void patternSyntaxIsALiteralName();
-    void truncatedFontInTheFolderDoesNotCrash();
-    void truncatedFontIsAnErrorNamingItsFile();
-    void fontCutShortAfterListingDoesNotCrash_data();
-    void fontCutShortAfterListingDoesNotCrash();
-    void fontCutShortWhileOpenIsTheDamagedFaceError_data();
-    void fontCutShortWhileOpenIsTheDamagedFaceError();
-};
 
 namespace {
 
 // Draws every code, plain and then bold italic. The message of the error that stopped it, or
 // empty when everything was drawn; ink is then the number of pixels drawn.
-QString DrawAll(const QString& family, int& ink) {
+std::string DrawAll(const std::string& family, int& ink) {
     TBitmap bitmap;
     bitmap.SetSize(400, 60);
     try {
@@ -47,173 +30,177 @@ QString DrawAll(const QString& family, int& ink) {
         bitmap.Canvas().Font.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
         bitmap.Canvas().TextOut(0, 30, AllCodes());
     } catch (const std::runtime_error& error) {
-        return QString::fromUtf8(error.what());
+        return error.what();
     }
-    ink = InkPixels(ImageOf(bitmap));
+    ink = InkPixels(PictureOf(bitmap));
     return {};
 }
 
-} // namespace
+// Whether a comes before b, letters compared without their case.
+bool BeforeIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(gdf::codepage::LowerAscii(x)) <
+               static_cast<unsigned char>(gdf::codepage::LowerAscii(y));
+    });
+}
 
-void TextBadFontsTest::familiesAreSortedAndUnique() {
-    const std::vector<FontFamily> families = FontFamilies();
-    QVERIFY(families.size() >= 8);
-    for (size_t i = 1; i < families.size(); ++i) {
-        QVERIFY2(QString::compare(QString::fromStdString(families[i - 1].name),
-                                  QString::fromStdString(families[i].name),
-                                  Qt::CaseInsensitive) < 0,
-                 families[i].name.c_str());
-    }
-    auto find = [&](const QString& name) {
-        return std::find_if(families.begin(), families.end(),
-                            [&](const FontFamily& f) { return f.name == name.toStdString(); });
+struct PatternRow {
+    const char* name;
+    const char* parsedFamily;
+    TFontStyles parsedStyle;
+};
+
+const PatternRow PatternRows[] = {
+    {"DejaVu Serif:weight=200", "DejaVu Serif", {}},
+    {"DejaVu Serif:bold", "DejaVu Serif", TFontStyle::fsBold},
+    {"Liberation Mono:file=/etc/passwd", "Liberation Mono", {}},
+};
+
+struct CutRow {
+    const char* name;
+    int length;
+    std::string error; // %1 the font file; empty: everything is drawn
+};
+
+std::vector<CutRow> CutRows() {
+    const std::string unreadable =
+        "Cannot use the font \"Gdf Spare\". The font file \"%1\" cannot be read: ";
+    return {
+        {"empty", 0, unreadable + "unknown file format"},
+        {"header only", 12, unreadable + "unknown file format"},
+        {"into the tables", 300, unreadable + "horizontal metrics (hmtx) table missing"},
+        {"last bytes missing, of the post table", -40,
+         "Cannot use the font \"Gdf Spare\". The font file \"%1\" is damaged: its table "
+         "'post' reaches past the end of the file (invalid stream read)."},
     };
-    QVERIFY(find("DejaVu Sans") != families.end());
-    QVERIFY(find("DejaVu Sans")->scalable);
-    QVERIFY(find("Liberation Serif") != families.end());
-    QVERIFY(find("Gdf Truncated") != families.end());
-    QVERIFY(!InstalledFontsChanged());
-}
-
-void TextBadFontsTest::unknownFamilyFallsBack() {
-    const QString substitute = QString::fromStdString(ResolvedFamily("No Such Family 7"));
-    QCOMPARE(substitute, QString("DejaVu Sans"));
-    const QImage drawn = Drawn(FontOf("No Such Family 7", 30), "Ag");
-    QVERIFY(InkPixels(drawn) > 50);
-    QCOMPARE(drawn, Drawn(FontOf(substitute, 30), "Ag"));
-}
-
-void TextBadFontsTest::patternSyntaxIsALiteralName_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parsedFamily");
-    QTest::addColumn<int>("parsedStyle");
-    QTest::newRow("weight") << "DejaVu Serif:weight=200"
-                            << "DejaVu Serif" << 0;
-    QTest::newRow("bold") << "DejaVu Serif:bold"
-                          << "DejaVu Serif" << int(TFontStyle::fsBold);
-    QTest::newRow("file") << "Liberation Mono:file=/etc/passwd"
-                          << "Liberation Mono" << 0;
-}
-
-// Parsed as a pattern the name would pick its family; taken literally it is an
-// unknown family and falls back like any other.
-void TextBadFontsTest::patternSyntaxIsALiteralName() {
-    QFETCH(QString, name);
-    QFETCH(QString, parsedFamily);
-    QFETCH(int, parsedStyle);
-    const QImage drawn = Drawn(FontOf(name, 30), "Ag");
-    QCOMPARE(drawn, Drawn(FontOf("No Such Family 7", 30), "Ag"));
-    QVERIFY(drawn != Drawn(FontOf(parsedFamily, 30, TFontStyle(parsedStyle)), "Ag"));
-}
-
-// It opens, but its glyph table runs past the end of the file: drawing stops with the error.
-void TextBadFontsTest::truncatedFontInTheFolderDoesNotCrash() {
-    int ink = 0;
-    QCOMPARE(DrawAll("Gdf Truncated", ink),
-             "Cannot use the font \"Gdf Truncated\". The font file \"" +
-                 QString(GDF_TEST_FONT_DIR) +
-                 "/GdfTruncated.ttf\" is damaged: its table 'glyf' reaches past the end of the "
-                 "file (invalid stream read).");
-}
-
-// Its glyph data is cut off; FreeType would draw every glyph empty, a white font.
-void TextBadFontsTest::truncatedFontIsAnErrorNamingItsFile() {
-    TBitmap bitmap;
-    bitmap.SetSize(100, 40);
-    bitmap.Canvas().Font = FontOf("Gdf Truncated", 30);
-    try {
-        bitmap.Canvas().TextOut(0, 0, "ABC");
-        QFAIL("the truncated font drew");
-    } catch (const std::runtime_error& error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.startsWith("Cannot use the font \"Gdf Truncated\". The font file \"" +
-                                    QString(GDF_TEST_FONT_DIR) + "/GdfTruncated.ttf\" is damaged"),
-                 error.what());
-        QVERIFY2(message.contains("'glyf'"), error.what());
-    }
-}
-
-void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash_data() {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("error"); // %1 the font file; empty: everything is drawn
-    const QString unreadable = "Cannot use the font \"Gdf Spare\". The font file \"%1\" cannot be "
-                               "read: ";
-    QTest::newRow("empty") << 0 << unreadable + "unknown file format";
-    QTest::newRow("header only") << 12 << unreadable + "unknown file format";
-    QTest::newRow("into the tables")
-        << 300 << unreadable + "horizontal metrics (hmtx) table missing";
-    QTest::newRow("last bytes missing, of the post table")
-        << -40
-        << "Cannot use the font \"Gdf Spare\". The font file \"%1\" is damaged: its table "
-           "'post' reaches past the end of the file (invalid stream read).";
 }
 
 // fontconfig saw the whole file; the file on disk is cut short afterwards, as a
 // half-written download or a package upgrade would leave it.
-void TextBadFontsTest::fontCutShortAfterListingDoesNotCrash() {
-    QFETCH(int, length);
-    QFETCH(QString, error);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
-    QVERIFY(FcConfigAppFontAddFile(nullptr,
-                                   reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
-    // Also when a check fails, so that the next case does not find this file.
-    const auto forget = qScopeGuard([] {
-        FcConfigAppFontClear(nullptr);
-        ClearFontCaches();
-    });
-    QCOMPARE(ResolvedFamily("Gdf Spare"), std::string("Gdf Spare"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(length >= 0 ? length : file.size() + length));
-    file.close();
+void CheckCutShortAfterListing(const CutRow& row) {
+    const SpareFont spare;
+    ASSERT_TRUE(spare.Added());
+    ASSERT_EQ(ResolvedFamily("Gdf Spare"), std::string("Gdf Spare"));
+    const std::string original = ReadFile(spare.Path());
+    const size_t length = row.length >= 0 ? size_t(row.length) : original.size() + row.length;
+    ASSERT_EQ(truncate(spare.Path().c_str(), off_t(length)), 0);
     ClearFontCaches();
     int ink = 0;
-    QCOMPARE(DrawAll("Gdf Spare", ink), error.isEmpty() ? error : error.arg(path));
-    QVERIFY(!error.isEmpty() || ink > 0);
+    ASSERT_EQ(DrawAll("Gdf Spare", ink), ReplaceAll(row.error, "%1", spare.Path()));
+    ASSERT_TRUE(!row.error.empty() || ink > 0);
 }
 
-void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError_data() {
-    QTest::addColumn<int>("length");
-    QTest::newRow("to nothing") << 0;
-    QTest::newRow("into its glyph data") << 400;
-}
+struct OpenCutRow {
+    const char* name;
+    int length;
+};
+
+const OpenCutRow OpenCutRows[] = {
+    {"to nothing", 0},
+    {"into its glyph data", 400},
+};
 
 // The face is open and has drawn "A"; then its file is cut short in place, as a package
 // upgrade that rewrites it does. Read from a memory mapping, the next glyph would be a bus
 // error (SIGBUS) that ends the program; read as the text layer reads, it is the damaged-face
 // error.
-void TextBadFontsTest::fontCutShortWhileOpenIsTheDamagedFaceError() {
-    QFETCH(int, length);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", path));
-    QVERIFY(FcConfigAppFontAddFile(nullptr,
-                                   reinterpret_cast<const FcChar8*>(path.toUtf8().constData())));
-    const auto forget = qScopeGuard([] {
-        FcConfigAppFontClear(nullptr);
-        ClearFontCaches();
-    });
+void CheckCutShortWhileOpen(const OpenCutRow& row) {
+    const SpareFont spare;
+    ASSERT_TRUE(spare.Added());
     TBitmap bitmap;
     bitmap.SetSize(200, 40);
     bitmap.Canvas().Font = FontOf("Gdf Spare", 30);
     bitmap.Canvas().TextOut(0, 0, "A");
-    QVERIFY(InkPixels(ImageOf(bitmap)) > 0);
+    ASSERT_TRUE(InkPixels(PictureOf(bitmap)) > 0);
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(length));
-    file.close();
+    ASSERT_EQ(truncate(spare.Path().c_str(), row.length), 0);
     try {
         bitmap.Canvas().TextOut(0, 0, "BCDEFGH");
-        QFAIL("the glyphs were drawn from a file cut short");
+        FAIL() << "the glyphs were drawn from a file cut short";
     } catch (const std::runtime_error& error) {
-        QCOMPARE(QString::fromUtf8(error.what()),
-                 "Cannot use the font \"Gdf Spare\". The font file \"" + path +
-                     "\" is damaged: invalid stream operation (glyph 2).");
+        ASSERT_EQ(std::string(error.what()), "Cannot use the font \"Gdf Spare\". The font file \"" +
+                                                 spare.Path() +
+                                                 "\" is damaged: invalid stream operation (glyph "
+                                                 "2).");
     }
 }
 
-QTEST_GUILESS_MAIN(TextBadFontsTest)
-#include "test_text_bad_fonts.moc"
+} // namespace
+
+TEST(TextBadFonts, FamiliesAreSortedAndUnique) {
+    const std::vector<FontFamily> families = FontFamilies();
+    ASSERT_TRUE(families.size() >= 8);
+    for (size_t i = 1; i < families.size(); ++i) {
+        ASSERT_TRUE(BeforeIgnoringCase(families[i - 1].name, families[i].name)) << families[i].name;
+    }
+    auto find = [&](const std::string& name) {
+        return std::find_if(families.begin(), families.end(),
+                            [&](const FontFamily& f) { return f.name == name; });
+    };
+    ASSERT_TRUE(find("DejaVu Sans") != families.end());
+    ASSERT_TRUE(find("DejaVu Sans")->scalable);
+    ASSERT_TRUE(find("Liberation Serif") != families.end());
+    ASSERT_TRUE(find("Gdf Truncated") != families.end());
+    ASSERT_FALSE(InstalledFontsChanged());
+}
+
+TEST(TextBadFonts, UnknownFamilyFallsBack) {
+    const std::string substitute = ResolvedFamily("No Such Family 7");
+    ASSERT_EQ(substitute, "DejaVu Sans");
+    const Picture drawn = Drawn(FontOf("No Such Family 7", 30), "Ag");
+    ASSERT_TRUE(InkPixels(drawn) > 50);
+    ASSERT_EQ(drawn, Drawn(FontOf(substitute, 30), "Ag"));
+}
+
+// Parsed as a pattern the name would pick its family; taken literally it is an
+// unknown family and falls back like any other.
+TEST(TextBadFonts, PatternSyntaxIsALiteralName) {
+    for (const PatternRow& row : PatternRows) {
+        SCOPED_TRACE(row.name);
+        const Picture drawn = Drawn(FontOf(row.name, 30), "Ag");
+        EXPECT_EQ(drawn, Drawn(FontOf("No Such Family 7", 30), "Ag"));
+        EXPECT_NE(drawn, Drawn(FontOf(row.parsedFamily, 30, row.parsedStyle), "Ag"));
+    }
+}
+
+// It opens, but its glyph table runs past the end of the file: drawing stops with the error.
+TEST(TextBadFonts, TruncatedFontInTheFolderDoesNotCrash) {
+    int ink = 0;
+    ASSERT_EQ(DrawAll("Gdf Truncated", ink),
+              "Cannot use the font \"Gdf Truncated\". The font file \"" +
+                  std::string(GDF_TEST_FONT_DIR) +
+                  "/GdfTruncated.ttf\" is damaged: its table 'glyf' reaches past the end of the "
+                  "file (invalid stream read).");
+}
+
+// Its glyph data is cut off; FreeType would draw every glyph empty, a white font.
+TEST(TextBadFonts, TruncatedFontIsAnErrorNamingItsFile) {
+    TBitmap bitmap;
+    bitmap.SetSize(100, 40);
+    bitmap.Canvas().Font = FontOf("Gdf Truncated", 30);
+    try {
+        bitmap.Canvas().TextOut(0, 0, "ABC");
+        FAIL() << "the truncated font drew";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        ASSERT_TRUE(message.starts_with("Cannot use the font \"Gdf Truncated\". The font file \"" +
+                                        std::string(GDF_TEST_FONT_DIR) +
+                                        "/GdfTruncated.ttf\" is damaged"))
+            << message;
+        ASSERT_TRUE(Contains(message, "'glyf'")) << message;
+    }
+}
+
+TEST(TextBadFonts, FontCutShortAfterListingDoesNotCrash) {
+    for (const CutRow& row : CutRows()) {
+        SCOPED_TRACE(row.name);
+        CheckCutShortAfterListing(row);
+    }
+}
+
+TEST(TextBadFonts, FontCutShortWhileOpenIsTheDamagedFaceError) {
+    for (const OpenCutRow& row : OpenCutRows) {
+        SCOPED_TRACE(row.name);
+        CheckCutShortWhileOpen(row);
+    }
+}

@@ -1,26 +1,23 @@
 #include "text/FontFamilies.h"
 
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace gdf::text;
 
 // LoadFontConfiguration against fontconfig's own first loading, in one process: the
 // first calls load it fontconfig's way, and then LoadFontConfiguration replaces it.
-class TextFontConfigurationTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void answersAsFontconfigsOwnLoading();
-    void configurationThatCannotLoadChangesNothing();
-};
 
 namespace {
 
 struct Answers {
     std::vector<FontFamily> families;
-    QStringList resolved;
+    std::vector<std::string> resolved;
     bool operator==(const Answers&) const = default;
 };
 
@@ -28,7 +25,7 @@ Answers Ask() {
     Answers answers{FontFamilies(), {}};
     for (const char* name : {"sans-serif", "serif", "monospace", "Arial", "Times New Roman",
                              "Courier New", "No Such Family"}) {
-        answers.resolved << QString::fromStdString(ResolvedFamily(name));
+        answers.resolved.push_back(ResolvedFamily(name));
     }
     return answers;
 }
@@ -55,25 +52,23 @@ int DisabledConfigurationFiles() {
 
 } // namespace
 
-void TextFontConfigurationTest::answersAsFontconfigsOwnLoading() {
+TEST(TextFontConfiguration, AnswersAsFontconfigsOwnLoading) {
     const Answers ownLoading = Ask();
-    QVERIFY(DisabledConfigurationFiles() > 0);
-    QCOMPARE(ownLoading.resolved.at(3), "Liberation Sans"); // the tests' alias rules hold
+    ASSERT_TRUE(DisabledConfigurationFiles() > 0);
+    ASSERT_EQ(ownLoading.resolved.at(3), "Liberation Sans"); // the tests' alias rules hold
 
     LoadFontConfiguration();
-    QCOMPARE(DisabledConfigurationFiles(), 0);
-    QVERIFY(Ask() == ownLoading);
+    ASSERT_EQ(DisabledConfigurationFiles(), 0);
+    ASSERT_TRUE(Ask() == ownLoading);
 }
 
-void TextFontConfigurationTest::configurationThatCannotLoadChangesNothing() {
+TEST(TextFontConfiguration, ConfigurationThatCannotLoadChangesNothing) {
     const Answers before = Ask();
-    const QByteArray file = qgetenv("FONTCONFIG_FILE");
-    qputenv("FONTCONFIG_FILE", "/nonexistent/fonts.conf");
+    const char* set = std::getenv("FONTCONFIG_FILE");
+    const std::string file = set ? set : "";
+    setenv("FONTCONFIG_FILE", "/nonexistent/fonts.conf", 1);
     LoadFontConfiguration();
-    qputenv("FONTCONFIG_FILE", file);
-    QVERIFY(Ask() == before);
-    QVERIFY(!before.families.empty());
+    setenv("FONTCONFIG_FILE", file.c_str(), 1);
+    ASSERT_TRUE(Ask() == before);
+    ASSERT_FALSE(before.families.empty());
 }
-
-QTEST_GUILESS_MAIN(TextFontConfigurationTest)
-#include "test_text_font_configuration.moc"

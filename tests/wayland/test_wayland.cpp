@@ -82,7 +82,8 @@ void WaylandTest::ondrixStartsDrawsAndCloses() {
 }
 
 // A window cannot place itself under Wayland: the saved place is not applied and is written
-// back as it was; the size and the state come back.
+// back as it was; the size and the state come back. A maximised window keeps the size it is
+// restored to.
 void WaylandTest::ondrixSettingsRoundTrip_data() {
     QTest::addColumn<QByteArray>("window");
     QTest::addColumn<bool>("maximised");
@@ -119,14 +120,10 @@ void WaylandTest::ondrixSettingsRoundTrip() {
     }
     const QByteArray written = ReadFile(SettingsFile(dir));
     QVERIFY2(written.startsWith(font), written.constData());
-    const QByteArray place = maximised ? "Left=-8\nTop=-8\n" : "Left=123\nTop=45\n";
-    QCOMPARE(written.mid(font.size()), "[Window]\n" + place +
-                                           QStringLiteral("Width=%1\nHeight=%2\nWindowState=%3\n")
-                                               .arg(shownSize.width())
-                                               .arg(shownSize.height())
-                                               .arg(maximised ? "Maximized" : "Normal")
-                                               .toLatin1());
-    if (!maximised) {
+    QCOMPARE(written.mid(font.size()), "[Window]\n" + window);
+    if (maximised) {
+        QVERIFY(shownSize.width() > 700 && shownSize.height() > 500);
+    } else {
         QCOMPARE(shownSize, QSize(600, 400));
     }
 }
