@@ -16,8 +16,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 namespace gdf::text::engine {
 
 using namespace gdf::codepage;
@@ -462,27 +460,16 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
 
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
-    std::vector<std::string> names;
-    for (const Entry& entry : FUserFaces) {
-        if (FileOf(entry.pattern) == path) {
-            names.push_back(entry.family);
-        }
-    }
+    std::vector<std::string> names = FamiliesAddedFrom(
+        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.pattern); });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
-
-    // A pipe or a device would have fontconfig wait for data or read without end.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": it is not a regular file.");
-    }
+    CheckRegularFontFile(path);
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
     if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": " + FreeTypeErrorText(error) + ".");
+        throw FontFileError(path, FreeTypeErrorText(error));
     }
     FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
@@ -502,8 +489,7 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         names.push_back(*family);
     }
     if (names.empty()) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": it holds no face that can be drawn.");
+        throw FontFileError(path, "it holds no face that can be drawn");
     }
     return names;
 }
