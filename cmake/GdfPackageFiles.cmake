@@ -10,6 +10,7 @@ add_custom_command(OUTPUT ${GDF_GDFONT_MANPAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.sh $<TARGET_FILE:gdfont_cli>
             ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}/data/gdfont-sections.1 ${GDF_GDFONT_MANPAGE}
+            ${CMAKE_CROSSCOMPILING_EMULATOR}
     DEPENDS gdfont_cli ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.sh
             ${CMAKE_SOURCE_DIR}/cmake/gdfont-manpage.awk ${CMAKE_SOURCE_DIR}/data/gdfont-sections.1
     COMMENT "Writing the manual page of gdfont from its help texts"

@@ -2,49 +2,12 @@
 # fonts of the machine: a folder of links to the Debian packages' files, with a
 # fonts.conf that lists only that folder and a few of fontconfig's own rules.
 set(GDF_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/testfonts)
-set(GDF_TEST_FONTS
-    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-Italic.ttf
-    /usr/share/fonts/truetype/liberation/LiberationMono-BoldItalic.ttf
-    # Weights and widths with families of their own (fonts-dejavu-extra, fonts-cantarell)
-    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf
-    /usr/share/fonts/opentype/cantarell/Cantarell-Thin.otf
-    /usr/share/fonts/opentype/cantarell/Cantarell-Light.otf
-    /usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf
-    /usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf
-    /usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf
-    # Bitmap faces: PCF (xfonts-base) and OpenType bitmap strikes (fonts-terminus-otb)
-    /usr/share/fonts/X11/misc/6x13.pcf.gz
-    /usr/share/fonts/X11/misc/6x13B.pcf.gz
-    /usr/share/fonts/X11/misc/9x15.pcf.gz
-    /usr/share/fonts/opentype/terminus/terminus-normal.otb
-    /usr/share/fonts/opentype/terminus/terminus-bold.otb
-    # A symbol character map, (3,0), and no Unicode one (fonts-wine)
-    /usr/share/wine/fonts/wingding.ttf
-    # Type 1 in its binary form, PFB (fonts-urw-base35)
-    /usr/share/fonts/X11/Type1/C059-Roman.pfb)
+include(GdfTestTools)
 
 file(MAKE_DIRECTORY ${GDF_TEST_FONT_DIR}/fonts ${GDF_TEST_FONT_DIR}/cache)
 foreach(font ${GDF_TEST_FONTS})
     if(NOT EXISTS ${font})
-        message(FATAL_ERROR "Test font ${font} is missing: scripts/install-deps installs its package")
+        message(FATAL_ERROR "Test font ${font} is missing: scripts/install-deps --tests installs its package")
     endif()
     get_filename_component(name ${font} NAME)
     file(CREATE_LINK ${font} ${GDF_TEST_FONT_DIR}/fonts/${name} SYMBOLIC)
@@ -58,6 +21,8 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/fonts.conf.in ${GDF_TEST_FONT_DIR}/font
 
 set(GDF_TEST_ENVIRONMENT
     FONTCONFIG_FILE=${GDF_TEST_FONT_DIR}/fonts.conf
+    # The face names the programs keep between runs go to the build tree, not the user's cache.
+    XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache
     QT_QPA_PLATFORM=offscreen
     LC_ALL=C.UTF-8
     # Each allocation's stack unwound through the system libraries too, so that the leak

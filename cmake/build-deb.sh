@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the Debian package of the source tree with dpkg-buildpackage, in a copy of the tree
+# Builds the Debian packages of the source tree with dpkg-buildpackage, in a copy of the tree
 # under WORK, so that the build leaves nothing in the tree but the package files in DIST.
 # The copy holds the files git knows of (tracked, or new and not ignored) where the tree is
 # a git checkout, so that no build folder goes in; elsewhere all but build/ and dist/.
@@ -34,9 +34,13 @@ jobs=$(nproc)
 (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
     dpkg-buildpackage --build=binary --no-sign)
 
+# Every binary package of the source, with its debug symbols.
+binaries=$(sed -n 's/^Package: *//p' "$source/debian/control")
 mkdir -p "$dist"
-rm -f "$dist/${package}_"*.deb "$dist/${package}-dbgsym_"*.deb "$dist/${package}-dbgsym_"*.ddeb
-for file in "$work/${package}_${version}_"*.deb "$work/${package}-dbgsym_${version}_"*.*deb; do
-    [ -e "$file" ] && cp "$file" "$dist/"
+for binary in $binaries; do
+    rm -f "$dist/${binary}_"*.deb "$dist/${binary}-dbgsym_"*.deb "$dist/${binary}-dbgsym_"*.ddeb
+    for file in "$work/${binary}_${version}_"*.deb "$work/${binary}-dbgsym_${version}_"*.*deb; do
+        [ ! -e "$file" ] || cp "$file" "$dist/"
+    done
 done
 ls -l "$dist"

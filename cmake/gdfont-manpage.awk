@@ -115,7 +115,7 @@ line == 1 {
     if (part == 1) {
         # The tool's help is all read: the page's head.
         sub(/\.$/, "", name)
-        print ".TH GDFONT 1 \"" date "\" \"gdfont " version "\" \"User Commands\""
+        print ".TH GDFONT 1 \"" date "\" \"GD Font Tools " version "\" \"User Commands\""
         print ".SH NAME"
         print "gdfont \\- " esc(tolower(substr(name, 1, 1)) substr(name, 2))
         print ".SH SYNOPSIS"

@@ -1,10 +1,27 @@
 #include "generator/app/Unit1.h"
+#include "platform/core/DesktopCommandLine.h"
 #include "platform/widgets/DesktopIdentity.h"
 #include "platform/widgets/TApplication.h"
+
+#include <iostream>
 
 using namespace gdf::platform;
 
 int main(int argc, char** argv) {
+    const TProgramTexts texts{
+        "ondrix",
+        "Ondrix writes the font chosen in its font dialog as a GD font file (.gdf), the\n"
+        "bitmap font of PHP's imageloadfont() and imagestring(), in cells that fit the\n"
+        "font's widest and tallest glyph; its window shows every character first. The font\n"
+        "and the window are kept in settings.ini (see ondrix(1)). 'gdfont generate' writes\n"
+        "the same file without a window.\n",
+        std::string("ondrix (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\nOndrix ") +
+            Ondrix::ProgramVersion + "\n",
+    };
+    if (const std::optional<int> answered =
+            AnswerCommandLine(argc, argv, texts, std::cout, std::cerr)) {
+        return *answered;
+    }
     TApplication application(argc, argv);
     SetDesktopIdentity(
         QStringLiteral("org.example.Ondrix"),

@@ -89,7 +89,7 @@ int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 0;
     }
     if (first == "--version") {
-        out << "gdfont " GDFONT_VERSION "\n";
+        out << "gdfont (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\n";
         return 0;
     }
     if (first == "help") {

@@ -2,14 +2,14 @@
 
 #include "converter/about/GetVersionInfo.h"
 #include "platform/widgets/FormFont.h"
+#include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TSpeedButton.h"
 
-#include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QUrl>
 
 using namespace gdf::platform;
 using namespace gdf::converter;
@@ -17,8 +17,6 @@ using namespace gdf::converter;
 namespace Tavrel {
 
 namespace {
-
-constexpr char MakerPage[] = "https://tavrel.example.org/";
 
 QFont DescriptionFont() {
     QFont font(QStringLiteral("Arial"));
@@ -34,15 +32,15 @@ TAboutForm::TAboutForm(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(tr("About"));
+    KeepOverOwner(this);
     setFixedSize(332, 282);
     setFont(FormFont());
 
-    Label1 = new QLabel(tr("Tavrel project, tavrel@example.org, tavrel.example.org"), this);
+    Label1 = new QLabel(tr("GD Font Tools developers"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 282 - 13, 332, 13);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
-    Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
     Label2 = new QLabel(QStringLiteral("Label2"), this);
@@ -57,12 +55,17 @@ TAboutForm::TAboutForm(QWidget* owner)
     SpeedButton1->setGeometry(117, 224, 97, 22);
     SpeedButton1->setText(tr("OK"));
     SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
+    // Unlike the window's speed buttons, OK takes the focus, so that Space presses it; Return
+    // presses it from anywhere in the box, as a dialog's default button.
+    SpeedButton1->setFocusPolicy(Qt::StrongFocus);
+    SpeedButton1->installEventFilter(this);
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(0, 73, 332, 112);
     Memo1->setReadOnly(true);
-    Memo1->setFocus();
+    setTabOrder(Memo1, SpeedButton1);
+    SpeedButton1->setFocus();
 
     FormCreate();
 }
@@ -85,36 +88,30 @@ void TAboutForm::FormCreate() {
     Memo1->moveCursor(QTextCursor::Start);
 }
 
-void TAboutForm::Label1Click() {
-    // Whether a browser could be started is not reported.
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerPage)));
-}
+// The makers have no web page, so the contact line links to nothing: it is plain text, and a
+// click on it opens nothing.
+void TAboutForm::Label1Click() {}
 
 void TAboutForm::SpeedButton1Click() {
     close();
 }
 
-// Some window managers (openbox among them) offer to minimise any window, and take the
-// owner of a modal box down with it; with no task bar there is then no way back. A dialog
-// frame has no minimise box, so the box refuses it and brings both back.
-void TAboutForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) {
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        SpeedButton1->click();
         return;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
-            }
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        },
-        Qt::QueuedConnection);
+    QDialog::keyPressEvent(event);
 }
 
-// A label has no click signal: a left button released over it is its click.
+// A label has no click signal: a left button released over it is its click. A flat button
+// draws no focus of its own: OK shows its frame while it has the focus.
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        SpeedButton1->setAutoRaise(event->type() == QEvent::FocusOut);
+    }
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&

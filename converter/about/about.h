@@ -12,9 +12,9 @@ class TSpeedButton;
 namespace Tavrel {
 
 // The converter's About box: the program's description in large type, its version strings
-// one per line, and a contact line that opens the maker's web page. A fixed dialog frame: no
-// resizing, no minimise or maximise box, and a window manager that minimises it anyway sees
-// it, and the main window with it, come straight back.
+// one per line, and a contact line that names the makers. OK has the focus when the box
+// opens, and Return, Enter and Space close it. A fixed dialog frame: no resizing, no minimise
+// or maximise box; centred on its owner and never minimised away from it (KeepOverOwner).
 class TAboutForm : public QDialog {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace Tavrel

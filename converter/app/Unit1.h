@@ -79,6 +79,7 @@ protected:
 
 private:
     void LoadLayout();
+    int FitCaptions();
     void AlignControls();
 
     std::unique_ptr<gdf::converter::TCellList> FCells;

@@ -27,9 +27,15 @@ namespace {
 constexpr int ClientWidth = 742;
 constexpr int ClientHeight = 295;
 constexpr int PanelHeight = 73;
+// From the right edge of "Save to File", the last control of the top row, to the window's.
+constexpr int RightMargin = ClientWidth - (616 + 97);
 
 QFont ToggleFont() {
-    QFont font(QStringLiteral("Times New Roman"));
+    // Liberation Serif has Times New Roman's widths; Qt, asked for the one, draws the other.
+    static const QStringList families =
+        InstalledOrStandIn(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(11);
     font.setBold(true);
     return font;
@@ -138,7 +144,7 @@ void TForm1::LoadLayout() {
     SpeedButton1->OnClick = std::bind_front(&TForm1::SpeedButton1Click, this);
     SpeedButton2->OnClick = std::bind_front(&TForm1::SpeedButton2Click, this);
 
-    resize(ClientWidth, ClientHeight);
+    resize(std::max(ClientWidth, FitCaptions()), ClientHeight);
     const std::pair<QWidget*, const char*> names[] = {{Panel1, "Panel1"},
                                                       {frxFontComboBox1, "frxFontComboBox1"},
                                                       {Label1, "Label1"},
@@ -163,6 +169,41 @@ void TForm1::LoadLayout() {
     if (const QScreen* desktop = screen()) {
         move(desktop->availableGeometry().center() - rect().center());
     }
+}
+
+// The captions' boxes are laid out for MS Sans Serif; a font drawn in its place may need more
+// room, and a right-aligned caption wider than its box loses its first letters ("review").
+// So each caption (a label's, or "Save to File") is at least as wide as its text, in the font
+// it is drawn in, and what follows it in its row keeps its distance from it. The first column
+// ("Font" above "Preview") grows alike in both rows, so that the boxes after it stay one above
+// the other. Where every caption fits, nothing moves. Gives the width the panel needs.
+int TForm1::FitCaptions() {
+    const auto more = [](const QWidget* caption) {
+        return std::max(0, caption->sizeHint().width() - caption->width());
+    };
+    const int firstColumn = std::max(more(Label1), more(Label4));
+    const QList<QList<QWidget*>> rows = {
+        {Label1, frxFontComboBox1, BoldButton, ItalButton, UnderlineButton, StrikeoutButton, Label2,
+         HeightComboBox, Label3, SpacingComboBox, SpeedButton1},
+        {Label4, TestStrComboBox, SpeedButton2},
+    };
+    int needed = 0;
+    for (const QList<QWidget*>& row : rows) {
+        int shift = 0;
+        for (QWidget* control : row) {
+            const bool caption =
+                qobject_cast<QLabel*>(control) != nullptr || control == SpeedButton1;
+            const int grow = !caption                                 ? 0
+                             : control == Label1 || control == Label4 ? firstColumn
+                                                                      : more(control);
+            control->setGeometry(control->x() + shift, control->y(), control->width() + grow,
+                                 caption ? std::max(control->height(), control->sizeHint().height())
+                                         : control->height());
+            shift += grow;
+            needed = std::max(needed, control->geometry().right() + 1 + RightMargin);
+        }
+    }
+    return needed;
 }
 
 // Panel1 along the top edge, Image1 filling the rest.

@@ -105,7 +105,8 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           }),
       FAppDirForTests(appDir), FFontFileNote(new QLabel(this)),
       FGenerationProgress(new QProgressBar(this)) {
-    setWindowTitle(tr("Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org"));
+    setWindowTitle(
+        tr("Ondrix %1 - by the GD Font Tools developers").arg(QLatin1StringView(ProgramVersion)));
     setFont(FormFont());
     QPalette palette = this->palette();
     const TColor face = ColorToRGB(clBtnFace);

@@ -30,6 +30,9 @@ class TImage;
 // can share a program (the benchmarks) with the converter's.
 namespace Ondrix {
 
+// The version the window's caption gives the program.
+inline constexpr char ProgramVersion[] = "1.1";
+
 // The generator's main window: "Choose font", the preview of the character
 // sheet, "Generate fontfile" and "Reset all settings to default".
 class TForm1 : public QWidget {

@@ -1,5 +1,6 @@
 #include "platform/widgets/ShowMessage.h"
 
+#include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QMessageBox>
@@ -11,6 +12,7 @@ namespace {
 void ShowBox(QMessageBox::Icon icon, const QString& message) {
     const QString caption = Application ? Application->Title() : QApplication::applicationName();
     QMessageBox box(icon, caption, message, QMessageBox::Ok, TApplication::BoxOwner());
+    KeepOverOwner(&box);
     box.exec();
 }
 

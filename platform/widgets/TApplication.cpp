@@ -1,6 +1,9 @@
 #include "platform/widgets/TApplication.h"
 
+#include "platform/widgets/KeepOverOwner.h"
+
 #include <QMessageBox>
+#include <QSettings>
 
 #include <stdexcept>
 
@@ -11,6 +14,10 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), FTitle(applicationName()) {
     Application = this;
+    // Qt's file dialog keeps its history and last folder in the user's QtProject.conf. The
+    // programs keep nothing between runs there (Tavrel keeps nothing at all, Ondrix only its
+    // settings.ini), so Qt's own user settings go below a device, where no file can be made.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 TApplication::~TApplication() {
@@ -49,6 +56,7 @@ QWidget* TApplication::BoxOwner(QObject* owner) {
 void TApplication::ShowException(const std::exception& error, QObject* owner) {
     QMessageBox box(QMessageBox::Critical, Title(), QString::fromUtf8(error.what()),
                     QMessageBox::Ok, BoxOwner(owner));
+    KeepOverOwner(&box);
     box.exec();
 }
 

@@ -8,7 +8,8 @@
 namespace gdf::platform {
 
 // The program's application object. An exception that escapes an event handler is shown in
-// the standard error box, and the event loop goes on.
+// the standard error box, and the event loop goes on. Qt's own user settings (those of its
+// file dialog) are neither read nor written.
 class TApplication : public QApplication {
     Q_OBJECT
 

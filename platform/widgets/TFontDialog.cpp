@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
@@ -187,6 +188,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
       FWantedCharset(font.Charset) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("Font"));
+    KeepOverOwner(this);
 
     FFaceEdit = AddEdit("faceEdit");
     FFaceList = AddList("faceList", FFaceEdit);
@@ -531,6 +533,7 @@ void FontDialogWindow::ChooseCustomColor() {
     const TColor rgb = SelectedColor();
     QColorDialog dialog(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    KeepOverOwner(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -612,6 +615,7 @@ TFontCharset FontDialogWindow::ChosenCharset() const {
 
 void FontDialogWindow::Refuse(QLineEdit* field, const QString& message) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    KeepOverOwner(&box);
     box.exec();
     activateWindow();
     field->setFocus();

@@ -1,5 +1,7 @@
 #include "platform/widgets/TSaveDialog.h"
 
+#include "platform/widgets/KeepOverOwner.h"
+
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -65,6 +67,7 @@ QString& LastSaveFolder() {
 bool TSaveDialog::Execute(QWidget* parent) {
     NameIconProvider icons; // outlives the dialog, which uses it until it is gone
     QFileDialog dialog(parent, Title);
+    KeepOverOwner(&dialog);
     // Qt's own dialog: the same on every desktop, and one a test can drive.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);

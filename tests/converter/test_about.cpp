@@ -23,9 +23,9 @@ namespace {
 // The six lines of the converter's own version strings, in the box's order.
 const QStringList OwnLines = {
     "FileVersion: 2.1.1.1",
-    "CompanyName: Tavrel project <tavrel@example.org>",
+    "CompanyName: GD Font Tools developers",
     "FileDescription: Tavrel Converter",
-    "LegalCopyright: Copyright \u00a9 2026 the Tavrel project",
+    "LegalCopyright: Copyright \u00a9 2026 the GD Font Tools developers",
     "ProductVersion: 2",
     "Comments: Makes GD font files from installed fonts.",
 };
@@ -52,7 +52,9 @@ private slots:
     void layout();
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
-    void label1OpensTheMakersPage();
+    void label1OpensNoPage();
+    void keysCloseTheBox_data();
+    void keysCloseTheBox();
     void textsTheUserReadsGoThroughTranslation();
 
 private:
@@ -81,9 +83,9 @@ void AboutTest::layout() {
     QCOMPARE(about.font().pixelSize(), 11);
 
     QCOMPARE(about.Label1->geometry(), QRect(0, 269, 332, 13));
-    QCOMPARE(about.Label1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(about.Label1->cursor().shape(), Qt::ArrowCursor); // no link: see below
     QVERIFY(about.Label1->wordWrap());
-    QVERIFY(about.Label1->text().contains("tavrel@example.org"));
+    QCOMPARE(about.Label1->text(), "GD Font Tools developers");
     QVERIFY(about.Label1->heightForWidth(332) <= 13); // one line: nothing is cut off
 
     QCOMPARE(about.Label2->geometry(), QRect(0, 0, 332, 73));
@@ -98,8 +100,15 @@ void AboutTest::layout() {
 
     QCOMPARE(about.Memo1->geometry(), QRect(0, 73, 332, 112));
     QVERIFY(about.Memo1->isReadOnly());
+    // The memo and OK take the focus, the memo first in the tab order; nothing else does.
+    QWidget* next = about.Memo1->nextInFocusChain();
+    while (next != about.Memo1 && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    QCOMPARE(next, about.SpeedButton1);
     for (QWidget* child : about.findChildren<QWidget*>()) {
-        if (child != about.Memo1 && !about.Memo1->isAncestorOf(child)) {
+        if (child != about.Memo1 && child != about.SpeedButton1 &&
+            !about.Memo1->isAncestorOf(child)) {
             QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
         }
     }
@@ -127,10 +136,10 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
             // The focus follows activation and the memo's scroll range its layout; wait for
             // both, but note what there is in any case.
             const auto* scroll = about->Memo1->verticalScrollBar();
-            const bool settled =
-                QTest::qWaitForWindowActive(about) &&
-                QTest::qWaitFor([about] { return QApplication::focusWidget() == about->Memo1; }) &&
-                QTest::qWaitFor([scroll] { return scroll->maximum() == 0; });
+            const bool settled = QTest::qWaitForWindowActive(about) && QTest::qWaitFor([about] {
+                                     return QApplication::focusWidget() == about->SpeedButton1;
+                                 }) &&
+                                 QTest::qWaitFor([scroll] { return scroll->maximum() == 0; });
             seen = {settled,
                     about->Label2->text(),
                     about->Memo1->toPlainText().split('\n'),
@@ -145,7 +154,7 @@ void AboutTest::everyOpeningShowsTheOwnStrings() {
         QCOMPARE(seen.label, "Tavrel Converter");
         QCOMPARE(seen.lines, OwnLines);
         QCOMPARE(seen.scrollRange, 0); // all six lines in view, none wrapped away
-        QCOMPARE(seen.focus, about->Memo1);
+        QCOMPARE(seen.focus, about->SpeedButton1);
         // Centred over the owner, to a pixel where the difference of the sizes is odd.
         QVERIFY((seen.centre - owner.geometry().center()).manhattanLength() <= 1);
         QVERIFY(seen.settled);
@@ -180,7 +189,8 @@ void AboutTest::minimisingBringsTheBoxAndItsOwnerBack() {
     QVERIFY(owner.isVisible());
 }
 
-void AboutTest::label1OpensTheMakersPage() {
+// The makers have no web page: the contact line opens no address that does not exist.
+void AboutTest::label1OpensNoPage() {
     FUrls.urls.clear();
     TAboutForm about(nullptr);
     about.show();
@@ -189,16 +199,65 @@ void AboutTest::label1OpensTheMakersPage() {
     QTest::mouseClick(about.Memo1->viewport(), Qt::LeftButton);
     QCOMPARE(FUrls.urls, QList<QUrl>{});
     QTest::mouseClick(about.Label1, Qt::LeftButton);
-    QCOMPARE(FUrls.urls, QList<QUrl>{QUrl("https://tavrel.example.org/")});
+    QCOMPARE(FUrls.urls, QList<QUrl>{});
     QVERIFY(about.isVisible());
 }
 
 // The version strings are the program's own data, shown as they are.
+void AboutTest::keysCloseTheBox_data() {
+    QTest::addColumn<bool>("onTheMemo"); // Tab has moved the focus from OK to the memo
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return on OK") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on OK") << false << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on OK") << false << int(Qt::Key_Space) << true;
+    QTest::newRow("Return on the memo") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("Space on the memo") << true << int(Qt::Key_Space) << false;
+    QTest::newRow("A on OK") << false << int(Qt::Key_A) << false;
+}
+
+// OK has the focus when the box opens: Return, Enter and Space press it, as they press a
+// dialog's button. From the memo, Return still closes the box and Space scrolls it.
+void AboutTest::keysCloseTheBox() {
+    QFETCH(bool, onTheMemo);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    struct Seen {
+        QWidget* focus = nullptr;
+        bool framed = false; // OK shows its frame, as it does while it has the focus
+        bool openAfterKey = false;
+    } seen;
+    WhenModal<TAboutForm>([&seen, key, onTheMemo](TAboutForm* about) {
+        const bool settled = QTest::qWaitForWindowActive(about) && QTest::qWaitFor([about] {
+                                 return QApplication::focusWidget() == about->SpeedButton1;
+                             });
+        if (settled && onTheMemo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        seen.focus = settled ? QApplication::focusWidget() : nullptr;
+        seen.framed = !about->SpeedButton1->autoRaise();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        seen.openAfterKey = about->isVisible();
+        if (about->isVisible()) {
+            QTest::mouseClick(about->SpeedButton1, Qt::LeftButton);
+        }
+    });
+    auto about = std::make_unique<TAboutForm>(&owner);
+    about->ShowModal();
+    QCOMPARE(seen.focus, onTheMemo ? static_cast<QWidget*>(about->Memo1) : about->SpeedButton1);
+    QCOMPARE(seen.framed, !onTheMemo);
+    QCOMPARE(seen.openAfterKey, !closes);
+    QVERIFY(!about->isVisible());
+}
+
 void AboutTest::textsTheUserReadsGoThroughTranslation() {
     const MarkedTexts marked;
     const TAboutForm about(nullptr);
     QCOMPARE(about.windowTitle(), "[About]");
-    QCOMPARE(about.Label1->text(), "[Tavrel project, tavrel@example.org, tavrel.example.org]");
+    QCOMPARE(about.Label1->text(), "[GD Font Tools developers]");
     QCOMPARE(about.SpeedButton1->text(), "[OK]");
     QCOMPARE(about.Label2->text(), "Tavrel Converter");
     QCOMPARE(about.Memo1->toPlainText().split('\n'), OwnLines);

@@ -1,3 +1,4 @@
+#include "FontFolder.h"
 #include "FormTestSupport.h"
 
 #include "platform/widgets/TApplication.h"
@@ -46,16 +47,9 @@ void ConverterStartupTest::unreadableFirstFaceShowsTheErrorAndTheWindowOpens() {
 int main(int argc, char** argv) {
     // A font folder with nothing in it, so that the face added above is the first and only.
     QTemporaryDir folder;
-    QFile config(folder.filePath("fonts.conf"));
-    if (!config.open(QIODevice::WriteOnly)) {
+    if (!UseOnlyFontsIn(folder.path())) {
         return 1;
     }
-    config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir>"
-                                "<cachedir>%1/cache</cachedir></fontconfig>\n")
-                     .arg(folder.path())
-                     .toUtf8());
-    config.close();
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
 
     TApplication application(argc, argv);
     ConverterStartupTest test;

@@ -15,9 +15,9 @@ namespace {
 // The converter's own strings, as the About box lists them.
 const QStringList OwnStrings = {
     "FileVersion=2.1.1.1",
-    "CompanyName=Tavrel project <tavrel@example.org>",
+    "CompanyName=GD Font Tools developers",
     "FileDescription=Tavrel Converter",
-    "LegalCopyright=Copyright \u00a9 2026 the Tavrel project",
+    "LegalCopyright=Copyright \u00a9 2026 the GD Font Tools developers",
     "ProductVersion=2",
     "Comments=Makes GD font files from installed fonts.",
 };

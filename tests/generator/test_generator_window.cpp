@@ -140,7 +140,7 @@ void TForm1Test::charsAndAppDir() {
 void TForm1Test::designWindow() {
     TForm1 form;
     QVERIFY(form.windowTitle().startsWith("Ondrix 1.1 "));
-    QVERIFY(form.windowTitle().contains("example.org"));
+    QCOMPARE(form.windowTitle(), "Ondrix 1.1 - by the GD Font Tools developers");
     QCOMPARE(form.size(), QSize(471, 285));
     QCOMPARE(form.minimumSize(), QSize(471, 229));
     QCOMPARE(form.Button2->text(), "Choose font");
@@ -574,8 +574,7 @@ void TForm1Test::textsTheUserReadsGoThroughTranslation() {
     QTemporaryDir dir;
     const TForm1 form(dir.path() + '/');
     const std::pair<QString, QString> shown[] = {
-        {form.windowTitle(),
-         "[Ondrix 1.1 - by the GD Font Tools developers - https://ondrix.example.org]"},
+        {form.windowTitle(), "[Ondrix 1.1 - by the GD Font Tools developers]"},
         {form.Button1->text(), "[Generate fontfile]"},
         {form.Button2->text(), "[Choose font]"},
         {form.Button3->text(), "[Reset all settings to default]"},

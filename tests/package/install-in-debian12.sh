@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The package installed into a fresh Debian 12 root as a user installs it, "apt-get install
-# ./PACKAGE.deb" pulling in its dependencies, and used there (in-debian12.sh says how).
+# The packages installed into a fresh Debian 12 root as a user installs them, "apt-get install
+# ./PACKAGE.deb" pulling in the dependencies, used there, and purged (in-debian12.sh says how):
+# gdfont alone first, as on a server, then the desktop programs' gdfont-tools.
 #
 # Skipped (exit 77), saying why, where the machine cannot do it: without root (debootstrap and
 # chroot need it), without debootstrap or unshare, or without the network to Debian's archive.
@@ -8,14 +9,15 @@
 # GDF_DEBIAN_SECURITY_MIRROR name others.
 #
 # The root is made afresh every run. What is kept between runs is the packages downloaded, in
-# /var/cache/gdfont-tools-ci, outside the source tree and only while that folder is root's
-# alone: debootstrap and apt check every package against the archive's signed indexes before
-# they use it, so a kept package is never trusted for being there. apt-get autoclean drops
-# those the archive no longer has.
+# /var/cache/gdfont-tools-ci, outside the source tree, taken by one run at a time (flock), and
+# only while that folder is root's alone: debootstrap and apt check every package against the
+# archive's signed indexes before they use it, so a kept package is never trusted for being
+# there. apt-get autoclean drops those the archive no longer has.
 #
-# Usage: install-in-debian12.sh DEB
+# Usage: install-in-debian12.sh CLI_DEB DESKTOP_DEB
 set -euo pipefail
-deb=$(realpath "$1")
+cli=$(realpath "$1")
+desktop=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
@@ -28,10 +30,12 @@ fail() {
     exit 1
 }
 
-[ -f "$deb" ] || fail "no package at $deb: the deb target builds it"
+for deb in "$cli" "$desktop"; do
+    [ -f "$deb" ] || fail "no package at $deb: the deb target builds it"
+done
 [ "$(id -u)" -eq 0 ] || skip "the install into a Debian 12 root needs root (debootstrap, chroot)"
 for tool in debootstrap unshare chroot; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps installs it)"
+    command -v "$tool" >/dev/null || skip "$tool is missing (scripts/install-deps --tests installs it)"
 done
 
 # An archive of Debian 12 as this machine's apt knows it.
@@ -61,6 +65,13 @@ if [ -L "$cache" ] || [ ! -d "$cache" ] || [ "$(stat -c '%u %a' "$cache")" != "0
     cache=$work/cache
 fi
 mkdir -p "$cache/debootstrap" "$cache/apt/partial"
+# Runs side by side on one machine take turns with the kept packages, which debootstrap and
+# apt fill and clean: the lock is held until this script ends.
+exec {cache_lock}>"$cache/lock"
+if ! flock --nonblock "$cache_lock"; then
+    echo "   waiting for another run to release $cache"
+    flock "$cache_lock"
+fi
 
 root=$work/root
 echo "== debootstrap --variant=minbase bookworm"
@@ -84,9 +95,14 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 check=$root/tmp/gdf-check
 mkdir "$check"
-cp "$deb" "$here/in-debian12.sh" "$source_dir/tests/support/script-support.sh" \
-    "$source_dir/tests/support/thumbnailer.sh" "$source_dir/tests/install/openbox-rc.xml" \
-    "$check/"
+cp "$cli" "$desktop" "$here/in-debian12.sh" "$source_dir/tests/support/script-support.sh" \
+    "$source_dir/tests/support/thumbnailer.sh" "$source_dir/tests/support/answers.sh" \
+    "$source_dir/tests/install/openbox-rc.xml" "$check/"
+# What the programs' --version is to say: the release, and the FileVersion of Tavrel's About box.
+{
+    echo "release=$(dpkg-deb --field "$cli" Version)"
+    echo "file_version=$(sed -n 's/^FileVersion=//p' "$source_dir/converter/version.table" | tail -n 1)"
+} >"$check/expected.sh"
 chmod -R a+rX "$check"
 
 # The mounts live in a mount namespace of their own, so they end with it, however it ends.
@@ -97,6 +113,8 @@ unshare --mount --propagation private --fork -- bash -c '
     mount --rbind /dev "$root/dev"
     mount --bind "$2" "$root/var/cache/apt/archives"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        LC_ALL=C.UTF-8 bash /tmp/gdf-check/in-debian12.sh root "/tmp/gdf-check/$3"
-' bash "$root" "$cache/apt" "$(basename "$deb")" || fail "the checks in the Debian 12 root failed"
+        LC_ALL=C.UTF-8 bash /tmp/gdf-check/in-debian12.sh root "/tmp/gdf-check/$3" \
+        "/tmp/gdf-check/$4"
+' bash "$root" "$cache/apt" "$(basename "$cli")" "$(basename "$desktop")" ||
+    fail "the checks in the Debian 12 root failed"
 echo PASS

@@ -37,8 +37,9 @@ FontFileMetrics ReadFontFileMetrics(const std::string& fontFile, const std::stri
     const ProgramRun reader =
         RunProgram({GDF_SOURCE_DIR "/tests/fonts/font-metrics.py", fontFile, codec});
     if (!reader.Succeeded()) {
-        GDF_SUPPORT_FAIL("tests/fonts/font-metrics.py failed on " + fontFile +
-                         " (scripts/install-deps installs python3-fonttools): " + reader.Err);
+        GDF_SUPPORT_FAIL(
+            "tests/fonts/font-metrics.py failed on " + fontFile +
+            " (scripts/install-deps --tests installs python3-fonttools): " + reader.Err);
         return metrics;
     }
     const std::vector<std::string> characters = Numbers(reader.Out, "characters", 256);

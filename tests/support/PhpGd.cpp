@@ -16,8 +16,9 @@ std::optional<std::string> RunPhp(const std::string& code,
     command.insert(command.end(), arguments.begin(), arguments.end());
     const ProgramRun php = RunProgram(command);
     if (!php.Started) {
-        GDF_SUPPORT_FAIL("php is missing: scripts/install-deps installs php8.2-cli, php8.2-gd (" +
-                         php.Err + ")");
+        GDF_SUPPORT_FAIL(
+            "php is missing: scripts/install-deps --tests installs php8.2-cli, php8.2-gd (" +
+            php.Err + ")");
         return std::nullopt;
     }
     if (!php.Succeeded()) {
