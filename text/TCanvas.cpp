@@ -160,7 +160,16 @@ public:
             return;
         }
         uint8_t* first = FBits + top * FStride;
+        const size_t bytes = size_t(right - left) * (FGray ? 1 : 4);
+        // Whole rows that follow each other in memory are one block: filled in a few calls,
+        // where a row each would cost a call each (a cell has many short rows).
+        const bool block = left == 0 && right == FWidth && FStride == ptrdiff_t(bytes);
+        const size_t total = bytes * size_t(bottom - top);
         if (FGray) {
+            if (block) {
+                std::memset(first, int(value), total);
+                return;
+            }
             for (long long row = top; row < bottom; ++row) {
                 std::memset(FBits + row * FStride + left, int(value), size_t(right - left));
             }
@@ -168,8 +177,14 @@ public:
         }
         std::fill(reinterpret_cast<uint32_t*>(first) + left,
                   reinterpret_cast<uint32_t*>(first) + right, value);
-        // Further rows copy the first, which is quicker than filling 32-bit pixels again.
-        const size_t bytes = size_t(right - left) * 4;
+        // Further rows copy the first, which is quicker than filling 32-bit pixels again; a
+        // block copies what it has filled so far, doubling.
+        if (block) {
+            for (size_t done = bytes; done < total; done *= 2) {
+                std::memcpy(first + done, first, std::min(done, total - done));
+            }
+            return;
+        }
         for (long long row = top + 1; row < bottom; ++row) {
             std::memcpy(FBits + row * FStride + left * 4, first + left * 4, bytes);
         }
