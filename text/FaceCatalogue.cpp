@@ -59,6 +59,13 @@ std::string FileOf(FcPattern* pattern) {
     return reinterpret_cast<const char*>(file);
 }
 
+// The set takes the pattern's reference; one it has no room for is dropped.
+void AddToSet(FcFontSet* set, FcPatternPtr pattern) {
+    if (pattern && FcFontSetAdd(set, pattern.get())) {
+        pattern.release();
+    }
+}
+
 int IndexOf(FcPattern* pattern) {
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
@@ -160,18 +167,11 @@ FaceCatalogue::FaceCatalogue() {
 }
 
 FaceCatalogue::~FaceCatalogue() {
-    Clear(FInstalled);
-    Clear(FUserFaces);
+    FInstalled.clear();
+    FUserFaces.clear();
     if (FLibrary) {
         FT_Done_FreeType(FLibrary);
     }
-}
-
-void FaceCatalogue::Clear(std::vector<Entry>& entries) {
-    for (Entry& entry : entries) {
-        FcPatternDestroy(entry.pattern);
-    }
-    entries.clear();
 }
 
 // Name ID 1 of the Windows platform, in US English where there are several; the Macintosh
@@ -233,15 +233,15 @@ void FaceCatalogue::Refresh() {
     FApplicationLast = last(application);
     FApplicationCount = applicationCount;
 
-    Clear(FInstalled);
+    FInstalled.clear();
     FInstalledByName.clear();
     // Nothing of a face is read yet: reading every pattern costs a start with many fonts
     // more than all else, and every name table a file each. A face is read when a name it may
     // be listed under is asked for, or the list.
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
-            FcPatternReference(set->fonts[i]);
-            FInstalled.push_back({{}, set->fonts[i], false, {}, 0, {}, Entry::Unknown});
+            FInstalled.push_back(
+                {{}, ReferencedPattern(set->fonts[i]), false, {}, 0, {}, Entry::Unknown});
         }
     }
     FPending = FInstalled.size();
@@ -254,7 +254,7 @@ void FaceCatalogue::ReadFacts(size_t entry) {
     if (face.state != Entry::Unknown) {
         return;
     }
-    Facts facts = FactsOf(face.pattern);
+    Facts facts = FactsOf(face.pattern.get());
     face.scalable = facts.scalable;
     if (facts.nameInNameTable) {
         face.state = Entry::Unread;
@@ -264,7 +264,7 @@ void FaceCatalogue::ReadFacts(size_t entry) {
         return;
     }
     --FPending;
-    const std::optional<std::string> family = LegacyFamily(face.pattern, facts);
+    const std::optional<std::string> family = LegacyFamily(face.pattern.get(), facts);
     if (!family) {
         face.state = Entry::Unlisted;
         return;
@@ -301,12 +301,13 @@ const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name
         }
         // The family values found once, then walked, rather than each looked up afresh.
         FcPatternIter iter;
-        if (!FcPatternFindIter(face.pattern, &iter, FC_FAMILY)) {
+        if (!FcPatternFindIter(face.pattern.get(), &iter, FC_FAMILY)) {
             continue;
         }
         FcValue value;
         for (int n = 0;
-             FcPatternIterGetValue(face.pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
+             FcPatternIterGetValue(face.pattern.get(), &iter, n, &value, nullptr) == FcResultMatch;
+             ++n) {
             if (value.type != FcTypeString) {
                 continue;
             }
@@ -422,8 +423,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
     for (size_t i : *named) {
-        FcPatternReference((*entries)[i].pattern);
-        FcFontSetAdd(candidates.get(), (*entries)[i].pattern);
+        AddToSet(candidates.get(), ReferencedPattern((*entries)[i].pattern.get()));
         anyScalable = anyScalable || (*entries)[i].scalable;
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
@@ -437,8 +437,8 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
         std::vector<int> strikes;
         for (size_t i : *named) {
             double size = 0;
-            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
-                            FcResultMatch;
+            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern.get(), FC_PIXEL_SIZE, n,
+                                               &size) == FcResultMatch;
                  ++n) {
                 strikes.push_back(int(std::lround(size)));
             }
@@ -464,10 +464,9 @@ FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
             int entryIndex = 0;
-            FcPatternGetInteger(entry.pattern, FC_INDEX, 0, &entryIndex);
-            if (entryIndex == index && FileOf(entry.pattern) == file) {
-                FcPatternReference(entry.pattern);
-                return FcPatternPtr(entry.pattern);
+            FcPatternGetInteger(entry.pattern.get(), FC_INDEX, 0, &entryIndex);
+            if (entryIndex == index && FileOf(entry.pattern.get()) == file) {
+                return ReferencedPattern(entry.pattern.get());
             }
         }
     }
@@ -477,7 +476,7 @@ FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names = FamiliesAddedFrom(
-        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.pattern); });
+        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.pattern.get()); });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
@@ -491,10 +490,9 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     if (FontFileUnpacked(face)) {
         // fontconfig would read the packed file through FreeType's own unpacking, which for
         // every table before the last one read unpacks it afresh from its start.
-        if (FcPattern* pattern = FcFreeTypeQueryFace(
-                face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)) {
-            FcFontSetAdd(found.get(), pattern);
-        }
+        AddToSet(found.get(),
+                 FcPatternPtr(FcFreeTypeQueryFace(
+                     face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)));
         FT_Done_Face(face);
     } else {
         FT_Done_Face(face);
@@ -509,9 +507,9 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         if (!family) {
             continue;
         }
-        FcPatternReference(pattern);
-        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}, Entry::Named});
+        FUserFaces.push_back(
+            {*family, ReferencedPattern(pattern), facts.scalable, {}, 0, {}, Entry::Named});
+        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size() - 1);
         names.push_back(*family);
     }
     if (names.empty()) {
@@ -524,11 +522,12 @@ void FaceCatalogue::ForgetFiles() {
     std::lock_guard lock(FMutex);
     for (const Entry& entry : FUserFaces) {
         for (auto name = FSfntNames.begin(); name != FSfntNames.end();) {
-            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? FSfntNames.erase(name)
-                                                                         : std::next(name);
+            name = name->first.starts_with(FileOf(entry.pattern.get()) + '\0')
+                       ? FSfntNames.erase(name)
+                       : std::next(name);
         }
     }
-    Clear(FUserFaces);
+    FUserFaces.clear();
     FUserByName.clear();
 }
 
