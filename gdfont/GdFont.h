@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gdfont/GdFontLength.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -8,9 +10,6 @@
 #include <vector>
 
 namespace gdf::gdfont {
-
-// The most cell data, nchars x w x h bytes, that PHP's imageloadfont() loads.
-constexpr int64_t MaxCellDataSize = 2147483647;
 
 struct GdFontHeader {
     int32_t nchars = 0;
@@ -40,7 +39,7 @@ struct GdFontReport {
     bool loadableByPhp = false;
     std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
-    bool HasHeader() const { return actualLength >= 16; }
+    bool HasHeader() const { return actualLength >= HeaderSize; }
     bool OnlyZeroAndOne() const;
 
     bool operator==(const GdFontReport&) const = default;

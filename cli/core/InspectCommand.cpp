@@ -22,7 +22,7 @@ const GdFontHeader& MeantHeader(const GdFontReport& report) {
 std::optional<int64_t> MeantLength(const GdFontReport& report) {
     if (report.looksByteSwapped) {
         const GdFontHeader& h = report.swappedHeader;
-        return 16 + int64_t{h.nchars} * h.w * h.h;
+        return int64_t(GdFontFileLength(h.nchars, h.w, h.h).value());
     }
     if (report.expectedLength >= 0) {
         return report.expectedLength;

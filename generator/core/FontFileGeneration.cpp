@@ -76,19 +76,19 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
 } // namespace
 
 void CheckCellSize(const TCellSize& cell) {
-    int64_t bytes = 0;
-    const bool overflow =
-        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CellCount), &bytes);
-    if (!overflow && bytes <= MaxCellDataSize) {
+    const std::optional<uint64_t> length = GdFontFileLength(CellCount, cell.Width, cell.Height);
+    const uint64_t bytes = length ? *length - HeaderSize : UINT64_MAX;
+    if (bytes <= uint64_t(MaxCellDataSize)) {
         return;
     }
-    throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
-                             std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) +
-                             " of them make " +
-                             (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
-                             " bytes, more than the " + Grouped(MaxCellDataSize) +
-                             " bytes of cells PHP loads from a GD font file. Nothing was written; "
-                             "choose a smaller size.");
+    const bool overflow = bytes > uint64_t(INT64_MAX);
+    throw std::runtime_error(
+        "The cells of this font are " + std::to_string(cell.Width) + " x " +
+        std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) + " of them make " +
+        (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(int64_t(bytes))) +
+        " bytes, more than the " + Grouped(MaxCellDataSize) +
+        " bytes of cells PHP loads from a GD font file. Nothing was written; "
+        "choose a smaller size.");
 }
 
 TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const TFont& font,
