@@ -3,10 +3,12 @@
 #include "gdfont/GdFont.h"
 #include "gdfont/GdFontCodes.h"
 #include "gdfont/TGdFontWriter.h"
+#include "text/PixelInk.h"
 #include "text/TBitmap.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -18,21 +20,6 @@ using namespace gdf::text;
 namespace gdf::generator {
 
 namespace {
-
-// True when the cell got any ink.
-bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
-    const int width = bitmap.Width();
-    uint8_t* out = cell.data();
-    uint8_t any = 0;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(bitmap.ScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
-            any |= *out++;
-        }
-    }
-    return any != 0;
-}
 
 // 2147483647 as 2,147,483,647.
 std::string Grouped(int64_t number) {
@@ -67,7 +54,8 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, chars.substr(i, 1));
-        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
+        PixelInk(bitmap.Pixels(), bytes.data());
+        generated.Inked = generated.Inked || std::memchr(bytes.data(), 1, bytes.size()) != nullptr;
         store(bytes);
     }
     return generated;
