@@ -134,8 +134,8 @@ void ConverterFormTest::startUpState() {
     QVERIFY2(rightNow == before || rightNow == after, qPrintable(rightNow));
     QCOMPARE(form.HeightComboBox->Text(), "24");
     QCOMPARE(form.HeightComboBox->ItemIndex(), -1);
-    QCOMPARE(form.SpacingComboBox->Text(), "12");
-    QCOMPARE(form.SpacingComboBox->ItemIndex(), -1);
+    QCOMPARE(form.CharWidthComboBox->Text(), "12");
+    QCOMPARE(form.CharWidthComboBox->ItemIndex(), -1);
     for (const TSpeedButton* toggle :
          {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton}) {
         QVERIFY(!toggle->Down());
@@ -170,7 +170,7 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays_data() {
     QTest::newRow("Label2") << "Label2" << QRect(368, 16, 49, 13) << "Height";
     QTest::newRow("HeightComboBox") << "HeightComboBox" << QRect(424, 13, 49, 19) << "";
     QTest::newRow("Label3") << "Label3" << QRect(480, 16, 57, 13) << "Char Width";
-    QTest::newRow("SpacingComboBox") << "SpacingComboBox" << QRect(544, 13, 49, 19) << "";
+    QTest::newRow("CharWidthComboBox") << "CharWidthComboBox" << QRect(544, 13, 49, 19) << "";
     QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(616, 11, 97, 22) << "Save to File";
     QTest::newRow("Label4") << "Label4" << QRect(8, 42, 41, 13) << "Preview";
     QTest::newRow("TestStrComboBox") << "TestStrComboBox" << QRect(56, 39, 617, 19) << "";
@@ -203,7 +203,8 @@ namespace {
 
 // The places the focus takes in Tab order, from the start.
 QList<QWidget*> FocusPlaces(const TForm1& form) {
-    return {form.frxFontComboBox1, form.HeightComboBox, form.SpacingComboBox, form.TestStrComboBox};
+    return {form.frxFontComboBox1, form.HeightComboBox, form.CharWidthComboBox,
+            form.TestStrComboBox};
 }
 
 // The buttons whose shortcut toggles them, and the other two with the dialog each opens.
@@ -410,7 +411,7 @@ void MakeChange(TForm1& form, Change change) {
         PickFromOpenList(form.HeightComboBox, PickedHeight);
         break;
     case WidthPicked:
-        PickFromOpenList(form.SpacingComboBox, PickedWidth);
+        PickFromOpenList(form.CharWidthComboBox, PickedWidth);
         break;
     case TestTextTyped:
         form.TestStrComboBox->lineEdit()->setFocus();

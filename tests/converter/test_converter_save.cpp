@@ -85,7 +85,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QFETCH(QString, width);
     QFETCH(qint64, length);
     TypeInto(FForm->HeightComboBox, height);
-    TypeInto(FForm->SpacingComboBox, width);
+    TypeInto(FForm->CharWidthComboBox, width);
     QTRY_COMPARE(FForm->Cells()->front()->Height(), height.toInt());
     QTRY_COMPARE(FForm->Cells()->front()->Width(), width.toInt());
 
@@ -145,7 +145,7 @@ void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
     QFETCH(int, h);
     QFETCH(QString, why);
     TypeInto(FForm->HeightComboBox, height);
-    TypeInto(FForm->SpacingComboBox, width);
+    TypeInto(FForm->CharWidthComboBox, width);
     QTRY_COMPARE(FForm->Cells()->front()->Height(), h);
     QTRY_COMPARE(FForm->Cells()->front()->Width(), w);
     QVERIFY(FForm->SpeedButton1->isEnabled());

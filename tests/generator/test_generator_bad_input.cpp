@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 
 #include "gdfont/GdFont.h"
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/FontFamilies.h"

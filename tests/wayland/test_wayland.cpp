@@ -1,6 +1,6 @@
 // Both programs' windows on Qt's Wayland platform, in a compositor (run-under-weston.sh).
-#include "converter/app/Unit1.h"
-#include "generator/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
+#include "generator/app/GeneratorWindow.h"
 
 #include "TestFiles.h"
 #include "platform/widgets/TApplication.h"

@@ -1,4 +1,4 @@
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 #include "converter/app/RightNowText.h"
 
 #include "converter/about/about.h"
@@ -93,7 +93,8 @@ void TForm1::SpeedButton1Click(QObject*) {
         why << tr("The height \"%1\" gives cells 0 pixels high.").arg(HeightComboBox->Text());
     }
     if (width == 0) {
-        why << tr("The char width \"%1\" gives cells 0 pixels wide.").arg(SpacingComboBox->Text());
+        why << tr("The char width \"%1\" gives cells 0 pixels wide.")
+                   .arg(CharWidthComboBox->Text());
     }
     why << tr("Only the lowest 8 bits of a size count, so 0 and 256 alike are 0. Choose a height "
               "and a char width from 1 to 255 and save the file again.");
@@ -128,7 +129,7 @@ void TForm1::BuildCells() {
     // Both boxes are always read; a valid width does not undo an invalid height. A box that
     // holds no integer gives a side of 0 and cells that are not to be saved.
     const std::optional<int> height = ParseCellSide(HeightComboBox->Text().toStdString());
-    const std::optional<int> width = ParseCellSide(SpacingComboBox->Text().toStdString());
+    const std::optional<int> width = ParseCellSide(CharWidthComboBox->Text().toStdString());
     CellSettings settings;
     settings.Face = frxFontComboBox1->Text().toStdString();
     settings.Height = height.value_or(0);

@@ -1,4 +1,4 @@
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 
 #include "codepage/CodePage.h"
 #include "gdfont/GdFontCodes.h"
