@@ -9,6 +9,7 @@
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/EmptyCellsWarning.h"
 #include "platform/widgets/FontFileDrop.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -24,7 +25,6 @@
 #include <QKeySequence>
 #include <QLocale>
 
-#include <exception>
 #include <memory>
 
 using namespace gdf::text;
@@ -40,11 +40,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     // As when the form is created from its layout: an error in OnCreate is shown, and the
     // window is still there.
-    try {
-        FormCreate(this);
-    } catch (const std::exception& error) {
-        Application->ShowException(error, this);
-    }
+    RunHandler(this, [this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() = default;
@@ -161,7 +157,7 @@ void TForm1::DrawPreview() {
 
 bool TForm1::event(QEvent* event) {
     if (IsMessage(event, WM_REBUILD)) {
-        WMRebuild();
+        RunHandler(this, [this] { WMRebuild(); });
         return true;
     }
     return QWidget::event(event);
@@ -185,14 +181,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::caHide;
-    FormClose(this, action);
+    RunHandler(this, [this, &action] { FormClose(this, action); });
     QWidget::closeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AlignControls();
-    FormResize(this);
+    RunHandler(this, [this] { FormResize(this); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -203,7 +199,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    FontFileDrop(event->mimeData());
+    RunHandler(this, [this, event] { FontFileDrop(event->mimeData()); });
 }
 
 } // namespace Tavrel

@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
@@ -313,26 +314,29 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     setTabOrder(FOkButton, FCancelButton);
 
     connect(FFaceEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(FFaceEdit, FFaceList, text); });
-    connect(FStyleEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(FStyleEdit, FStyleList, text); });
-    connect(FSizeEdit, &QLineEdit::textEdited, this, &FontDialogWindow::SizeTyped);
+            Handler(this, [this](const QString& text) { TypeAhead(FFaceEdit, FFaceList, text); }));
+    connect(FStyleEdit, &QLineEdit::textEdited, this, Handler(this, [this](const QString& text) {
+                TypeAhead(FStyleEdit, FStyleList, text);
+            }));
+    connect(FSizeEdit, &QLineEdit::textEdited, this, Handler(this, &FontDialogWindow::SizeTyped));
     connect(FFaceList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FFaceEdit, FFaceList); });
+            Handler(this, [this] { ListChosen(FFaceEdit, FFaceList); }));
     connect(FStyleList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FStyleEdit, FStyleList); });
+            Handler(this, [this] { ListChosen(FStyleEdit, FStyleList); }));
     connect(FSizeList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FSizeEdit, FSizeList); });
+            Handler(this, [this] { ListChosen(FSizeEdit, FSizeList); }));
     for (QCheckBox* box : {FStrikeoutBox, FUnderlineBox}) {
-        connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
+        connect(box, &QCheckBox::toggled, this, Handler(this, &FontDialogWindow::UpdateSample));
     }
-    connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(FScriptBox, &QComboBox::currentIndexChanged, this, [this] {
-        FWantedCharset = ChosenCharset();
-        UpdateSample();
-    });
-    connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
-    connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
+    connect(FColorBox, &QComboBox::currentIndexChanged, this,
+            Handler(this, &FontDialogWindow::UpdateSample));
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, Handler(this, [this] {
+                FWantedCharset = ChosenCharset();
+                UpdateSample();
+            }));
+    connect(FCustomColorButton, &QPushButton::clicked, this,
+            Handler(this, &FontDialogWindow::ChooseCustomColor));
+    connect(FOkButton, &QPushButton::clicked, this, Handler(this, &FontDialogWindow::accept));
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
     FaceChanged(FWantedCharset);

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "CliTestSupport.h"
 #include "ModalDialogs.h"
 #include "TestFiles.h"
@@ -211,7 +212,7 @@ void CliWindowsTest::sameFileAsTheWindow() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     CliWindowsTest test;
     return QTest::qExec(&test, argc, argv);

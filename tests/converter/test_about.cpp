@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "converter/about/about.h"
@@ -264,7 +265,7 @@ void AboutTest::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication app(argc, argv);
+    BareApplication app(argc, argv);
     AboutTest test;
     return QTest::qExec(&test, argc, argv);
 }

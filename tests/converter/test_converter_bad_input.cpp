@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
 #include "FormTestSupport.h"
@@ -124,7 +125,7 @@ void ConverterBadInputTest::badInput() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterBadInputTest test;
     return QTest::qExec(&test, argc, argv);

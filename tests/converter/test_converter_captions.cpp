@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FontFolder.h"
 #include "FormTestSupport.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     ConverterCaptionsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "BitmapImages.h"
 #include "FormTestSupport.h"
 
@@ -757,7 +758,7 @@ void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterFormTest test;
     return QTest::qExec(&test, argc, argv);

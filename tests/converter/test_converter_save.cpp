@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 
 #include "gdfont/GdFont.h"
@@ -277,7 +278,7 @@ void ConverterSaveTest::failedSaveReopensInTheLastSaveFolder() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterSaveTest test;
     return QTest::qExec(&test, argc, argv);

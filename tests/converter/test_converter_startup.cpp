@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FontFolder.h"
 #include "FormTestSupport.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     ConverterStartupTest test;
     return QTest::qExec(&test, argc, argv);
 }

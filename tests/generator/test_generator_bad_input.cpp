@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
 #include "ModalDialogs.h"
@@ -159,7 +160,7 @@ void GeneratorBadInputTest::badInput() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GeneratorBadInputTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "../converter/FixtureFonts.h"
+#include "BareApplication.h"
 #include "DamagedFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
@@ -422,7 +423,7 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GenerateFontFileTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DesignFont.h"
 #include "FontPrinter.h"
 #include "FormTestSupport.h"
@@ -683,7 +684,7 @@ void SettingsFormTest::unusableFontFileIsToldAtTheStart() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     SettingsFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

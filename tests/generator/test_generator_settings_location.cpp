@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ModalDialogs.h"
 #include "RunInChild.h"
@@ -136,7 +137,7 @@ void SettingsLocationFormTest::runsKeepTheirSettingsInTheChosenFile() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     SettingsLocationFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

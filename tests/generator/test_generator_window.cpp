@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "FontPrinter.h"
 #include "FormTestSupport.h"
@@ -592,7 +593,7 @@ void TForm1Test::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix") {
         return RunAsOndrix(QString::fromLocal8Bit(argv[2]));
     }

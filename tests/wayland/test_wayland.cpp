@@ -2,6 +2,7 @@
 #include "converter/app/ConverterWindow.h"
 #include "generator/app/GeneratorWindow.h"
 
+#include "BareApplication.h"
 #include "TestFiles.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -129,7 +130,7 @@ void WaylandTest::ondrixSettingsRoundTrip() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     WaylandTest test;
     return QTest::qExec(&test, argc, argv);
 }
