@@ -1,6 +1,7 @@
 #include "BareApplication.h"
 #include "BitmapImages.h"
 #include "FormTestSupport.h"
+#include "SpareFont.h"
 
 #include "DamagedFont.h"
 #include "DropFiles.h"
@@ -25,10 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-
-#include <fontconfig/fontconfig.h>
 
 #include <functional>
 
@@ -589,11 +587,9 @@ void ConverterFormTest::longTestTextIsReadInTheCodePage() {
 }
 
 void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     TForm1 form;
     QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
@@ -616,8 +612,6 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     PickFromOpenList(form.frxFontComboBox1, QString::fromStdString(picked.Face));
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     CompareWithOneRebuild(form, picked);
-    FcConfigAppFontClear(nullptr);
-    ClearFontCaches();
 }
 
 void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
@@ -629,15 +623,9 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
 void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     QFETCH(int, damage);
     QFETCH(QString, reason);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
-    const auto forget = qScopeGuard([] {
-        FcConfigAppFontClear(nullptr);
-        ClearFontCaches();
-    });
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     QVERIFY(DamageFont(file, Damage(damage)));
     TForm1 form;
     QVERIFY(ShowActive(form));
@@ -657,9 +645,9 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
 }
 
 void ConverterFormTest::droppedFontFileIsListedAndChosen() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const SpareFont spare(SpareFont::CopyOnly);
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -677,7 +665,7 @@ void ConverterFormTest::droppedFontFileIsListedAndChosen() {
     QVERIFY(form.SpeedButton1->isEnabled());
     // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
     QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
-    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+    QCOMPARE(Entries(QString::fromStdString(spare.Folder())), QStringList{"GdfSpare.ttf"});
 }
 
 void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {

@@ -5,6 +5,7 @@
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
+#include "SpareFont.h"
 
 #include "DropFiles.h"
 #include "TestFiles.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -591,10 +591,10 @@ bool NoteShown(const TForm1& form) {
 // A file dropped in one run is added again at the start of the next, which draws its face;
 // the reset removes it with the settings file.
 void SettingsFormTest::droppedFontFileComesBackInTheNextRun() {
-    QTemporaryDir dir, fonts;
-    const QString file = fonts.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    const auto forget = qScopeGuard([] { ForgetFontFiles(); });
+    QTemporaryDir dir;
+    const SpareFont copy(SpareFont::CopyOnly);
+    QVERIFY(copy.Added());
+    const QString file = QString::fromStdString(copy.Path());
     {
         const auto form = ShownForm(Folder(dir));
         QVERIFY(form);
