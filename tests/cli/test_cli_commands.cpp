@@ -536,7 +536,7 @@ TEST(CliCommands, UsageErrors) {
     }
 }
 
-TEST(CliCommands, BadInput) {
+TEST(CliCommands, DamagedOrMissingFontFileIsRefused) {
     const std::pair<const char*, BadInput> inputs[] = {
         {"random bytes", RandomBytes},
         {"empty file", EmptyFile},
@@ -552,7 +552,7 @@ TEST(CliCommands, BadInput) {
     }
 }
 
-TEST(CliCommands, Streams) {
+TEST(CliCommands, StreamGetsItsVerdictAtOnce) {
     for (const StreamRow& row : StreamRows()) {
         SCOPED_TRACE(row.name);
         CheckStream(row);

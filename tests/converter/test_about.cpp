@@ -50,7 +50,7 @@ class AboutTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void layout();
+    void boxHasItsDesignLayout();
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
     void label1OpensNoPage();
@@ -72,7 +72,7 @@ void AboutTest::cleanupTestCase() {
     QDesktopServices::unsetUrlHandler("http");
 }
 
-void AboutTest::layout() {
+void AboutTest::boxHasItsDesignLayout() {
     TAboutForm about(nullptr);
     QCOMPARE(about.windowTitle(), "About");
     QCOMPARE(about.size(), QSize(332, 282));

@@ -22,8 +22,8 @@ class ConverterBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileFontAnswersInTimeWithItsError_data();
+    void hostileFontAnswersInTimeWithItsError();
 };
 
 namespace {
@@ -39,7 +39,7 @@ void ConverterBadInputTest::initTestCase() {
 // The font file dropped, the toggles pressed, the height typed after the drop (none: the
 // design 24), the one error box (none when empty; SPARE: the fixture fonts' folder) and
 // whether "Save to File" is enabled afterwards.
-void ConverterBadInputTest::badInput_data() {
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError_data() {
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -69,7 +69,7 @@ void ConverterBadInputTest::badInput_data() {
         << false;
 }
 
-void ConverterBadInputTest::badInput() {
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError() {
     QFETCH(QString, drop);
     QFETCH(bool, bold);
     QFETCH(bool, italic);

@@ -238,23 +238,23 @@ void ForEachSample(void (*check)(const Sample&)) {
 
 } // namespace
 
-TEST(GdFont, Check) {
+TEST(GdFont, InspectBytesGivesHeaderLengthsAndVerdict) {
     ForEachSample(CheckSample);
 }
 
-TEST(GdFont, Parse) {
+TEST(GdFont, ParseGivesTheCellsOrPhpsReason) {
     ForEachSample(ParseSample);
 }
 
-TEST(GdFont, Php) {
+TEST(GdFont, PhpLoadsWhatTheReaderAccepts) {
     ForEachSample(PhpSample);
 }
 
-TEST(GdFont, CheckFile) {
+TEST(GdFont, InspectFileAgreesWithInspectBytes) {
     ForEachSample(CheckFileSample);
 }
 
-TEST(GdFont, Accessors) {
+TEST(GdFont, CellsAndPixelsAreFoundByCodeAndPlace) {
     // Cell 0 has ink at its top-left pixel; cell 1 at (0, 1) and (1, 2).
     const std::string bytes =
         FromHex("02000000 41000000 02000000 03000000 010000000000 000001000001");
@@ -330,7 +330,7 @@ void CheckLoad(const LoadRow& row) {
 
 } // namespace
 
-TEST(GdFont, Load) {
+TEST(GdFont, LoadGivesTheCellsOrNamesTheFileAndReason) {
     for (const LoadRow& row : LoadRows) {
         SCOPED_TRACE(row.name);
         CheckLoad(row);

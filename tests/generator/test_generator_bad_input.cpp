@@ -30,8 +30,8 @@ class GeneratorBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError_data();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError();
 };
 
 namespace {
@@ -55,7 +55,7 @@ void GeneratorBadInputTest::initTestCase() {
 // activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
 // SPARE stands for the fixture fonts' folder), the name the save dialog proposes, what is
 // written and whether the preview was painted.
-void GeneratorBadInputTest::badInput_data() {
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("generate");
@@ -100,7 +100,7 @@ void GeneratorBadInputTest::badInput_data() {
         << int(QMessageBox::Information) << "Gdf?Control?Name?.gdf" << int(LoadableFont) << true;
 }
 
-void GeneratorBadInputTest::badInput() {
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() {
     QFETCH(QByteArray, settings);
     QFETCH(QString, drop);
     QFETCH(bool, generate);

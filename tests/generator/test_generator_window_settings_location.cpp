@@ -1,3 +1,5 @@
+// The window: Ondrix keeps its settings, run after run, in the file the settings library chooses.
+// The library's rules alone: tests/settings/test_settings_location_rules.
 #include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ModalDialogs.h"
@@ -142,4 +144,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_generator_settings_location.moc"
+#include "test_generator_window_settings_location.moc"

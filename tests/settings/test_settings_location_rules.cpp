@@ -1,3 +1,6 @@
+// The settings library alone: where settings.ini lives and what writing it there gives
+// (generator/settings/SettingsLocation). The window over it:
+// tests/generator/test_generator_window_settings_location.
 #include "RunInChild.h"
 #include "TestFiles.h"
 #include "generator/settings/SettingsLocation.h"
@@ -29,21 +32,21 @@ mode_t Mode(const QString& path) {
 
 } // namespace
 
-class SettingsLocationTest : public QObject {
+class SettingsLocationRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
     void chosenFileIsWrittenReadAndReset_data();
     void chosenFileIsWrittenReadAndReset();
-    void systemFolders_data();
-    void systemFolders();
+    void packagedFoldersAreSystemFolders_data();
+    void packagedFoldersAreSystemFolders();
 };
 
 // Where a run keeps its settings, what writing them there gives, and what the reset leaves.
 // %1 stands for the test's folder: app/ holds the executable, home/ is the user's home, whose
 // config/ is XDG_CONFIG_HOME where the environment names it; the user database gives home/
 // as the home, but where the environment names none anywhere.
-void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
+void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset_data() {
     QTest::addColumn<bool>("system"); // app/ is taken for a system folder, as /usr/bin is
     QTest::addColumn<int>("folder");
     QTest::addColumn<int>("beside");
@@ -113,7 +116,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
 
 // Each case runs in a child, as nobody when the tests run as root, so that the folders'
 // permissions apply. The write is the form's: the folders, then the file.
-void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
+void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset() {
     QFETCH(bool, system);
     QFETCH(int, folder);
     QFETCH(int, beside);
@@ -214,7 +217,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
 }
 
 // %1 stands for the test's folder, whose lists/ holds a package's file list as dpkg keeps it.
-void SettingsLocationTest::systemFolders_data() {
+void SettingsLocationRulesTest::packagedFoldersAreSystemFolders_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("system");
     QTest::newRow("/usr/bin") << "/usr/bin" << true;
@@ -230,7 +233,7 @@ void SettingsLocationTest::systemFolders_data() {
     QTest::newRow("a folder that is missing") << "%1/missing" << false;
 }
 
-void SettingsLocationTest::systemFolders() {
+void SettingsLocationRulesTest::packagedFoldersAreSystemFolders() {
     QFETCH(QString, folder);
     QFETCH(bool, system);
     QTemporaryDir tempDir;
@@ -247,5 +250,5 @@ void SettingsLocationTest::systemFolders() {
     QCOMPARE(IsSystemFolder(folder.replace("%1", base), base + "/lists"), system);
 }
 
-QTEST_GUILESS_MAIN(SettingsLocationTest)
-#include "test_settings_location.moc"
+QTEST_GUILESS_MAIN(SettingsLocationRulesTest)
+#include "test_settings_location_rules.moc"
