@@ -3,4 +3,4 @@
 set(GRAPHVIZ_EXTERNAL_LIBS TRUE)
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
-set(GRAPHVIZ_IGNORE_TARGETS "^benchmark::.*;^Qt6::Test$;^test_.*;^layer_probe_.*;^fuzz_.*;^gdf_bench$;^show_about$;^show_dialogs$;^leak_probe$;.*_autogen.*")
+set(GRAPHVIZ_IGNORE_TARGETS "^benchmark::.*;^Qt6::Test$;^test_.*;^layer_probe_.*;^fuzz_.*;^gdf_bench$;^gdf_first_paint$;^show_about$;^show_dialogs$;^leak_probe$;.*_autogen.*")

@@ -1,4 +1,5 @@
 #include "converter/app/ConverterWindow.h"
+#include "converter/core/CellFile.h"
 #include "converter/core/CellPreview.h"
 #include "converter/core/CellSide.h"
 #include "converter/core/GlyphCells.h"
@@ -48,6 +49,19 @@ void BM_ConverterRebuildMax(benchmark::State& state) {
     Rebuild(state, Settings("255", "255", true));
 }
 
+// The 224 cells of 255 x 255 pixels as a file's bytes, as a save writes them.
+void BM_CellToBytes(benchmark::State& state) {
+    TCellList cells = CreateCells();
+    RenderCells(Settings("255", "255", true), cells);
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        for (const auto& cell : cells) {
+            CellToBytes(*cell, bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+}
+
 // Kept for the life of the program: widgets need it, and it must outlive every form.
 void EnsureApplication() {
     static int argc = 1;
@@ -69,6 +83,7 @@ void BM_ConverterStartup(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_CellToBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConverterRebuildDefault)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConverterRebuildMax)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConverterStartup)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,8 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/fonts.conf.in ${GDF_TEST_FONT_DIR}/font
 
 set(GDF_TEST_ENVIRONMENT
     FONTCONFIG_FILE=${GDF_TEST_FONT_DIR}/fonts.conf
+    # The face names the programs keep between runs go to the build tree, not the user's cache.
+    XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache
     QT_QPA_PLATFORM=offscreen
     LC_ALL=C.UTF-8
     # Each allocation's stack unwound through the system libraries too, so that the leak

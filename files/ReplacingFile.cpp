@@ -118,6 +118,23 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
+FolderSyncs::~FolderSyncs() {
+    SyncAll();
+}
+
+void FolderSyncs::Add(const std::string& folder) {
+    std::lock_guard lock(FMutex);
+    FFolders.insert(folder);
+}
+
+void FolderSyncs::SyncAll() {
+    std::lock_guard lock(FMutex);
+    for (const std::string& folder : FFolders) {
+        SyncFolder(folder);
+    }
+    FFolders.clear();
+}
+
 OutputFile OutputFile::StandardOutput() {
     OutputFile output;
     output.FStandardOutput = true;
@@ -277,6 +294,7 @@ void ReplacingFile::Write(std::span<const unsigned char> bytes) {
     if (FInPlace && !FTouched) {
         StartInPlace(bytes.size());
     }
+    FSynced = false;
     while (!bytes.empty()) {
         ssize_t written = write(FHandle, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
@@ -293,7 +311,18 @@ void ReplacingFile::Write(std::span<const unsigned char> bytes) {
     }
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::Sync() {
+    ThrowIfFailed();
+    if (FHandle < 0 || FInPlace || FStream) {
+        return;
+    }
+    if (fsync(FHandle) != 0) {
+        Fail(errno);
+    }
+    FSynced = true;
+}
+
+void ReplacingFile::Commit(FolderSyncs* folders) {
     ThrowIfFailed();
     if (FHandle < 0) {
         return;
@@ -310,7 +339,7 @@ void ReplacingFile::Commit() {
         }
         return;
     }
-    if (fsync(FHandle) != 0) {
+    if (!FSynced && fsync(FHandle) != 0) {
         Fail(errno);
     }
     if (FUnnamed) {
@@ -328,7 +357,11 @@ void ReplacingFile::Commit() {
         Fail(errno);
     }
     FTempName.clear();
-    SyncFolder(FFolder);
+    if (folders) {
+        folders->Add(FFolder);
+    } else {
+        SyncFolder(FFolder);
+    }
 }
 
 // Gives the unnamed temporary a hidden name beside the target, for the rename. Through

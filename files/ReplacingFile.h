@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,25 @@ public:
 class EWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The folders of files a batch has put in place, each synced once at the end rather than
+// after every file: until a folder is synced, a crash may lose a file's new name, never its
+// bytes, which each file's own sync has made durable.
+class FolderSyncs {
+public:
+    FolderSyncs() = default;
+    ~FolderSyncs(); // syncs what SyncAll has not
+    FolderSyncs(const FolderSyncs&) = delete;
+    FolderSyncs& operator=(const FolderSyncs&) = delete;
+
+    void Add(const std::string& folder);
+    // Makes the new names in every folder added durable, as a single file's Commit does.
+    void SyncAll();
+
+private:
+    std::mutex FMutex;
+    std::set<std::string> FFolders;
 };
 
 // Where a ReplacingFile's bytes go: a file by its name (a name is always a file, "-" too), or
@@ -73,12 +94,21 @@ public:
     void ExpectSize(uint64_t size);
     // After a failure every later call raises the same error again.
     void Write(std::span<const unsigned char> bytes);
-    void Commit();
+    // Makes the bytes written so far durable, so that a batch syncs each file on the thread
+    // that wrote it; Commit then syncs only what was written after. A file written in place
+    // is synced by Commit alone.
+    void Sync();
+    // Puts the file in place. With folders, a new file's folder is synced later, by them,
+    // instead of now.
+    void Commit(FolderSyncs* folders = nullptr);
     void ThrowIfFailed() const;
 
     bool Committed() const { return FHandle < 0 && FError.empty(); }
     // True when the file is written in place rather than replaced.
     bool InPlace() const { return FInPlace; }
+    // True when every byte written is at once the output's: a file written in place, or the
+    // standard output.
+    bool WritesThrough() const { return FInPlace || FStream; }
 
 private:
     int OpenTemporary(const std::string& folder);
@@ -98,6 +128,7 @@ private:
     bool FInPlace = false;  // FHandle is the target itself
     bool FStream = false;   // FHandle is a copy of the standard output's descriptor
     bool FTouched = false;  // the target's old bytes are gone
+    bool FSynced = false;   // nothing written since the last Sync
     int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated
     uint64_t FExpectedSize = 0;
     std::string FError;

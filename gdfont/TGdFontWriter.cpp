@@ -36,13 +36,22 @@ void TGdFontWriter::AppendCell(std::span<const uint8_t> cell) {
     Append(cell);
 }
 
-void TGdFontWriter::Close() {
+void TGdFontWriter::Sync() {
     FFile.ThrowIfFailed();
     if (FFile.Committed()) {
         return;
     }
     Flush();
-    FFile.Commit();
+    FFile.Sync();
+}
+
+void TGdFontWriter::Close(gdf::files::FolderSyncs* folders) {
+    FFile.ThrowIfFailed();
+    if (FFile.Committed()) {
+        return;
+    }
+    Flush();
+    FFile.Commit(folders);
 }
 
 void TGdFontWriter::Append(std::span<const uint8_t> bytes) {

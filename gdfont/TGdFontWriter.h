@@ -22,7 +22,14 @@ public:
 
     void WriteHeader(int32_t nchars, int32_t offset, int32_t w, int32_t h);
     void AppendCell(std::span<const uint8_t> cell);
-    void Close();
+    // The bytes appended so far made durable, on the thread that wrote them, for a batch that
+    // closes its files later in its own order; a file written in place is synced by Close.
+    void Sync();
+    // With folders, the folder of a new file is synced by them later (ReplacingFile::Commit).
+    void Close(gdf::files::FolderSyncs* folders = nullptr);
+    // True when every byte appended is at once the output's (a file written in place, the
+    // standard output): a batch writes such a file only in its turn.
+    bool WritesThrough() const { return FFile.WritesThrough(); }
 
 private:
     void Append(std::span<const uint8_t> bytes);

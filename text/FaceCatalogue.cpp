@@ -1,5 +1,6 @@
 #include "text/FaceCatalogue.h"
 
+#include "text/FaceNameCache.h"
 #include "text/FileFaces.h"
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace gdf::text::engine {
 
@@ -37,12 +36,8 @@ bool BoolOf(FcPattern* pattern, const char* object) {
 }
 
 int ValueCount(FcPattern* pattern, const char* object) {
-    int count = 0;
-    FcValue value;
-    while (FcPatternGet(pattern, object, count, &value) == FcResultMatch) {
-        ++count;
-    }
-    return count;
+    FcPatternIter iter;
+    return FcPatternFindIter(pattern, &iter, object) ? FcPatternIterValueCount(pattern, &iter) : 0;
 }
 
 // The four styles Windows keeps inside a family; any other named instance of a variable font
@@ -64,9 +59,80 @@ std::string FileOf(FcPattern* pattern) {
     return reinterpret_cast<const char*>(file);
 }
 
+int IndexOf(FcPattern* pattern) {
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return index;
+}
+
+} // namespace
+
+// What the catalogue reads of a face's pattern, each value once.
+struct FaceCatalogue::Facts {
+    std::string first; // the first family
+    std::string file;  // where nameInNameTable
+    int index = 0;
+    bool variable = false;
+    bool scalable = false;
+    // Whether the name the face is listed under is in its file's name table: one family value
+    // is the file's own name; with several, fontconfig puts the typographic family and
+    // translations beside it, and the name table tells which is the legacy one. A named
+    // instance of a variable font, which has its number in the index's upper 16 bits, is named
+    // by its style instead.
+    bool nameInNameTable = false;
+};
+
+FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
+    // Each value asked for costs a search of the pattern, and a list reads thousands: the
+    // file and the format only where the name table may be read.
+    Facts facts;
+    facts.first = StringOf(pattern, FC_FAMILY);
+    facts.index = IndexOf(pattern);
+    facts.variable = BoolOf(pattern, FC_VARIABLE);
+    facts.scalable = BoolOf(pattern, FC_SCALABLE);
+    if (!facts.variable && !facts.first.empty() && facts.index >> 16 == 0 &&
+        ValueCount(pattern, FC_FAMILY) > 1) {
+        const std::string format = StringOf(pattern, FC_FONTFORMAT);
+        facts.nameInNameTable = format == "TrueType" || format == "CFF";
+        facts.file = FileOf(pattern);
+    }
+    return facts;
+}
+
+namespace {
+
+// Whether family folds to folded as FoldedFamily folds it, or with prefix to the start of it;
+// an ASCII name, as most are, is compared without a folded copy.
+bool IsFoldedFamily(std::string_view family, const std::string& folded, bool prefix = false) {
+    size_t at = 0;
+    for (const char c : family) {
+        if (uint8_t(c) >= 0x80) {
+            const std::string whole = FoldedFamily(std::string(family));
+            return prefix ? folded.starts_with(whole) : whole == folded;
+        }
+        if (c != ' ' && (at == folded.size() || LowerAscii(c) != folded[at++])) {
+            return false;
+        }
+    }
+    return prefix || at == folded.size();
+}
+
+// Inserts entry into the list in order, as the faces' own order decides among equals.
+void FileUnder(std::vector<size_t>& entries, size_t entry) {
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry), entry);
+}
+
 } // namespace
 
 std::string FoldedCase(const std::string& name) {
+    // Most names are ASCII, which fontconfig folds as this does, without an allocation of its own.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+        std::string text = name;
+        for (char& c : text) {
+            c = LowerAscii(c);
+        }
+        return text;
+    }
     FcChar8* folded = FcStrDowncase(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!folded) {
         return name;
@@ -128,32 +194,21 @@ std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
 
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
-std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern) {
-    if (BoolOf(pattern, FC_VARIABLE)) {
+std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern, const Facts& facts) {
+    if (facts.variable || facts.first.empty()) {
         return std::nullopt;
     }
-    const std::string first = StringOf(pattern, FC_FAMILY);
-    if (first.empty()) {
-        return std::nullopt;
-    }
-    int index = 0;
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    // A named instance of a variable font has its number in the index's upper 16 bits.
-    if (index >> 16 != 0) {
+    if (facts.index >> 16 != 0) {
         const std::string style = StringOf(pattern, FC_STYLE);
-        return style.empty() || IsBasicStyle(style) ? first : first + ' ' + style;
+        return style.empty() || IsBasicStyle(style) ? facts.first : facts.first + ' ' + style;
     }
-    // One family value is the file's own name; with several, fontconfig puts the typographic
-    // family and translations beside it, and the file's name table tells which is the legacy
-    // one.
-    const std::string format = StringOf(pattern, FC_FONTFORMAT);
-    if (ValueCount(pattern, FC_FAMILY) > 1 && (format == "TrueType" || format == "CFF")) {
-        const std::string legacy = SfntFamilyName(FileOf(pattern), index);
+    if (facts.nameInNameTable) {
+        const std::string legacy = SfntFamilyName(facts.file, facts.index);
         if (!legacy.empty()) {
             return legacy;
         }
     }
-    return first;
+    return facts.first;
 }
 
 void FaceCatalogue::Refresh() {
@@ -180,18 +235,96 @@ void FaceCatalogue::Refresh() {
 
     Clear(FInstalled);
     FInstalledByName.clear();
+    // Nothing of a face is read yet: reading every pattern costs a start with many fonts
+    // more than all else, and every name table a file each. A face is read when a name it may
+    // be listed under is asked for, or the list.
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
-            FcPattern* pattern = set->fonts[i];
-            const std::optional<std::string> family = LegacyFamily(pattern);
-            if (!family) {
-                continue;
-            }
-            FcPatternReference(pattern);
-            FInstalledByName[FoldedFamily(*family)].push_back(FInstalled.size());
-            FInstalled.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+            FcPatternReference(set->fonts[i]);
+            FInstalled.push_back({{}, set->fonts[i], false, {}, 0, {}, Entry::Unknown});
         }
     }
+    FPending = FInstalled.size();
+}
+
+// The face's pattern read: it is listed under the name it gives, set aside for a name of its
+// name table, or not listed at all.
+void FaceCatalogue::ReadFacts(size_t entry) {
+    Entry& face = FInstalled[entry];
+    if (face.state != Entry::Unknown) {
+        return;
+    }
+    Facts facts = FactsOf(face.pattern);
+    face.scalable = facts.scalable;
+    if (facts.nameInNameTable) {
+        face.state = Entry::Unread;
+        face.file = std::move(facts.file);
+        face.index = facts.index;
+        face.first = std::move(facts.first);
+        return;
+    }
+    --FPending;
+    const std::optional<std::string> family = LegacyFamily(face.pattern, facts);
+    if (!family) {
+        face.state = Entry::Unlisted;
+        return;
+    }
+    face.state = Entry::Named;
+    face.family = *family;
+    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
+}
+
+void FaceCatalogue::ReadName(size_t entry) {
+    ReadFacts(entry);
+    Entry& face = FInstalled[entry];
+    if (face.state != Entry::Unread) {
+        return;
+    }
+    const std::string legacy = SfntFamilyName(face.file, face.index);
+    face.family = legacy.empty() ? face.first : legacy;
+    face.state = Entry::Named;
+    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
+    --FPending;
+}
+
+// The installed faces listed under a name. The faces read are those fontconfig gives the name
+// as one of their families, or whose first family begins it (a named instance of a variable
+// font is listed as its family and style); where none of them is listed under it, every face
+// is read, so that a face whose legacy name fontconfig spells otherwise is found as it would
+// be with all of them read.
+const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name) {
+    const std::string wanted = FoldedFamily(name);
+    for (size_t entry = 0; FPending > 0 && entry < FInstalled.size(); ++entry) {
+        const Entry& face = FInstalled[entry];
+        if (face.state != Entry::Unknown && face.state != Entry::Unread) {
+            continue;
+        }
+        // The family values found once, then walked, rather than each looked up afresh.
+        FcPatternIter iter;
+        if (!FcPatternFindIter(face.pattern, &iter, FC_FAMILY)) {
+            continue;
+        }
+        FcValue value;
+        for (int n = 0;
+             FcPatternIterGetValue(face.pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
+            if (value.type != FcTypeString) {
+                continue;
+            }
+            const auto* family = reinterpret_cast<const char*>(value.u.s);
+            if (IsFoldedFamily(family, wanted) ||
+                (n == 0 && face.state == Entry::Unknown && IsFoldedFamily(family, wanted, true))) {
+                ReadName(entry);
+                break;
+            }
+        }
+    }
+    if (const auto* named = Named(FInstalledByName, name); named || FPending == 0) {
+        return named;
+    }
+    for (size_t entry = 0; entry < FInstalled.size(); ++entry) {
+        ReadName(entry);
+    }
+    return Named(FInstalledByName, name);
 }
 
 std::vector<FontFamily> FaceCatalogue::Families() {
@@ -199,20 +332,46 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     // Asked for by a list being filled: the fonts may have changed since the last time.
     FConfig = nullptr;
     Refresh();
+    // The names of the name tables not read yet come from the user's cache where it has them
+    // for the file as it is now; only the list takes them from there.
+    for (size_t entry = 0; entry < FInstalled.size(); ++entry) {
+        ReadFacts(entry);
+    }
+    FaceNameCache cache(FPending > 0 ? UserFaceNameCachePath() : std::string());
+    FileStamps stamps;
+    const auto listedName = [&](const Entry& entry) {
+        if (entry.state != Entry::Unread) {
+            return entry.family;
+        }
+        const std::optional<FileStamp> stamp = stamps.Of(entry.file);
+        std::optional<std::string> legacy =
+            stamp ? cache.Find(entry.file, entry.index, *stamp) : std::nullopt;
+        if (!legacy) {
+            legacy = SfntFamilyName(entry.file, entry.index);
+            if (stamp) {
+                cache.Put(entry.file, entry.index, *stamp, *legacy);
+            }
+        }
+        return legacy->empty() ? entry.first : *legacy;
+    };
     std::unordered_map<std::string, size_t> byName;
     std::vector<FontFamily> families;
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
-            const auto [place, added] =
-                byName.try_emplace(FoldedFamily(entry.family), families.size());
+            if (entry.state == Entry::Unlisted) {
+                continue;
+            }
+            const std::string name = listedName(entry);
+            const auto [place, added] = byName.try_emplace(FoldedFamily(name), families.size());
             if (!added) {
                 families[place->second].scalable =
                     families[place->second].scalable || entry.scalable;
                 continue;
             }
-            families.push_back({entry.family, entry.scalable});
+            families.push_back({name, entry.scalable});
         }
     }
+    cache.Save();
     std::vector<std::pair<std::string, FontFamily>> sorted;
     sorted.reserve(families.size());
     for (FontFamily& family : families) {
@@ -240,7 +399,7 @@ std::string FaceCatalogue::ListedName(const std::string& name) {
     if (const auto* user = Named(FUserByName, name)) {
         return FUserFaces[user->front()].family;
     }
-    if (const auto* installed = Named(FInstalledByName, name)) {
+    if (const auto* installed = InstalledNamed(name)) {
         return FInstalled[installed->front()].family;
     }
     return {};
@@ -254,7 +413,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     const std::vector<size_t>* named = Named(FUserByName, family);
     if (!named) {
         entries = &FInstalled;
-        named = Named(FInstalledByName, family);
+        named = InstalledNamed(family);
     }
     if (!named) {
         return std::nullopt;
@@ -301,27 +460,16 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
 
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
-    std::vector<std::string> names;
-    for (const Entry& entry : FUserFaces) {
-        if (FileOf(entry.pattern) == path) {
-            names.push_back(entry.family);
-        }
-    }
+    std::vector<std::string> names = FamiliesAddedFrom(
+        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.pattern); });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
-
-    // A pipe or a device would have fontconfig wait for data or read without end.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": it is not a regular file.");
-    }
+    CheckRegularFontFile(path);
     // FreeType's own answer first, for the reason when the file is none of its fonts.
     FT_Face face = nullptr;
     if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": " + FreeTypeErrorText(error) + ".");
+        throw FontFileError(path, FreeTypeErrorText(error));
     }
     FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
@@ -330,18 +478,18 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
                        found.get());
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
-        const std::optional<std::string> family = LegacyFamily(pattern);
+        const Facts facts = FactsOf(pattern);
+        const std::optional<std::string> family = LegacyFamily(pattern, facts);
         if (!family) {
             continue;
         }
         FcPatternReference(pattern);
         FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, BoolOf(pattern, FC_SCALABLE)});
+        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}, Entry::Named});
         names.push_back(*family);
     }
     if (names.empty()) {
-        throw std::runtime_error("Cannot use the font file \"" + path +
-                                 "\": it holds no face that can be drawn.");
+        throw FontFileError(path, "it holds no face that can be drawn");
     }
     return names;
 }

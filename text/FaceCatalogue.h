@@ -44,25 +44,38 @@ public:
 
 private:
     struct Entry {
-        std::string family;
+        std::string family; // the name it is listed under, once Named
         FcPattern* pattern; // one reference held
         bool scalable;
+        // Of a face whose name table is unread: where it is, and the name without it.
+        std::string file;
+        int index;
+        std::string first;
+        // An installed face's pattern is read, and its name table, only when needed.
+        enum State : uint8_t { Unknown, Unread, Named, Unlisted } state;
     };
+    struct Facts;
+    static Facts FactsOf(FcPattern* pattern);
 
     FaceCatalogue();
     void Refresh();
     void Clear(std::vector<Entry>& entries);
-    std::optional<std::string> LegacyFamily(FcPattern* pattern);
+    std::optional<std::string> LegacyFamily(FcPattern* pattern, const Facts& facts);
     std::string SfntFamilyName(const std::string& file, int index);
     using NameIndex = std::unordered_map<std::string, std::vector<size_t>>;
     const std::vector<size_t>* Named(const NameIndex& index, const std::string& name) const;
+    const std::vector<size_t>* InstalledNamed(const std::string& name);
+    void ReadFacts(size_t entry);
+    void ReadName(size_t entry);
 
     // One catalogue serves the engines of every thread.
     std::recursive_mutex FMutex;
     FT_Library FLibrary = nullptr;
     std::vector<Entry> FInstalled;
     std::vector<Entry> FUserFaces;
-    NameIndex FInstalledByName; // folded name -> entries
+    NameIndex FInstalledByName; // folded name -> entries, of the installed ones those Named
+    size_t FPending = 0;        // installed faces Unknown or Unread
+
     NameIndex FUserByName;
     std::unordered_map<std::string, std::string> FSfntNames; // "file\0index" -> name ID 1
     // What the installed faces were read from, to know when to read them again.

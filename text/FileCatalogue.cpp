@@ -13,8 +13,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 namespace gdf::text {
 
 namespace engine {
@@ -37,20 +35,12 @@ public:
 
     std::vector<std::string> AddFile(const std::string& path) {
         std::lock_guard lock(FMutex);
-        std::vector<std::string> names;
-        for (const FileFace& face : FFaces) {
-            if (face.file == path) {
-                names.push_back(face.family);
-            }
-        }
+        std::vector<std::string> names =
+            FamiliesAddedFrom(FFaces, path, [](const FileFace& face) { return face.file; });
         if (!names.empty()) {
             return names; // added before: its faces are listed already
         }
-        struct stat info;
-        if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            throw std::runtime_error("Cannot use the font file \"" + path +
-                                     "\": it is not a regular file.");
-        }
+        CheckRegularFontFile(path);
         if (!FLibrary) {
             throw std::runtime_error("The font renderer cannot start.");
         }
@@ -61,8 +51,7 @@ public:
             }
         }
         if (names.empty()) {
-            throw std::runtime_error("Cannot use the font file \"" + path +
-                                     "\": it holds no face that can be drawn.");
+            throw FontFileError(path, "it holds no face that can be drawn");
         }
         return names;
     }
@@ -180,6 +169,10 @@ void ClearFontCaches() {
     engine::Engine::Instance().ClearCaches();
 }
 
+void ReleaseFontSizes() {
+    engine::Engine::Instance().ReleaseSizes();
+}
+
 bool SameFamilyName(const std::string& a, const std::string& b) {
     return engine::FoldedFamily(a) == engine::FoldedFamily(b);
 }
@@ -189,5 +182,7 @@ std::string ResolvedFamily(const std::string& name) {
 }
 
 void LoadFontConfiguration() {}
+
+void LoadFontFilesConfiguration() {}
 
 } // namespace gdf::text

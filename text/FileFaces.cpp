@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <sys/stat.h>
+
 namespace gdf::text::engine {
 
 namespace {
@@ -324,12 +326,18 @@ FileFace DescribeFace(FT_Face face, const std::string& path, int index, const FT
     return described;
 }
 
-std::runtime_error FileError(const std::string& path, FT_Error error) {
-    return std::runtime_error("Cannot use the font file \"" + path +
-                              "\": " + FreeTypeErrorText(error) + ".");
+} // namespace
+
+std::runtime_error FontFileError(const std::string& path, const std::string& reason) {
+    return std::runtime_error("Cannot use the font file \"" + path + "\": " + reason + ".");
 }
 
-} // namespace
+void CheckRegularFontFile(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw FontFileError(path, "it is not a regular file");
+    }
+}
 
 std::string LegacyFamilyName(FT_Face face) {
     std::vector<SfntNameEntry> entries;
@@ -355,7 +363,7 @@ std::vector<FileFace> ReadFileFaces(FT_Library library, const std::string& path)
         FT_Face face = nullptr;
         if (const FT_Error error = OpenFontFile(library, path, faceIndex, &face)) {
             if (faceIndex == 0) {
-                throw FileError(path, error);
+                throw FontFileError(path, FreeTypeErrorText(error));
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "text/FontEngine.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,30 @@ struct FileFace {
     long revision = 0;        // the head table's font revision; 0 where there is none
     std::vector<int> strikes; // the pixel sizes of a bitmap face
 };
+
+// The message of a font file the layer cannot use, naming it and why:
+// Cannot use the font file "path": reason.
+std::runtime_error FontFileError(const std::string& path, const std::string& reason);
+
+// Throws FontFileError when path is there but no regular file: a pipe or a device would have the
+// reader wait for data or read without end. A path that is not there is left to the reader,
+// which gives FreeType's reason.
+void CheckRegularFontFile(const std::string& path);
+
+// The families of the faces that were added from the file at path, in their order: the names a
+// file added before is listed under, which it need not be read again for. fileOf gives the
+// file a face was read from.
+template <class Faces, class FileOf>
+std::vector<std::string> FamiliesAddedFrom(const Faces& faces, const std::string& path,
+                                           FileOf fileOf) {
+    std::vector<std::string> families;
+    for (const auto& face : faces) {
+        if (fileOf(face) == path) {
+            families.push_back(face.family);
+        }
+    }
+    return families;
+}
 
 // The legacy family (name ID 1) of an open sfnt face, as FreeType reads its name table: the
 // Windows name (the last in US English, else the first), else the first Macintosh Roman one;

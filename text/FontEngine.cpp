@@ -103,7 +103,8 @@ void MonochromeBoxAxis(FT_Pos low, FT_Pos high, int64_t& from, int64_t& to) {
 
 // The first column from x on, and before end, of a packed row whose pixel is not of the given
 // kind (ink or background); end when there is none. Whole words of 64 pixels at a time, as
-// the rows of a large glyph are long runs.
+// the rows of a large glyph are long runs, and a byte at a time elsewhere, as a small glyph's
+// rows are a few bytes.
 int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
     while (x < end) {
         if ((x & 63) == 0 && x + 64 <= end) {
@@ -120,10 +121,12 @@ int64_t NextChange(const uint8_t* row, int64_t x, int64_t end, bool ink) {
             x += 64;
             continue;
         }
-        if (((row[x >> 3] & (0x80 >> (x & 7))) != 0) != ink) {
-            return x;
+        // The pixels from x to the end of its byte, a set bit where the kind changes.
+        const uint8_t byte = uint8_t((ink ? ~row[x >> 3] : row[x >> 3]) & (0xFF >> (x & 7)));
+        if (byte != 0) {
+            return std::min(end, (x & ~int64_t(7)) + std::countl_zero(byte));
         }
-        ++x;
+        x = (x & ~int64_t(7)) + 8;
     }
     return end;
 }
@@ -648,6 +651,12 @@ void Engine::ClearCaches() {
     FSized.clear();
     FFaces.clear();
     FMatches.clear();
+    ++FGeneration;
+}
+
+void Engine::ReleaseSizes() {
+    FSizedByKey.clear();
+    FSized.clear();
     ++FGeneration;
 }
 

@@ -202,6 +202,8 @@ public:
     // with the user's message when no face can be opened or the size is absurd.
     SizedFont& Resolve(const std::string& family, bool bold, bool italic, int height);
     void ClearCaches();
+    // Drops the sized fonts and their glyphs, keeping the faces and the matches.
+    void ReleaseSizes();
     // Changes whenever cached fonts are released, so holders of a SizedFont
     // know to resolve again.
     uint64_t Generation() const { return FGeneration; }

@@ -42,6 +42,10 @@ void ClearFontCaches() {
     engine::Engine::Instance().ClearCaches();
 }
 
+void ReleaseFontSizes() {
+    engine::Engine::Instance().ReleaseSizes();
+}
+
 bool SameFamilyName(const std::string& a, const std::string& b) {
     return engine::FoldedFamily(a) == engine::FoldedFamily(b);
 }
@@ -59,6 +63,48 @@ std::string ResolvedFamily(const std::string& name) {
         return {};
     }
     return reinterpret_cast<const char*>(value);
+}
+
+namespace {
+
+// A face drawn in a slant or weight it lacks is slanted or emboldened, as fontconfig's
+// 90-synthetic.conf has it: the rules the renderer reads from a match (matrix, embolden).
+constexpr const char* SyntheticStyles = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <test name="slant"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><double>1</double><double>0.2</double><double>0</double><double>1</double></matrix>
+      </times>
+    </edit>
+    <edit name="slant" mode="assign"><const>oblique</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+</fontconfig>
+)";
+
+} // namespace
+
+void LoadFontFilesConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) {
+        return;
+    }
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(SyntheticStyles),
+                                       FcTrue) &&
+        FcConfigBuildFonts(config)) {
+        FcConfigSetCurrent(config);
+    }
+    FcConfigDestroy(config);
 }
 
 void LoadFontConfiguration() {

@@ -37,6 +37,11 @@ bool InstalledFontsChanged();
 // renders afresh.
 void ClearFontCaches();
 
+// Drops the sizes and rendered glyphs the calling thread keeps, its open faces kept: for a
+// thread that is done with a size, as each task of a batch is with its own, so that a batch's
+// memory does not grow with the sizes it draws.
+void ReleaseFontSizes();
+
 // Whether two family names are one as fontconfig compares them: case and blanks aside.
 bool SameFamilyName(const std::string& a, const std::string& b);
 
@@ -51,5 +56,13 @@ std::string ResolvedFamily(const std::string& name);
 // far. When the configuration cannot be loaded this way, it does nothing and the first use
 // of fontconfig loads it as usual, with fontconfig's own fallbacks and warnings.
 void LoadFontConfiguration();
+
+// For a program's start where only font files it is given are drawn (AddFontFile): a
+// configuration of fontconfig with no installed font and none of the system's rules but the
+// two that synthesise a style a face lacks, oblique and bold, as fontconfig's own
+// 90-synthetic.conf has them, so that a file's faces are drawn as with the system's
+// configuration, which costs a program that lives for one job a third of its time to load.
+// Installed fonts are then none. Only before anything has asked fontconfig.
+void LoadFontFilesConfiguration();
 
 } // namespace gdf::text

@@ -19,10 +19,11 @@ namespace {
 // The open file and the pages of it read so far, as the system's page cache would hold them
 // for a mapped file: FreeType reads a face in many small pieces (a table's header, a glyph's
 // few bytes), and each is served from a page read once, without a system call. The pages
-// live in a small direct-mapped table filled on first use.
+// live in a small direct-mapped table filled on first use; 16 KiB each, as a face's first
+// drawing reads glyphs from all over its file, and a read costs more than its copy.
 struct FilePages {
-    static constexpr unsigned long PageSize = 4096;
-    static constexpr unsigned long Slots = 256;
+    static constexpr unsigned long PageSize = 16384;
+    static constexpr unsigned long Slots = 64;
     struct Page {
         unsigned long Number = ~0UL;
         unsigned long Length = 0;

@@ -38,6 +38,7 @@ struct Converter {
     TBitmap Preview;
     TBitmap Sheet;
     std::vector<uint8_t> Rgba;
+    std::string FontFile; // the font file whose faces are listed
 };
 
 Converter& State() {
@@ -58,6 +59,14 @@ std::string Named(std::string message, const std::string& path, const std::strin
         message.replace(at, path.size(), name);
     }
     return message;
+}
+
+val PictureOf(const TBitmap& bitmap, const uint8_t* rgba, size_t size) {
+    val picture = val::object();
+    picture.set("width", bitmap.Width());
+    picture.set("height", bitmap.Height());
+    picture.set("pixels", val(emscripten::typed_memory_view(size, rgba)));
+    return picture;
 }
 
 // The picture's pixels as the canvas takes them, red, green, blue, alpha, with the picture's
@@ -84,40 +93,59 @@ val Picture(const TBitmap& bitmap) {
             std::memcpy(out, &value, 4);
         }
     }
-    val picture = val::object();
-    picture.set("width", bitmap.Width());
-    picture.set("height", bitmap.Height());
-    picture.set("pixels", val(emscripten::typed_memory_view(rgba.size(), rgba.data())));
-    return picture;
+    return PictureOf(bitmap, rgba.data(), rgba.size());
+}
+
+// The pixels of a 32-bit picture drawn in greys alone, whose red and blue are equal, so that
+// its B, G, R, A are the canvas's R, G, B, A as they are: a view of the picture's own memory.
+val GreyPicture(const TBitmap& bitmap) {
+    const TPixels& pixels = bitmap.Pixels();
+    if (pixels.Gray() || pixels.Stride != ptrdiff_t(pixels.Width) * 4) {
+        return Picture(bitmap);
+    }
+    return PictureOf(bitmap, pixels.Bits, size_t(pixels.Stride) * size_t(pixels.Height));
 }
 
 val FileBytes() {
     std::ifstream file(OutputFile, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     std::remove(OutputFile);
-    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
 // The faces of the font file at path, which replace those of the file before; the file before
 // stays when this one is no font. name is the user's name of the file, for the messages.
 val OpenFontFile(const std::string& path, const std::string& name) {
+    Converter& state = State();
+    // Each file is read once: the faces before are dropped first and read again only when
+    // this file is no font, which leaves them as they were.
+    ForgetFontFiles();
+    std::vector<std::string> added;
     try {
-        AddFontFile(path);
-        ForgetFontFiles();
-        val faces = val::array();
-        std::vector<std::string> listed;
-        for (const std::string& face : AddFontFile(path)) {
-            if (std::find(listed.begin(), listed.end(), face) == listed.end()) {
-                listed.push_back(face);
-                faces.call<void>("push", face);
-            }
-        }
-        val answer = val::object();
-        answer.set("faces", faces);
-        return answer;
+        added = AddFontFile(path);
     } catch (const std::exception& error) {
+        try {
+            if (!state.FontFile.empty()) {
+                AddFontFile(state.FontFile);
+            }
+        } catch (const std::exception&) {
+            state.FontFile.clear();
+        }
         return Failure(Named(error.what(), path, name));
     }
+    state.FontFile = path;
+    val faces = val::array();
+    std::vector<std::string> listed;
+    for (const std::string& face : added) {
+        if (std::find(listed.begin(), listed.end(), face) == listed.end()) {
+            listed.push_back(face);
+            faces.call<void>("push", face);
+        }
+    }
+    val answer = val::object();
+    answer.set("faces", faces);
+    return answer;
 }
 
 // Tavrel's rebuild: the cells from the controls, then the preview of width x height pixels;
@@ -143,7 +171,8 @@ val Rebuild(const std::string& face, const std::string& heightText, const std::s
     } catch (const std::exception& error) {
         return Failure(error.what());
     }
-    val answer = Picture(state.Preview);
+    // The preview is grey cells on white.
+    val answer = GreyPicture(state.Preview);
     answer.set("save", cellHeight.has_value() && cellWidth.has_value());
     return answer;
 }

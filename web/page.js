@@ -95,17 +95,30 @@
              height: Math.floor(device.height / factor) };
   }
 
+  // The picture at the factor's size for the preview's canvas, kept between redraws.
+  let scaledSource = null;
+
   function Draw(picture, size) {
     const canvas = controls.canvas;
     const ratio = window.devicePixelRatio || 1;
-    canvas.width = size.device.width;
-    canvas.height = size.device.height;
+    // A canvas given its size again, even the same one, is cleared and its store allocated anew.
+    if (canvas.width !== size.device.width || canvas.height !== size.device.height) {
+      canvas.width = size.device.width;
+      canvas.height = size.device.height;
+    }
     canvas.style.width = size.device.width / ratio + 'px';
     canvas.style.height = size.device.height / ratio + 'px';
     const context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.fillStyle = '#ffffff';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    const covered = { width: picture.width * size.factor, height: picture.height * size.factor };
+    // The picture replaces what it covers; the device pixels beyond a whole font pixel are white.
+    if (covered.width < canvas.width) {
+      context.fillRect(covered.width, 0, canvas.width - covered.width, canvas.height);
+    }
+    if (covered.height < canvas.height) {
+      context.fillRect(0, covered.height, canvas.width, canvas.height - covered.height);
+    }
     if (picture.width > 0 && picture.height > 0) {
       // A view of the module's memory, not a copy; it is drawn before the module runs again.
       const pixels = picture.pixels;
@@ -114,11 +127,15 @@
       if (size.factor === 1) {
         context.putImageData(image, 0, 0);
       } else {
-        const source = document.createElement('canvas');
-        source.width = picture.width;
-        source.height = picture.height;
-        source.getContext('2d').putImageData(image, 0, 0);
-        context.drawImage(source, 0, 0, picture.width * size.factor, picture.height * size.factor);
+        if (!scaledSource) {
+          scaledSource = document.createElement('canvas');
+        }
+        if (scaledSource.width !== picture.width || scaledSource.height !== picture.height) {
+          scaledSource.width = picture.width;
+          scaledSource.height = picture.height;
+        }
+        scaledSource.getContext('2d').putImageData(image, 0, 0);
+        context.drawImage(scaledSource, 0, 0, covered.width, covered.height);
       }
     }
   }
@@ -258,7 +275,8 @@
     const folder = '/fonts/' + (++fileCount);
     const path = folder + '/' + SafeName(name);
     module.FS.mkdirTree(folder);
-    module.FS.writeFile(path, bytes);
+    // The file system keeps the bytes read, not a copy of them: a large font costs no copying.
+    module.FS.writeFile(path, bytes, { canOwn: true });
     const answer = module.openFontFile(path, name);
     if (answer.error) {
       module.FS.unlink(path);
@@ -275,7 +293,8 @@
     state.error = '';
     ShowFaces(answer.faces);
     Say(name + ': ' + answer.faces.length + (answer.faces.length === 1 ? ' face' : ' faces'));
-    RequestRebuild();
+    // The faces are shown before the cells are drawn, which takes a while for a large font.
+    requestAnimationFrame(() => RequestRebuild());
   }
 
   function ChangeMode() {

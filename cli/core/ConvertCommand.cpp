@@ -63,7 +63,7 @@ int Convert(const TArguments& arguments, TConsole& console) {
     settings.Underline = styles.Contains(TFontStyle::fsUnderline);
     settings.Strikeout = styles.Contains(TFontStyle::fsStrikeOut);
     settings.CodePage = CodePageOption(arguments, SystemAnsiCodePage());
-    LoadFontConfiguration();
+    LoadFontConfigurationFor(arguments);
     settings.Face = FaceOption(arguments, console, "convert");
 
     std::vector<TOutputFields> items;
@@ -72,10 +72,10 @@ int Convert(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<gdf::files::OutputFile> files = OutputFiles(pattern, items, WithGdfExtension);
 
-    // One height a task, each with cells of its own; the files are written here, in the
+    // One height a task, each with cells of its own; the files are put in place here, in the
     // list's order, so messages and a failure come as they would one height at a time.
-    ForEachInOrder<TCellList>(
-        files.size(),
+    WriteFilesInOrder<TCellList>(
+        files,
         [&](size_t i) {
             CellSettings sized = settings;
             sized.Height = cellHeights[i];
@@ -83,7 +83,9 @@ int Convert(const TArguments& arguments, TConsole& console) {
             RenderCells(sized, cells);
             return cells;
         },
-        [&](size_t i, const TCellList& cells) { WriteFontFile(cells, files[i]); });
+        [](gdf::gdfont::TGdFontWriter& writer, const TCellList& cells) {
+            WriteCells(cells, writer);
+        });
     return 0;
 }
 

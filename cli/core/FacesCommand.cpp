@@ -23,7 +23,7 @@ std::vector<std::string> Listed(const TArguments& arguments) {
 }
 
 int Faces(const TArguments& arguments, TConsole& console) {
-    LoadFontConfiguration();
+    LoadFontConfigurationFor(arguments);
     for (const std::string& name : Listed(arguments)) {
         // A name comes from a font file; a line break in it must not make a second line.
         console.out << Printable(name) << "\n";

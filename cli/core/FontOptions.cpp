@@ -70,6 +70,14 @@ TOption CodePageOptionHelp() {
     return {"--codepage", "", "N", "the Windows code page of the codes, e.g. 1251, 20866, 28592"};
 }
 
+void LoadFontConfigurationFor(const TArguments& arguments) {
+    if (arguments.Has("--font-file")) {
+        LoadFontFilesConfiguration();
+    } else {
+        LoadFontConfiguration();
+    }
+}
+
 std::string FaceOption(const TArguments& arguments, TConsole& console, const std::string& command) {
     const std::optional<std::string> given = arguments.Value("--face");
     // Names go on to fontconfig, which takes UTF-8: bytes that are none read as U+FFFD.

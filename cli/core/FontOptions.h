@@ -15,6 +15,11 @@ TOption FontFileOptionHelp();
 std::vector<TOption> StyleOptionsHelp();
 TOption CodePageOptionHelp();
 
+// Loads fontconfig's configuration for a command that draws a font: the system's, or, with
+// --font-file, none of it but the rules that synthesise styles, as only the file's faces are
+// drawn then.
+void LoadFontConfigurationFor(const TArguments& arguments);
+
 // The family of --face, taken literally, or the one fontconfig chooses for "sans-serif". With
 // --font-file, --face names one of the file's faces (default: its first).
 // A name no installed family has is drawn with fontconfig's substitute, as in the windows;

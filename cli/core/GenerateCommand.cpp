@@ -73,7 +73,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
     }
     font.CodePage = CodePageOption(arguments, 0);
     const int codePage = CodePageOf(font);
-    LoadFontConfiguration();
+    LoadFontConfigurationFor(arguments);
     font.Name = FaceOption(arguments, console, "generate");
 
     // The cell size is known only once measured, and the names need it.
@@ -122,9 +122,11 @@ int Generate(const TArguments& arguments, TConsole& console) {
         }
         return 0;
     }
-    ForEachInOrder<TGeneratedCells>(
-        files.size(), [&](size_t i) { return GenerateFontCells(fonts[i], chars); },
-        [&](size_t i, const TGeneratedCells& cells) { WriteGeneratedCells(files[i], cells); },
+    WriteFilesInOrder<TGeneratedCells>(
+        files, [&](size_t i) { return GenerateFontCells(fonts[i], chars); },
+        [](gdf::gdfont::TGdFontWriter& writer, const TGeneratedCells& cells) {
+            WriteGeneratedCells(writer, cells);
+        },
         threads);
     return 0;
 }

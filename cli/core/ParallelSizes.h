@@ -1,28 +1,34 @@
 #pragma once
 
+#include "cli/core/Processors.h"
+#include "files/ReplacingFile.h"
+#include "gdfont/TGdFontWriter.h"
+#include "text/FontFamilies.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace gdf::cli {
 
-// Runs make(i) for every i below count on as many threads as the machine has cores (at most
-// maxThreads), and use(i, result) on the calling thread in the order of i, each as soon as its
-// result is there. At most twice as many results as threads wait to be used, so a long list
-// does not pile up in memory. The first failure in the order of i, of make or of use, stops
-// the run: no later use happens, and the error travels on once every thread has finished.
-// Where one thread is all there is to use (a single item, one core), everything runs on the
-// calling thread, with no thread started.
+// Runs make(i) for every i below count on as many threads as the process may keep busy
+// (UsableProcessors, at most maxThreads), and use(i, result) on the calling thread in the order
+// of i, each as soon as its result is there. At most twice as many results as threads wait to
+// be used, so a long list does not pile up in memory. The first failure in the order of i, of
+// make or of use, stops the run: no later use happens, and the error travels on once every
+// thread has finished. Where one thread is all there is to use (a single item, one
+// processor), everything runs on the calling thread, with no thread started.
 template <typename Result, typename Make, typename Use>
 void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxThreads = SIZE_MAX) {
-    const size_t threads = std::min<size_t>(
-        {size_t(std::max(std::thread::hardware_concurrency(), 1U)), maxThreads, count});
+    const size_t threads = std::min<size_t>({UsableProcessors(), maxThreads, count});
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) {
             use(i, make(i));
@@ -101,6 +107,46 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxTh
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+// Writes one GD font file an output, in the list's order, as ForEachInOrder does: draw(i)
+// gives the cells of file i, on a worker; write(writer, cells) writes cells into a writer. A
+// file is written and synced on the worker that drew it, as an unnamed file until its turn,
+// when it only takes its name; an output that takes every byte at once (a file written in
+// place, the standard output) is written in its turn. The folders are synced once each at
+// the end, also after a failure, for the files put in place until then; a failure leaves the
+// later files as they were.
+template <typename Cells, typename Draw, typename Write>
+void WriteFilesInOrder(const std::vector<gdf::files::OutputFile>& files, const Draw& draw,
+                       const Write& write, size_t maxThreads = SIZE_MAX) {
+    struct Prepared {
+        std::unique_ptr<gdf::gdfont::TGdFontWriter> writer;
+        std::optional<Cells> cells; // for an output written in its turn
+    };
+    gdf::files::FolderSyncs folders;
+    ForEachInOrder<Prepared>(
+        files.size(),
+        [&](size_t i) {
+            Cells cells = draw(i);
+            // Each size is drawn once: what the thread keeps of it is no use to the next.
+            gdf::text::ReleaseFontSizes();
+            Prepared prepared{std::make_unique<gdf::gdfont::TGdFontWriter>(files[i]), {}};
+            if (prepared.writer->WritesThrough()) {
+                prepared.cells.emplace(std::move(cells));
+            } else {
+                write(*prepared.writer, cells);
+                prepared.writer->Sync();
+            }
+            return prepared;
+        },
+        [&](size_t, const Prepared& prepared) {
+            if (prepared.cells) {
+                write(*prepared.writer, *prepared.cells);
+            }
+            prepared.writer->Close(&folders);
+        },
+        maxThreads);
+    folders.SyncAll();
 }
 
 } // namespace gdf::cli

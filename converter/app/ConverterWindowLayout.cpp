@@ -31,7 +31,11 @@ constexpr int PanelHeight = 73;
 constexpr int RightMargin = ClientWidth - (616 + 97);
 
 QFont ToggleFont() {
-    QFont font(QStringLiteral("Times New Roman"));
+    // Liberation Serif has Times New Roman's widths; Qt, asked for the one, draws the other.
+    static const QStringList families =
+        InstalledOrStandIn(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(11);
     font.setBold(true);
     return font;

@@ -2,6 +2,7 @@
 
 #include "converter/core/GlyphCells.h"
 #include "files/ReplacingFile.h"
+#include "gdfont/TGdFontWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -19,5 +20,7 @@ void CellToBytes(const gdf::text::TBitmap& cell, std::vector<uint8_t>& bytes);
 // the width and the height of cell 0), then every cell in order. The file is replaced only
 // once it is complete; failures throw the writer's errors, which name the file.
 void WriteFontFile(const TCellList& cells, const gdf::files::OutputFile& output);
+// The header and the cells WriteFontFile writes, into a writer the caller closes.
+void WriteCells(const TCellList& cells, gdf::gdfont::TGdFontWriter& writer);
 
 } // namespace gdf::converter

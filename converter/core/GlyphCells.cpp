@@ -110,6 +110,10 @@ void RenderCells(const CellSettings& settings, TCellList& cells) {
         const char code = char(FirstCode + int(i));
         const std::string_view character(&code, 1);
         TBitmap& cell = *cells[i];
+        // Every pixel of the cell is drawn below, so a new size need not keep the old cell.
+        if (cell.Width() != W || cell.Height() != H) {
+            cell.SetSize(0, 0);
+        }
         cell.SetSize(W, H);
 
         canvas.Font.Style = StylesOf(settings);

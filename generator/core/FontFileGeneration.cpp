@@ -141,13 +141,17 @@ std::optional<int> SmallestInkedSize(const TFont& font, std::string_view chars) 
     return std::nullopt;
 }
 
-void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells) {
-    TGdFontWriter writer(output);
+void WriteGeneratedCells(TGdFontWriter& writer, const TGeneratedCells& cells) {
     writer.WriteHeader(CellCount, FirstCode, cells.Width, cells.Height);
     const size_t cellBytes = size_t(cells.Width) * size_t(cells.Height);
     for (size_t i = 0; i < size_t(CellCount); ++i) {
         writer.AppendCell(std::span(cells.Bytes).subspan(i * cellBytes, cellBytes));
     }
+}
+
+void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells) {
+    TGdFontWriter writer(output);
+    WriteGeneratedCells(writer, cells);
     writer.Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/ReplacingFile.h"
+#include "gdfont/TGdFontWriter.h"
 #include "generator/core/CellMeasure.h"
 #include "text/TFont.h"
 
@@ -52,5 +53,7 @@ struct TGeneratedCells : TGeneratedFont {
 };
 TGeneratedCells GenerateFontCells(const gdf::text::TFont& font, std::string_view chars);
 void WriteGeneratedCells(const gdf::files::OutputFile& output, const TGeneratedCells& cells);
+// The same bytes into a writer the caller closes.
+void WriteGeneratedCells(gdf::gdfont::TGdFontWriter& writer, const TGeneratedCells& cells);
 
 } // namespace gdf::generator

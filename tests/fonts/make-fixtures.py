@@ -13,6 +13,10 @@ spare/GdfAdvances.ttf "Gdf Advances": outside the test font folder too, added by
                    B 1042 units, 25 pixels at height 24
                    C    0 units, ink to the right of the pen only
                    D  292 units,  7 pixels at height 24
+spare/GdfVariable.ttf "Gdf Variable": outside the test font folder too. A variable font of
+                 one weight axis (100 to 900) with the named instances Regular, Light and
+                 Bold, which fontconfig lists each as a face of its own: the face list
+                 names them "Gdf Variable" and "Gdf Variable Light".
 spare/GdfBlank.ttf "Gdf Blank": outside the test font folder too. An empty .notdef and one
                  glyph, at U+4E00, so that no byte of any 8-bit code page draws ink.
 GdfTruncated.ttf "Gdf Truncated": a complete font re-laid out with its glyph
@@ -129,6 +133,15 @@ if __name__ == "__main__":
     shapes = {c: rect(50 + 40 * i, 0, 550, 700) for i, c in enumerate("ABCDEFGH")}
     write_glyf_last(build("Gdf Truncated", letters, shapes), "GdfTruncated.ttf", 0.5)
     build("Gdf Spare", letters, shapes).save("spare/GdfSpare.ttf")
+    variable = FontBuilder(UPEM, isTTF=True)
+    variable.font = build("Gdf Variable", letters, shapes)
+    variable.setupFvar([("wght", 100, 400, 900, "Weight")],
+                       [{"location": {"wght": 400}, "stylename": "Regular"},
+                        {"location": {"wght": 300}, "stylename": "Light"},
+                        {"location": {"wght": 700}, "stylename": "Bold"}])
+    # No glyph varies; FreeType takes a TrueType font as variable only with a gvar table.
+    variable.setupGvar({name: [] for name in variable.font.getGlyphOrder()})
+    variable.font.save("spare/GdfVariable.ttf")
     build("Gdf Blank", {0x4E00: "ideograph"}, {"ideograph": rect(50, 0, 550, 700)},
           notdef=TTGlyphPen(None).glyph()).save("spare/GdfBlank.ttf")
 

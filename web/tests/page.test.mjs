@@ -246,3 +246,179 @@ test('the keyboard alone chooses a style and saves, in a window as narrow as a p
   assert.ok(fs.readFileSync(path.join(folder, fs.readdirSync(folder)[0])).equals(expected));
   await page.close();
 });
+
+// The cells of a GD font file: its header's count, first code, width and height, little-endian,
+// then one byte a pixel.
+function GdCells(bytes) {
+  const [count, , width, height] = [0, 4, 8, 12].map((at) => bytes.readInt32LE(at));
+  return { count, width, height, pixels: bytes.subarray(16) };
+}
+
+// The preview shows the saved file's cells, each byte that is ink as a black font pixel, laid
+// out from the top-left margin of 10 and wrapped once a row passes 20 from the right edge, with
+// a gap of 5 between rows; a font pixel is factor x factor device pixels. Drawn after a change
+// of height, so that every cell and the picture are drawn anew.
+for (const deviceScaleFactor of [1, 2]) {
+  test(`the preview shows the saved file's cells at devicePixelRatio ${deviceScaleFactor}`, async () => {
+    const page = await OpenPage(browser, server.origin, { width: 700, height: 600, deviceScaleFactor });
+    await ChooseFontFile(page, Fonts.liberationSerif);
+    await Redrawn(page, () => Type(page, 'Height', '25'));
+    const cells = GdCells((await Download(page, 'Save to File')).bytes);
+    const canvas = await page.$eval('#preview', (element) => ({
+      width: element.width, height: element.height,
+      pixels: Array.from(element.getContext('2d').getImageData(0, 0, element.width, element.height).data),
+    }));
+    const factor = deviceScaleFactor;
+    const pictureWidth = Math.floor(canvas.width / factor);
+    let x = 10;
+    let y = 10;
+    let compared = 0;
+    let ink = 0;
+    const wrong = [];
+    for (let cell = 0; cell < cells.count; ++cell) {
+      for (let row = 0; row < cells.height; ++row) {
+        for (let column = 0; column < cells.width; ++column) {
+          const px = x + column;
+          const py = y + row;
+          if (px >= pictureWidth || (py + 1) * factor > canvas.height) {
+            continue;
+          }
+          const expected = cells.pixels[(cell * cells.height + row) * cells.width + column] ? 0 : 255;
+          ink += expected === 0 ? 1 : 0;
+          for (let dy = 0; dy < factor; ++dy) {
+            for (let dx = 0; dx < factor; ++dx) {
+              const at = 4 * ((py * factor + dy) * canvas.width + px * factor + dx);
+              const seen = canvas.pixels.slice(at, at + 4);
+              ++compared;
+              if (seen[0] !== expected || seen[1] !== expected || seen[2] !== expected || seen[3] !== 255) {
+                wrong.push(`cell ${cell} (${column}, ${row}): ${seen.join(',')}`);
+              }
+            }
+          }
+        }
+      }
+      x += cells.width;
+      if (x > pictureWidth - 20) {
+        x = 10;
+        y += cells.height + 5;
+      }
+    }
+    assert.equal(cells.height, 25);
+    assert.ok(ink > 1000 && compared > 224 * 100, `${ink} ink of ${compared} pixels compared`);
+    assert.deepEqual(wrong.slice(0, 5), []);
+    await page.close();
+  });
+}
+
+// source with one more table, of padding zeros, after its own: a font of any size whose faces
+// and glyphs are source's. Table offsets move by the new directory entry; FreeType reads no
+// table it does not know, and checks no checksum.
+function PaddedFont(source, padding) {
+  const count = source.readUInt16BE(4);
+  const entries = [];
+  for (let i = 0; i < count; ++i) {
+    const at = 12 + 16 * i;
+    entries.push({ tag: source.toString('latin1', at, at + 4), checksum: source.readUInt32BE(at + 4),
+                   offset: source.readUInt32BE(at + 8) + 16, length: source.readUInt32BE(at + 12) });
+  }
+  const body = Buffer.concat([source.subarray(12 + 16 * count), Buffer.alloc((4 - source.length % 4) % 4)]);
+  const dataStart = 12 + 16 * (count + 1);
+  entries.push({ tag: 'zPad', checksum: 0, offset: dataStart + body.length, length: padding });
+  entries.sort((a, b) => (a.tag < b.tag ? -1 : 1));
+  const header = Buffer.alloc(dataStart);
+  header.writeUInt32BE(source.readUInt32BE(0), 0);
+  const log = Math.floor(Math.log2(entries.length));
+  header.writeUInt16BE(entries.length, 4);
+  header.writeUInt16BE(16 << log, 6);
+  header.writeUInt16BE(log, 8);
+  header.writeUInt16BE(entries.length * 16 - (16 << log), 10);
+  entries.forEach((entry, i) => {
+    header.write(entry.tag, 12 + 16 * i, 'latin1');
+    header.writeUInt32BE(entry.checksum, 16 + 16 * i);
+    header.writeUInt32BE(entry.offset, 20 + 16 * i);
+    header.writeUInt32BE(entry.length, 24 + 16 * i);
+  });
+  return Buffer.concat([header, body, Buffer.alloc(padding)]);
+}
+
+// A font of 40 MB, as large as a CJK collection: every step of its loading is shown in a frame
+// of its own (the browser paints while the page waits), and the face list before the cells,
+// which take long to draw in such a font; what it saves is the file gdfont writes.
+test('a 40 MB font: reading, opening and the face list are each painted, and its file is gdfont\'s', async () => {
+  const large = path.join(work, 'large.ttf');
+  fs.writeFileSync(large, PaddedFont(fs.readFileSync(Fonts.dejaVuSans), 40 << 20));
+  const page = await OpenPage(browser, server.origin);
+  await page.evaluate(() => {
+    const message = document.getElementById('message');
+    const faces = document.getElementById('face');
+    window.seen = { messages: [], frames: [] };
+    new MutationObserver(() => window.seen.messages.push(message.textContent))
+        .observe(message, { childList: true, characterData: true, subtree: true });
+    const Frame = () => {
+      window.seen.frames.push({ message: message.textContent, faces: faces.options.length,
+                                drawn: window.tavrelPage.drawn });
+      requestAnimationFrame(Frame);
+    };
+    requestAnimationFrame(Frame);
+  });
+  await ChooseFontFile(page, large);
+  const { messages, frames } = await page.evaluate(() => window.seen);
+  assert.match(messages[0], /^Reading large\.ttf \(40\.\d MB\)…$/);
+  const opening = frames.findIndex((frame) => /^Opening the faces of large\.ttf \(40\.\d MB\)…$/.test(frame.message));
+  const listed = frames.findIndex((frame) => frame.message === 'large.ttf: 1 face');
+  assert.ok(opening >= 0, `no frame showed the opening: ${JSON.stringify(frames.map((f) => f.message))}`);
+  assert.ok(listed > opening, `no frame showed the face list after the opening`);
+  assert.deepEqual(frames[opening], { message: frames[opening].message, faces: 0, drawn: 0 });
+  assert.deepEqual(frames[listed], { message: 'large.ttf: 1 face', faces: 1, drawn: 0 });
+  const { bytes } = await Download(page, 'Save to File');
+  const expected = Gdfont(['convert', '--font-file', large, '--codepage',
+                           await page.$eval('::-p-aria(Code page)', (s) => s.value)]);
+  assert.ok(bytes.equals(expected), 'the download differs from gdfont\'s file');
+  await page.close();
+});
+
+test('after a file that is no font, the font before still draws and saves its cells', async () => {
+  const page = await OpenPage(browser, server.origin);
+  const notAFont = path.join(work, 'broken.otf');
+  fs.writeFileSync(notAFont, Buffer.from('OTTO\0\x01\0\0 cut short'));
+  await ChooseFontFile(page, Fonts.liberationSerif);
+  await ChooseFontFile(page, notAFont);
+  assert.match(await page.$eval('#message', (element) => element.textContent), /broken\.otf/);
+  await Redrawn(page, () => Type(page, 'Height', '20'));
+  assert.equal(await page.evaluate(() => window.tavrelPage.error), '');
+  const { bytes } = await Download(page, 'Save to File');
+  const expected = Gdfont(['convert', '--font-file', Fonts.liberationSerif, '--height', '20',
+                           '--codepage', await page.$eval('::-p-aria(Code page)', (s) => s.value)]);
+  assert.ok(bytes.equals(expected), 'the download differs from gdfont\'s file of the font before');
+  await page.close();
+});
+
+// A WOFF made from a TrueType file by fontTools (its tables zlib-compressed): the same bytes as
+// gdfont writes for the TrueType file itself.
+const WoffCases = [
+  { font: 'liberationSerif', height: '16', width: '10', styles: [] },
+  { font: 'dejaVuSans', height: '22', width: '13', styles: ['Bold', 'Italic'] },
+];
+
+for (const c of WoffCases) {
+  test(`a WOFF file saves what gdfont writes for its TrueType file: ${path.basename(Fonts[c.font])} ${c.styles.join('+') || 'plain'}`, async () => {
+    const woff = path.join(work, path.basename(Fonts[c.font], '.ttf') + '.woff');
+    execFileSync(path.join(process.env.GDF_SOURCE_DIR, 'web/tests/woff-of.py'), [Fonts[c.font], woff]);
+    assert.equal(fs.readFileSync(woff).toString('latin1', 0, 4), 'wOFF');
+    const page = await OpenPage(browser, server.origin);
+    await ChooseFontFile(page, woff);
+    assert.equal(await page.evaluate(() => window.tavrelPage.error), '');
+    await Redrawn(page, () => Type(page, 'Height', c.height));
+    await Redrawn(page, () => Type(page, 'Char Width', c.width));
+    for (const style of Styles) {
+      await SetPressed(page, style, c.styles.includes(style));
+    }
+    const { bytes } = await Download(page, 'Save to File');
+    const expected = Gdfont(['convert', '--font-file', Fonts[c.font], '--height', c.height,
+                             '--width', c.width, '--codepage',
+                             await page.$eval('::-p-aria(Code page)', (s) => s.value),
+                             ...c.styles.map((style) => '--' + style.toLowerCase())]);
+    assert.ok(bytes.equals(expected), 'the download differs from gdfont\'s file of the TrueType font');
+    await page.close();
+  });
+}
