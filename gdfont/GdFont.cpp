@@ -141,7 +141,8 @@ GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
 }
 
 [[noreturn]] void FailOpen(const std::string& path, int error) {
-    throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(error));
+    throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(error), "open", path,
+                       Reason(error));
 }
 
 // Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
@@ -183,7 +184,8 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
         if (got < 0) {
             int error = errno;
             close(handle);
-            throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error));
+            throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error),
+                               "read", path, Reason(error));
         }
         if (got == 0) {
             ended = true;
@@ -232,7 +234,8 @@ GdFont GdFont::Load(const std::string& path) {
     const int64_t length = Scan(path, scanner, true, readToEnd);
     GdFontReport report = scanner.Report(length, readToEnd);
     if (!report.loadableByPhp) {
-        throw EGdFontError("GD font file \"" + path + "\": " + report.reason);
+        throw EGdFontError("GD font file \"" + path + "\": " + report.reason, "", path,
+                           report.reason);
     }
     return GdFont(report.header, std::move(cells));
 }

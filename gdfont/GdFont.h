@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileError.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -20,9 +22,11 @@ struct GdFontHeader {
     bool operator==(const GdFontHeader&) const = default;
 };
 
-class EGdFontError : public std::runtime_error {
+// A GD font file that cannot be read, or that PHP does not load; the bytes of one that PHP
+// does not load, with the reason alone.
+class EGdFontError : public gdf::files::EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // What a look at the bytes of a would-be GD font file finds; never fails.

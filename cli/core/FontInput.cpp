@@ -17,8 +17,9 @@ GdFont LoadFontFile(const std::string& path) {
         if (!bigEndian) {
             throw;
         }
-        throw EGdFontError(std::string(error.what()) +
-                           " (the header is written big-endian; PHP reads it little-endian)");
+        const std::string note = " (the header is written big-endian; PHP reads it little-endian)";
+        throw EGdFontError(error.what() + note, error.Action(), error.File(),
+                           error.Reason() + note);
     }
 }
 

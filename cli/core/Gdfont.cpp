@@ -2,6 +2,7 @@
 
 #include "cli/core/Commands.h"
 #include "cli/core/EUsageError.h"
+#include "cli/core/ErrorMessage.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,6 +34,10 @@ std::string ToolHelp() {
     return text;
 }
 
+std::string VersionText() {
+    return "gdfont (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\n";
+}
+
 const TCommand* Find(const std::string& name) {
     for (const TCommand* command : Commands()) {
         if (command->name == name) {
@@ -56,6 +61,10 @@ int Run(const TCommand& command, const std::vector<std::string>& arguments, TCon
             console.out << HelpText(command);
             return 0;
         }
+        if (parsed.VersionRequested()) {
+            console.out << VersionText();
+            return 0;
+        }
         const int count = static_cast<int>(parsed.Positionals().size());
         if (count < command.minPositionals) {
             throw EUsageError(count == 0 ? "a file name is missing" : "too few file names");
@@ -72,7 +81,7 @@ int Run(const TCommand& command, const std::vector<std::string>& arguments, TCon
         console.err << where << ": not enough memory\n";
         return 1;
     } catch (const std::exception& error) {
-        console.err << where << ": " << error.what() << "\n";
+        console.err << where << ": " << ErrorMessage(error) << "\n";
         return 1;
     }
 }
@@ -80,8 +89,7 @@ int Run(const TCommand& command, const std::vector<std::string>& arguments, TCon
 int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     TConsole console{out, err};
     if (arguments.empty()) {
-        err << ToolHelp();
-        return 2;
+        return UsageError(err, "gdfont", "a command is missing", "gdfont --help");
     }
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h" || (first == "help" && arguments.size() == 1)) {
@@ -89,7 +97,7 @@ int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 0;
     }
     if (first == "--version") {
-        out << "gdfont (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\n";
+        out << VersionText();
         return 0;
     }
     if (first == "help") {

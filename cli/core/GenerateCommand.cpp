@@ -44,8 +44,8 @@ TFontCharset CharsetOption(const std::string& text) {
             return info.charset;
         }
     }
-    throw EUsageError("--charset: '" + text +
-                      "' is no character set; 'gdfont generate --help' lists them");
+    // The usage error's last line points to the help, which lists them.
+    throw EUsageError("--charset: '" + text + "' is no character set");
 }
 
 int Generate(const TArguments& arguments, TConsole& console) {

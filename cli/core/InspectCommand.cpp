@@ -1,4 +1,5 @@
 #include "cli/core/Commands.h"
+#include "cli/core/ErrorMessage.h"
 
 #include "cli/core/JsonWriter.h"
 #include "gdfont/GdFont.h"
@@ -160,7 +161,7 @@ int Inspect(const TArguments& arguments, TConsole& console) {
             }
         } catch (const EGdFontError& error) {
             allLoadable = false;
-            console.err << "gdfont inspect: " << error.what() << "\n";
+            console.err << "gdfont inspect: " << ErrorMessage(error) << "\n";
             if (json) {
                 reports.emplace_back(TJsonValue::TObject{
                     {"file", file}, {"loadable", false}, {"error", error.what()}});

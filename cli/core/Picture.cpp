@@ -115,11 +115,15 @@ void SavePng(const TPicture& picture, const gdf::files::OutputFile& output) {
         std::rethrow_exception(out.error);
     }
     if (!encoded) {
-        throw std::runtime_error(
-            (output.IsStandardOutput() ? std::string("Cannot write to the standard output.")
-                                       : "Cannot write file \"" + output.Name() + "\".") +
-            " PNG encoding failed: " + (out.message.empty() ? "out of memory" : out.message) +
-            (out.warning.empty() ? "" : " (" + out.warning + ")"));
+        const std::string reason =
+            "PNG encoding failed: " + (out.message.empty() ? "out of memory" : out.message) +
+            (out.warning.empty() ? "" : " (" + out.warning + ")");
+        if (output.IsStandardOutput()) {
+            throw EWriteError("Cannot write to the standard output. " + reason,
+                              "write to the standard output", "", reason);
+        }
+        throw EWriteError("Cannot write file \"" + output.Name() + "\". " + reason, "write",
+                          output.Name(), reason);
     }
     ReplacingFile file(output);
     file.ExpectSize(out.bytes.size());

@@ -44,6 +44,10 @@ TArguments TArguments::Parse(const std::vector<TOption>& options,
             result.FHelp = true;
             return result;
         }
+        if (argument == "--version") {
+            result.FVersion = true;
+            return result;
+        }
         if (argument.size() < 2 || argument[0] != '-') {
             result.FPositionals.push_back(argument);
             continue;

@@ -21,9 +21,34 @@ std::string Label(const TOption& option) {
 
 } // namespace
 
+std::string Wrapped(const std::string& text, size_t start) {
+    std::string wrapped;
+    size_t column = start;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find(' ', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(begin, end - begin);
+        if (column > start && column + 1 + word.size() > HelpColumns) {
+            wrapped += "\n" + std::string(start, ' ');
+            column = start;
+        } else if (column > start) {
+            wrapped += ' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+        begin = end + 1;
+    }
+    return wrapped;
+}
+
 std::string HelpText(const TCommand& command) {
     std::vector<TOption> options = command.options;
     options.push_back({"--help", "-h", "", "show this help and exit"});
+    options.push_back({"--version", "", "", "show the version and exit"});
     size_t width = 0;
     for (const TOption& option : options) {
         width = std::max(width, Label(option).size());
@@ -45,7 +70,8 @@ std::string HelpText(const TCommand& command) {
     text += "\nOptions:\n";
     for (const TOption& option : options) {
         std::string label = Label(option);
-        text += "  " + label + std::string(width - label.size() + 2, ' ') + option.help + "\n";
+        text += "  " + label + std::string(width - label.size() + 2, ' ') +
+                Wrapped(option.help, width + 4) + "\n";
     }
     return text;
 }

@@ -29,7 +29,14 @@ struct TCommand {
     int (*run)(const TArguments& arguments, TConsole& console) = nullptr;
 };
 
-// The command's --help text.
+// The width help texts keep within: a terminal of 80 columns.
+constexpr size_t HelpColumns = 80;
+
+// The words of text from column start on, in lines of at most HelpColumns; each further line
+// begins at column start too.
+std::string Wrapped(const std::string& text, size_t start);
+
+// The command's --help text; an option's help goes on in further lines where it is long.
 std::string HelpText(const TCommand& command);
 
 } // namespace gdf::cli

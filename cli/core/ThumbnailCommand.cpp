@@ -123,7 +123,8 @@ const TCommand& ThumbnailCommand() {
         "(from the first code when the font holds no A) in rows of up to eight, each font\n"
         "pixel drawn as the largest whole number of pixels that fits. A file that PHP's\n"
         "imageloadfont() would refuse is an error, and then no picture is written. File\n"
-        "managers run it through gdfont.thumbnailer as 'gdfont thumbnail --size %s %i %o'.\n",
+        "managers run it through gdfont.thumbnailer as\n"
+        "'gdfont thumbnail --size %s %i %o'.\n",
         {
             {"--size", "", "N", "the side of the picture in pixels, 1 to 1024 (default 128)"},
         },
