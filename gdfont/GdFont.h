@@ -3,6 +3,7 @@
 #include "files/FileError.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,20 @@ GdFontReport InspectFile(const std::string& path);
 class GdFont {
 public:
     static GdFont Load(const std::string& path);
+    // Load, keeping only the cells of the codes from firstCode to lastCode that the font has,
+    // so that a tool drawing a few cells of a large file reads no others. A regular file's
+    // header and length are checked before any cell is read. Cell() of a cell not kept is an
+    // out_of_range error.
+    static GdFont Load(const std::string& path, int64_t firstCode, int64_t lastCode);
+    // The header of a file Load would load: of a regular file, checked with its length as
+    // Load checks them, without reading a cell; of a stream (a pipe), the header alone.
+    // Throws EGdFontError with Load's message.
+    static GdFontHeader ReadHeader(const std::string& path);
+    // The cell data of a file Load would load, handed to sink piece by piece, in order, and
+    // never held whole; checked as Load checks it, a regular file before the first piece, a
+    // stream as it is read (the pieces already handed over then stand).
+    static GdFontHeader ReadCells(const std::string& path,
+                                  const std::function<void(std::span<const uint8_t>)>& sink);
     static GdFont Parse(std::span<const uint8_t> bytes);
 
     const GdFontHeader& Header() const { return FHeader; }
@@ -73,10 +88,11 @@ public:
     std::span<const uint8_t> CellForCode(int64_t c) const;
 
 private:
-    GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);
+    GdFont(const GdFontHeader& header, std::vector<uint8_t> cells, int firstCell = 0);
 
     GdFontHeader FHeader;
-    std::vector<uint8_t> FCells;
+    std::vector<uint8_t> FCells; // the cells kept, from FFirstCell on
+    int FFirstCell = 0;
 };
 
 } // namespace gdf::gdfont

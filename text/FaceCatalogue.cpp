@@ -458,6 +458,22 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     return MatchOfFont(font.get());
 }
 
+FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
+    std::lock_guard lock(FMutex);
+    Refresh();
+    for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
+        for (const Entry& entry : *entries) {
+            int entryIndex = 0;
+            FcPatternGetInteger(entry.pattern, FC_INDEX, 0, &entryIndex);
+            if (entryIndex == index && FileOf(entry.pattern) == file) {
+                FcPatternReference(entry.pattern);
+                return FcPatternPtr(entry.pattern);
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names = FamiliesAddedFrom(
@@ -471,11 +487,21 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
         throw FontFileError(path, FreeTypeErrorText(error));
     }
-    FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
-    int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
-                       found.get());
+    if (FontFileUnpacked(face)) {
+        // fontconfig would read the packed file through FreeType's own unpacking, which for
+        // every table before the last one read unpacks it afresh from its start.
+        if (FcPattern* pattern = FcFreeTypeQueryFace(
+                face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)) {
+            FcFontSetAdd(found.get(), pattern);
+        }
+        FT_Done_Face(face);
+    } else {
+        FT_Done_Face(face);
+        int count = 0;
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
+                           found.get());
+    }
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const Facts facts = FactsOf(pattern);

@@ -34,6 +34,11 @@ constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 20;
 // FreeType itself renders a large glyph in bands, and the band edges may round an edge pixel
 // the other way; the edges of a part do the same, and nothing more.
 constexpr int64_t DropoutMargin = 2;
+// The runs one font keeps: a large glyph of many runs (a checkerboard) may take megabytes.
+constexpr size_t MaxKeptSpanBytes = CacheHighWater;
+// The most pixels a bitmap font's glyph, advance or strike may have each way: larger than
+// any screen, and small enough that 224 such glyphs are drawn at once.
+constexpr int MaxBitmapSide = 4096;
 
 std::string SizedKey(const std::string& family, bool bold, bool italic, int height) {
     std::string key = family;
@@ -159,6 +164,10 @@ size_t SourceBytes(FT_Glyph source) {
 } // namespace
 
 std::string FreeTypeErrorText(FT_Error error) {
+    if (error == FontFileUnpacksTooLarge) {
+        return "it unpacks to more than " + std::to_string(MaxUnpackedFontBytes >> 20) +
+               " MB, more than any font file holds";
+    }
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s)                                                                       \
     case v:                                                                                        \
@@ -363,10 +372,23 @@ void SizedFont::ChooseStrike(int height) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
-    FAscent = int((metrics.ascender + 32) >> 6);
-    FDescent = int((-metrics.descender + 32) >> 6);
+    // A strike's ascent and descent as a file gives them; one below the baseline's wrong side
+    // (found by fuzz_font: a descent of -32767 beside an ascent of 32767) counts as none, so
+    // that the cell is never less than empty.
+    FAscent = std::max(0, int((metrics.ascender + 32) >> 6));
+    FDescent = std::max(0, int((-metrics.descender + 32) >> 6));
     if (FAscent + FDescent <= 0) {
-        FAscent = face->available_sizes[best].height;
+        FAscent = std::max<int>(0, face->available_sizes[best].height);
+    }
+    // FreeType keeps a strike's height in 16 bits, which a file may overflow; its scaled
+    // ascent and descent then tell only that it is large.
+    if (int64_t{FAscent} + FDescent > MaxBitmapSide ||
+        uint16_t(face->available_sizes[best].height) > MaxBitmapSide) {
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
+                                            "\" has a strike more than " +
+                                            std::to_string(MaxBitmapSide) +
+                                            " pixels high; a bitmap font's glyphs may be at most " +
+                                            std::to_string(MaxBitmapSide) + " pixels each way.");
     }
     FAscent = Scaled(FAscent);
     FDescent = Scaled(FDescent);
@@ -436,6 +458,9 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
                                             " an advance width of " + std::to_string(advance) +
                                             " pixels; text cannot be set with a negative advance.");
     }
+    if (!FFace.Scalable() && advance > MaxBitmapSide) {
+        RefuseLargeBitmap(glyphIndex, "an advance width of " + std::to_string(advance) + " pixels");
+    }
     Glyph glyph;
     glyph.advance = Scaled(advance + FEmboldenPixels);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -463,6 +488,11 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
         if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr) {
             return glyph;
         }
+        if (bitmap.width > unsigned(MaxBitmapSide) || bitmap.rows > unsigned(MaxBitmapSide)) {
+            RefuseLargeBitmap(glyphIndex, "a bitmap of " + std::to_string(bitmap.width) + " x " +
+                                              std::to_string(bitmap.rows) + " pixels");
+        }
+        glyph.bitmap = true;
         glyph.boxLeft = Scaled(slot->bitmap_left);
         glyph.boxTop = -Scaled(slot->bitmap_top);
         glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + FEmboldenPixels));
@@ -477,34 +507,52 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
     return glyph;
 }
 
+void SizedFont::RefuseLargeBitmap(uint32_t glyphIndex, const std::string& what) {
+    throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file + "\" gives glyph " +
+                                        std::to_string(glyphIndex) + " " + what +
+                                        "; a bitmap font's glyphs may be at most " +
+                                        std::to_string(MaxBitmapSide) + " pixels each way.");
+}
+
 const Glyph& SizedFont::InkedGlyph(uint32_t glyphIndex) {
     const size_t slot = size_t(SlotOf(glyphIndex));
-    if (!FGlyphs[slot].inked) {
-        const size_t first = FSpans.size();
-        if (FT_Glyph source = FSources[slot]) {
-            const Glyph& glyph = FGlyphs[slot];
-            Render(glyph, source,
-                   PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom}, FSpans);
-            FSourceBytes -= SourceBytes(source);
-            FT_Done_Glyph(source);
-            FSources[slot] = nullptr;
-        }
-        Glyph& glyph = FGlyphs[slot];
-        glyph.inked = true;
-        glyph.firstSpan = uint32_t(first);
-        glyph.spanCount = uint32_t(FSpans.size() - first);
-        if (glyph.spanCount > 0) {
-            glyph.inkLeft = INT32_MAX;
-            glyph.inkRight = INT32_MIN;
-            for (auto span = FSpans.begin() + ptrdiff_t(first); span != FSpans.end(); ++span) {
-                glyph.inkLeft = std::min(glyph.inkLeft, span->left);
-                glyph.inkRight = std::max(glyph.inkRight, span->right);
-            }
-            glyph.inkTop = FSpans[first].row;
-            glyph.inkBottom = FSpans.back().row + 1;
-        }
+    if (FGlyphs[slot].inked) {
+        return FGlyphs[slot];
     }
-    return FGlyphs[slot];
+    FSpans.resize(FKeptSpans);
+    const size_t first = FSpans.size();
+    FT_Glyph source = FSources[slot];
+    if (source) {
+        const Glyph& glyph = FGlyphs[slot];
+        Render(glyph, source, PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom},
+               FSpans);
+    }
+    const bool keep = FSpans.size() * sizeof(Span) <= MaxKeptSpanBytes;
+    Glyph& glyph = keep ? FGlyphs[slot] : FUnkept;
+    if (!keep) {
+        glyph = FGlyphs[slot];
+    } else if (source) {
+        FSourceBytes -= SourceBytes(source);
+        FT_Done_Glyph(source);
+        FSources[slot] = nullptr;
+    }
+    glyph.inked = true;
+    glyph.firstSpan = uint32_t(first);
+    glyph.spanCount = uint32_t(FSpans.size() - first);
+    if (glyph.spanCount > 0) {
+        glyph.inkLeft = INT32_MAX;
+        glyph.inkRight = INT32_MIN;
+        for (auto span = FSpans.begin() + ptrdiff_t(first); span != FSpans.end(); ++span) {
+            glyph.inkLeft = std::min(glyph.inkLeft, span->left);
+            glyph.inkRight = std::max(glyph.inkRight, span->right);
+        }
+        glyph.inkTop = FSpans[first].row;
+        glyph.inkBottom = FSpans.back().row + 1;
+    }
+    if (keep) {
+        FKeptSpans = FSpans.size();
+    }
+    return glyph;
 }
 
 void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs) {
@@ -519,21 +567,70 @@ void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<
     }
 }
 
+// A bitmap glyph's pixels packed into FScratch, one bit each, with the overstrike of
+// synthetic bold; gives the rows' pitch in bytes and the packed width and rows.
+unsigned SizedFont::PackSource(FT_Glyph source, unsigned& width, unsigned& rows) {
+    const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
+    width = bitmap.width + unsigned(FEmboldenPixels);
+    rows = bitmap.rows;
+    const unsigned pitch = (width + 7) / 8;
+    // A strike's bitmap is small: it is packed whole, and only the part is sampled.
+    FScratch.assign(size_t(pitch) * rows, 0);
+    PackBitmap(bitmap, FScratch.data(), pitch);
+    if (FEmboldenPixels) {
+        Overstrike(FScratch.data(), int(rows), int(pitch), FEmboldenPixels);
+    }
+    return pitch;
+}
+
+void SizedFont::SampleBitmap(uint32_t glyphIndex, std::span<const int64_t> rows,
+                             std::span<const int64_t> columns, std::vector<Span>& runs) {
+    const size_t slot = size_t(SlotOf(glyphIndex));
+    const Glyph& glyph = FGlyphs[slot];
+    FT_Glyph source = FSources[slot];
+    if (!source || source->format != FT_GLYPH_FORMAT_BITMAP) {
+        return;
+    }
+    unsigned width = 0;
+    unsigned height = 0;
+    const unsigned pitch = PackSource(source, width, height);
+    const uint64_t numerator = unsigned(FScaleNumerator);
+    const uint64_t denominator = unsigned(FScaleDenominator);
+    // The same nearest neighbour as Render's.
+    const auto sampled = [&](int64_t at, int64_t first, unsigned size) {
+        return std::min<uint64_t>(uint64_t(at - first) * denominator / numerator, size - 1);
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r] < glyph.boxTop || rows[r] >= glyph.boxBottom) {
+            continue;
+        }
+        const uint8_t* line =
+            FScratch.data() + size_t(sampled(rows[r], glyph.boxTop, height)) * pitch;
+        int64_t start = -1;
+        for (size_t c = 0; c <= columns.size(); ++c) {
+            bool ink = false;
+            if (c < columns.size() && columns[c] >= glyph.boxLeft && columns[c] < glyph.boxRight) {
+                const uint64_t x = sampled(columns[c], glyph.boxLeft, width);
+                ink = (line[x >> 3] & (0x80 >> (x & 7))) != 0;
+            }
+            if (ink && start < 0) {
+                start = int64_t(c);
+            } else if (!ink && start >= 0) {
+                runs.push_back(Span{int32_t(r), int32_t(start), int32_t(c)});
+                start = -1;
+            }
+        }
+    }
+}
+
 // The runs of the part of the glyph's box given; part lies within the box.
 void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
                        std::vector<Span>& runs) {
     const int64_t embolden = FEmboldenPixels;
     if (source->format == FT_GLYPH_FORMAT_BITMAP) {
-        const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
-        const unsigned width = bitmap.width + unsigned(embolden);
-        const unsigned rows = bitmap.rows;
-        const unsigned pitch = (width + 7) / 8;
-        // A strike's bitmap is small: it is packed whole, and only the part is sampled.
-        FScratch.assign(size_t(pitch) * rows, 0);
-        PackBitmap(bitmap, FScratch.data(), pitch);
-        if (embolden) {
-            Overstrike(FScratch.data(), int(rows), int(pitch), int(embolden));
-        }
+        unsigned width = 0;
+        unsigned rows = 0;
+        const unsigned pitch = PackSource(source, width, rows);
         const uint64_t numerator = unsigned(FScaleNumerator);
         const uint64_t denominator = unsigned(FScaleDenominator);
         std::vector<uint8_t> sampled;

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,8 @@ struct Glyph {
     int32_t boxRight = 0;
     int32_t boxTop = 0;
     int32_t boxBottom = 0;
+    // Loaded as a bitmap (a strike's), whose pixels can be looked at one by one.
+    bool bitmap = false;
     // Once inked: the runs are in SizedFont's span pool, and the ink's own box, relative
     // to the pen, is columns [inkLeft, inkRight) and rows [inkTop, inkBottom).
     bool inked = false;
@@ -106,11 +109,18 @@ public:
     // Otherwise only the part that shows is rendered, afresh each time, so that a large glyph
     // of which a picture shows a strip costs the strip.
     bool RenderWhole(const Glyph& glyph, int64_t visiblePixels) const;
-    // The glyph with its whole ink rendered and kept.
+    // The glyph with its whole ink rendered, and kept while the font's kept runs take at most
+    // MaxKeptSpanBytes; past that, its runs last until the next call.
     const Glyph& InkedGlyph(uint32_t glyphIndex);
     const Span* Spans(const Glyph& glyph) const { return FSpans.data() + glyph.firstSpan; }
     // The runs of the glyph's ink that lie inside part, appended to runs.
     void RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs);
+    // The ink of a bitmap glyph (bitmap, not yet inked) at the pixels where the given rows
+    // and columns meet, relative to the pen on the baseline: for each row, runs of the indices
+    // of the columns whose pixel is ink, the row's index in Span::row. Looked up afresh, not
+    // kept: for a glyph scaled down, of which only these pixels show.
+    void SampleBitmap(uint32_t glyphIndex, std::span<const int64_t> rows,
+                      std::span<const int64_t> columns, std::vector<Span>& runs);
     size_t MemoryUse() const {
         return FSpans.capacity() * sizeof(Span) + FGlyphs.capacity() * sizeof(Glyph) + FSourceBytes;
     }
@@ -118,6 +128,8 @@ public:
 private:
     Glyph Measure(uint32_t glyphIndex, FT_Glyph& source);
     void Render(const Glyph& glyph, FT_Glyph source, const PenBox& part, std::vector<Span>& runs);
+    unsigned PackSource(FT_Glyph source, unsigned& width, unsigned& rows);
+    [[noreturn]] void RefuseLargeBitmap(uint32_t glyphIndex, const std::string& what);
     int32_t SlotOf(uint32_t glyphIndex);
     void ChooseStrike(int height);
     void ScaleOutline(int height);
@@ -141,6 +153,8 @@ private:
     std::vector<FT_Glyph> FSources;
     size_t FSourceBytes = 0;
     std::vector<Span> FSpans;
+    size_t FKeptSpans = 0;         // FSpans beyond these are the last glyph inked but not kept
+    Glyph FUnkept;                 // that glyph
     std::vector<uint8_t> FScratch; // packed bits of the glyph being rendered
 };
 

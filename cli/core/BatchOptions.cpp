@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 using namespace gdf::generator;
 
 namespace gdf::cli {
@@ -92,6 +94,24 @@ void RequireDistinctOutputs(const std::vector<std::string>& names) {
         if (!seen.insert(name).second) {
             throw EUsageError("-o: two files would be named '" + name +
                               "'; put {h}, {w} or {size} into the pattern");
+        }
+    }
+}
+
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
+                            const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        struct stat in;
+        if (stat(input.c_str(), &in) != 0) {
+            continue;
+        }
+        for (const gdf::files::OutputFile& output : outputs) {
+            struct stat out;
+            if (!output.IsStandardOutput() && stat(output.Name().c_str(), &out) == 0 &&
+                out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
+                throw EUsageError("'" + output.Name() + "' is the input file '" + input +
+                                  "'; write to another file");
+            }
         }
     }
 }

@@ -34,6 +34,12 @@ std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& f
 // the earlier one.
 void RequireDistinctOutputs(const std::vector<std::string>& names);
 
+// A usage error when an output is one of the inputs, by any name (a link, "./f.gdf"): the
+// file is compared by its device and inode, and a file that does not exist yet is no input.
+// The standard output is no file.
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
+                            const std::vector<std::string>& inputs);
+
 // The files of one call that writes a file per item: the pattern expanded with each item's
 // fields, then given its extension by the command's rule. A name that comes out empty or
 // ends in "/", and two names that are the same, are usage errors, so that nothing is written.

@@ -71,6 +71,9 @@ int Convert(const TArguments& arguments, TConsole& console) {
         items.push_back({settings.Face, width, height, std::nullopt, settings.CodePage});
     }
     const std::vector<gdf::files::OutputFile> files = OutputFiles(pattern, items, WithGdfExtension);
+    if (const std::optional<std::string> fontFile = arguments.Value("--font-file")) {
+        RequireNoInputReplaced(files, {*fontFile});
+    }
 
     // One height a task, each with cells of its own; the files are put in place here, in the
     // list's order, so messages and a failure come as they would one height at a time.

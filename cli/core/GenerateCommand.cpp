@@ -106,6 +106,9 @@ int Generate(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<gdf::files::OutputFile> files =
         OutputFiles(pattern, items, ForceGdfExtension);
+    if (const std::optional<std::string> fontFile = arguments.Value("--font-file")) {
+        RequireNoInputReplaced(files, {*fontFile});
+    }
     // A list draws one size a task, the cells in memory, and writes the files here in the
     // list's order, so messages and a failure come as they would one size at a time. Cells
     // drawn ahead wait for their turn, up to twice as many as threads: large cells draw on

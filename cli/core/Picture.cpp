@@ -84,7 +84,7 @@ TPicture::TPicture(int width, int height, TRgb fill) {
                       TPixelFormat::pf32bit};
 }
 
-TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
+void CheckPictureSize(int64_t width, int64_t height) {
     std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0) {
         throw std::runtime_error("nothing to draw: the picture would be " + size + " pixels");
@@ -93,6 +93,11 @@ TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
         throw std::runtime_error("the picture would be " + size + " pixels, more than " +
                                  std::to_string(MaxPicturePixels) + " in all");
     }
+}
+
+TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
+    CheckPictureSize(width, height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     try {
         return TPicture(static_cast<int>(width), static_cast<int>(height), fill);
     } catch (const std::bad_alloc&) {

@@ -23,16 +23,22 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
@@ -98,7 +104,8 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
-      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)) {
+      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)),
+      FGenerationProgress(new QProgressBar(this)) {
     setWindowTitle(
         tr("Ondrix %1 - by the GD Font Tools developers").arg(QLatin1StringView(ProgramVersion)));
     setFont(FormFont());
@@ -123,6 +130,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     FFontFileNote->setForegroundRole(QPalette::ToolTipText);
     FFontFileNote->setAutoFillBackground(true);
     FFontFileNote->hide();
+    FGenerationProgress->setObjectName(QStringLiteral("GenerationProgress"));
+    FGenerationProgress->setRange(0, CellCount);
+    FGenerationProgress->setFormat(tr("%v of %m characters written"));
+    FGenerationProgress->hide();
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
@@ -303,15 +314,56 @@ void TForm1::Button1Click() {
     });
     const QString fileName =
         QString::fromStdString(ForceGdfExtension(SaveDialog1.FileName.toStdString()));
+    FGenerationProgress->setValue(0);
+    FGenerationProgress->raise();
+    FGenerationProgress->show();
+    auto hideProgress = qScopeGuard([this] { FGenerationProgress->hide(); });
     const TGeneratedFont generated =
-        GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
-                         [] { Application->ProcessMessages(); });
+        GenerateInBackground(QFile::encodeName(fileName).toStdString(), FontDialog1.Font);
+    hideProgress.dismiss();
+    FGenerationProgress->hide();
     SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {
         ShowWarning(NoInkWarning(FontDialog1.Font, generated, FChars));
     }
+}
+
+// The file written on a thread of its own, the window handling its events meanwhile: a large
+// font's glyphs and the writing of a file of a gigabyte take seconds. The progress bar counts
+// the cells written; the call returns once the file is complete, and a failure's error is
+// raised here.
+TGeneratedFont TForm1::GenerateInBackground(const std::string& fileName, const TFont& font) {
+    QEventLoop waiting;
+    TGeneratedFont generated;
+    std::exception_ptr failure;
+    std::atomic<int> written = 0;
+    QPointer<QProgressBar> progress = FGenerationProgress;
+    std::thread worker([&, chars = FChars, font = font] {
+        try {
+            generated = GenerateFontFile(fileName, font, chars, [&] {
+                const int cells = ++written;
+                QMetaObject::invokeMethod(
+                    &waiting,
+                    [progress, cells] {
+                        if (progress) {
+                            progress->setValue(cells);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return generated;
 }
 
 void TForm1::Button3Click() {
@@ -333,7 +385,8 @@ void TForm1::RenderPreview() {
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
     const QString face = AddDroppedFontFile(Data);
-    AddFontFileForRun(DroppedFile(Data));
+    // Opened by the path's own bytes, which a name that is no UTF-8 needs; kept as text.
+    AddFontFileForRun(DroppedFile(Data), DroppedFilePath(Data).value_or(std::string()));
     FontDialog1.Font.Name = face.toStdString();
     FFontFileNote->hide();
     RenderPreview();
@@ -341,7 +394,11 @@ void TForm1::FontFileDrop(const QMimeData* Data) {
 
 // Throws, naming the file, when it is no font that can be drawn.
 void TForm1::AddFontFileForRun(const QString& path) {
-    FFontFiles.push_back({path, AddFontFile(QFile::encodeName(path).toStdString())});
+    AddFontFileForRun(path, QFile::encodeName(path).toStdString());
+}
+
+void TForm1::AddFontFileForRun(const QString& path, const std::string& opened) {
+    FFontFiles.push_back({path, AddFontFile(opened)});
 }
 
 // The file a face is drawn from, the last one added of that face; empty for an installed face.
@@ -440,6 +497,9 @@ void TForm1::AnchorControls() {
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
     const int noteWidth = Image1->width();
     FFontFileNote->setGeometry(0, Image1->y(), noteWidth, FFontFileNote->heightForWidth(noteWidth));
+    const int progressHeight = FGenerationProgress->sizeHint().height();
+    FGenerationProgress->setGeometry(0, Image1->geometry().bottom() + 1 - progressHeight, noteWidth,
+                                     progressHeight);
 }
 
 } // namespace Ondrix

@@ -3,6 +3,8 @@
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
+#include "generator/core/FontFileGeneration.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QString>
@@ -16,6 +18,7 @@
 
 class QLabel;
 class QMimeData;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -85,7 +88,10 @@ private:
     };
 
     void AnchorControls();
+    gdf::generator::TGeneratedFont GenerateInBackground(const std::string& fileName,
+                                                        const gdf::text::TFont& font);
     void AddFontFileForRun(const QString& path);
+    void AddFontFileForRun(const QString& path, const std::string& opened);
     QString FontFileOf(const std::string& face) const;
     void ShowFontFileNote(const QString& note);
     void KeepOuterMinimumSize();
@@ -106,6 +112,8 @@ private:
     std::vector<TFontFile> FFontFiles; // in the order added
     // At the preview's top while the font of the last run cannot be drawn from its file.
     QLabel* FFontFileNote;
+    // At the preview's bottom while a file is written.
+    QProgressBar* FGenerationProgress;
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;

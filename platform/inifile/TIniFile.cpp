@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <system_error>
 
@@ -41,6 +42,15 @@ std::string_view Unquoted(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
+}
+
+// The first LF or CR from begin on, or end.
+size_t FindLineBreak(const std::string& text, size_t begin, size_t end) {
+    const char* first = text.data() + begin;
+    const void* lf = std::memchr(first, '\n', end - begin);
+    const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - text.data()) : end;
+    const void* cr = std::memchr(first, '\r', lfAt - begin);
+    return cr ? size_t(static_cast<const char*>(cr) - text.data()) : lfAt;
 }
 
 size_t FindByte(const std::string& text, char c, size_t begin, size_t end) {
@@ -77,11 +87,16 @@ void TIniFile::Parse() {
     FNewSections.clear();
     const size_t size = FText.size();
     for (size_t begin = 0; begin < size;) {
-        const size_t newline = FindByte(FText, '\n', begin, size);
-        const size_t next = newline == size ? size : newline + 1;
-        const size_t end =
-            newline > begin && newline < size && FText[newline - 1] == '\r' ? newline - 1 : newline;
-        if (FEol.empty() && newline < size) {
+        // A line ends at LF, CR LF or a CR alone, as the system's profile functions read it.
+        size_t end = begin;
+        while (end < size && FText[end] != '\n' && FText[end] != '\r') {
+            end = FindLineBreak(FText, end, size);
+        }
+        size_t next = end;
+        if (next < size) {
+            next += FText[next] == '\r' && next + 1 < size && FText[next + 1] == '\n' ? 2 : 1;
+        }
+        if (FEol.empty() && end < size) {
             FEol = FText.substr(end, next - end);
         }
         ParseLine(begin, end, next);
@@ -192,13 +207,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const std::string sectionName = FCodePage.Encode(section.toStdU32String());
     const std::string keyName = FCodePage.Encode(key.toStdU32String());
     std::string text = FCodePage.Encode(value.toStdU32String());
-    // A line break would end the value's line and start another. A lone CR ends no line, so
-    // it stays; one at the very end is seen to when the line is rendered.
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            text[i] = '?';
-        }
-    }
+    // A line break (LF, or CR, which ends a line too) would end the value's line and start
+    // another.
+    std::replace(text.begin(), text.end(), '\n', '?');
+    std::replace(text.begin(), text.end(), '\r', '?');
 
     SectionKeys& keys = Lookup(sectionName);
     for (size_t k : keys.keys) {
@@ -228,19 +240,18 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-std::string TIniFile::Render() const {
+void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
     struct Patch {
         size_t begin, end;
         std::string text;
-        std::vector<size_t> valueEnds; // where in text a value ends
     };
     std::vector<Patch> patches;
     for (const auto& [k, value] : FNewValues) {
-        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value, {value.size()}});
+        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value});
     }
-    // The last line of a file without a final newline stays without one: added lines then
+    // The last line of a file without a final line break stays without one: added lines then
     // come with a line ending in front instead of behind.
-    const bool openEnd = !FText.empty() && FText.back() != '\n';
+    const bool openEnd = !FText.empty() && FText.back() != '\n' && FText.back() != '\r';
     for (const auto& [lower, keys] : FIndex) {
         if (keys.first == std::string::npos || keys.added.empty()) {
             continue;
@@ -252,54 +263,33 @@ std::string TIniFile::Render() const {
         const size_t next = afterKey ? FKeys[s.firstKey + s.keyCount - 1].next : s.next;
         const std::string eol = FText.substr(lineEnd, next - lineEnd);
         std::string text;
-        std::vector<size_t> valueEnds;
         for (const auto& [name, value] : keys.added) {
-            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value;
-            valueEnds.push_back(text.size());
-            text += eol.empty() ? "" : eol;
+            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value + eol;
         }
-        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text,
-                           std::move(valueEnds)});
+        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text});
     }
     // A replaced value at the end of a line goes before keys added after that line.
     std::stable_sort(patches.begin(), patches.end(),
                      [](const Patch& a, const Patch& b) { return a.begin < b.begin; });
 
-    std::string out;
-    out.reserve(FText.size() + 1024);
-    std::vector<size_t> valueEnds;
+    // The file's own bytes go out as they are, in place, never copied whole.
     size_t done = 0;
     for (const Patch& patch : patches) {
-        out.append(FText, done, patch.begin - done);
-        for (size_t end : patch.valueEnds) {
-            valueEnds.push_back(out.size() + end);
-        }
-        out += patch.text;
+        sink(Text(done, patch.begin - done));
+        sink(patch.text);
         done = patch.end;
     }
-    out.append(FText, done, std::string::npos);
+    sink(Text(done, std::string::npos));
 
-    auto addLine = [&](const std::string& line, bool value) {
-        out += openEnd ? FEol + line : line;
-        if (value) {
-            valueEnds.push_back(out.size());
-        }
-        out += openEnd ? "" : FEol;
-    };
+    std::string added;
+    auto addLine = [&](const std::string& line) { added += openEnd ? FEol + line : line + FEol; };
     for (const SectionKeys* keys : FNewSections) {
-        addLine("[" + keys->header + "]", false);
+        addLine("[" + keys->header + "]");
         for (const auto& [name, value] : keys->added) {
-            addLine(name + "=" + value, true);
+            addLine(name + "=" + value);
         }
     }
-    // A CR that ends a value would make a CR LF of the line break after it, and so drop out
-    // of the value when the file is read again.
-    for (size_t end : valueEnds) {
-        if (end > 0 && end < out.size() && out[end - 1] == '\r' && out[end] == '\n') {
-            out[end - 1] = '?';
-        }
-    }
-    return out;
+    sink(added);
 }
 
 void TIniFile::UpdateFile() {
@@ -308,12 +298,16 @@ void TIniFile::UpdateFile() {
         throw EWriteError("Cannot write file \"" + name + "\". " +
                           std::generic_category().message(FLoadError));
     }
-    std::string text = Render();
+    // Written as it is made: a large file with lines of its own is not held twice. The keys
+    // written stay as they are, so the object reads as the file it wrote.
+    uint64_t length = 0;
+    Render([&](std::string_view piece) { length += piece.size(); });
     ReplacingFile file(name);
-    file.Write(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    file.ExpectSize(length);
+    Render([&](std::string_view piece) {
+        file.Write(std::span(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()));
+    });
     file.Commit();
-    FText = std::move(text);
-    Parse();
 }
 
 } // namespace gdf::platform

@@ -18,6 +18,13 @@ struct GdfontRun {
 GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string& outputFile = {},
                     int seconds = 120);
 
+// RunGdfont with the data the process may map (RLIMIT_DATA: its heap and what it maps for
+// itself, not its code) bounded to dataBytes, so that a test can show how much a command
+// needs at most. Under AddressSanitizer, whose shadow memory counts too, no bound is set.
+GdfontRun RunGdfontWithin(const std::vector<std::string>& arguments, uint64_t dataBytes);
+// Whether RunGdfontWithin bounds the memory in this build.
+bool DataBoundsApply();
+
 // A font file written with TGdFontWriter: the header as given, then cells made by
 // pixel(code, x, y) for the codes offset .. offset + cells - 1.
 using PixelRule = std::function<uint8_t(int64_t code, int x, int y)>;

@@ -1,6 +1,7 @@
 #include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
+#include "MadeFonts.h"
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 
@@ -32,6 +33,10 @@ private slots:
     void initTestCase();
     void hostileSettingsAndFontsAnswerInTimeWithTheirError_data();
     void hostileSettingsAndFontsAnswerInTimeWithTheirError();
+    void droppedNameThatIsNoUtf8IsOpened();
+
+private:
+    QTemporaryDir FMade; // the hostile fonts made for the run
 };
 
 namespace {
@@ -49,12 +54,13 @@ void GeneratorBadInputTest::initTestCase() {
     for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
         QVERIFY(!AddFontFile((Spare + file).toStdString()).empty());
     }
+    QVERIFY(WriteHostileFonts(FMade.path().toStdString()));
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
 // activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
-// SPARE stands for the fixture fonts' folder), the name the save dialog proposes, what is
-// written and whether the preview was painted.
+// SPARE stands for the fixture fonts' folder, MADE for that of the fonts made for the run), the
+// name the save dialog proposes, what is written and whether the preview was painted.
 void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("drop");
@@ -98,6 +104,18 @@ void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError_da
     QTest::newRow("control characters in a dropped face's name")
         << QByteArray() << "GdfControls.ttf" << true << "Fontfile generated!"
         << int(QMessageBox::Information) << "Gdf?Control?Name?.gdf" << int(LoadableFont) << true;
+    // Once 21 s at the drop and 5 s more when "Choose font" opened.
+    QTest::newRow("a packed font that unpacks to 40 MB")
+        << QByteArray() << "MADE/packed-bomb.pcf.gz" << false
+        << "Cannot use the font file \"MADE/packed-bomb.pcf.gz\": it unpacks to more than 32 MB, "
+           "more than any font file holds."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
+    QTest::newRow("a strike of 60000 pixels")
+        << QByteArray() << "MADE/strike-60000.bdf" << false
+        << "Cannot use the font \"Gdf Strike 60000\". The font file \"MADE/strike-60000.bdf\" "
+           "has a strike more than 4096 pixels high; a bitmap font's glyphs may be at most 4096 "
+           "pixels each way."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
 }
 
 void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() {
@@ -109,6 +127,9 @@ void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() 
     QFETCH(QString, proposed);
     QFETCH(int, written);
     QFETCH(bool, painted);
+    const auto Placed = [this](QString text) {
+        return text.replace("SPARE/", Spare).replace("MADE/", FMade.path() + '/');
+    };
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -137,7 +158,7 @@ void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() 
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
         if (!drop.isEmpty()) {
-            QVERIFY(DropFile(&form, Spare + drop));
+            QVERIFY(DropFile(&form, Placed(drop.contains('/') ? drop : "SPARE/" + drop)));
         }
         if (generate) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -146,7 +167,7 @@ void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() 
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(box).replace("SPARE/", Spare));
+    QCOMPARE(shown.text, Placed(box));
     QCOMPARE(int(shown.icon), icon);
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);
@@ -157,6 +178,23 @@ void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() 
     if (written == LoadableFont) {
         QCOMPARE(GdFont::Load(output.toStdString()).Header().nchars, 224);
     }
+}
+
+// Once "cannot open resource": the name's byte 0xE9 became U+FFFD on its way to open().
+void GeneratorBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(Spare + "GdfSpare.ttf", dir.filePath("spare.ttf")));
+    QCOMPARE(rename((folder + "/spare.ttf").constData(), (folder + "/caf\xe9.ttf").constData()), 0);
+    TForm1 form(dir.path() + '/');
+    form.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    ModalDriver driver;
+    QVERIFY(DropUriList(&form, "file://" + folder.toPercentEncoding("/") + "/caf%E9.ttf\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form.FontDialog1.Font.Name, std::string("Gdf Spare"));
 }
 
 int main(int argc, char** argv) {

@@ -391,9 +391,21 @@ void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely_data() {
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray firstRun = ReadFile(Fixtures + "first-run.ini");
-    QTest::newRow("a lone CR in the face name is written back as it was")
+    // A lone CR ends a line, as the system's profile functions read it: the keys written go
+    // after the face name's line, with its line ending, and the rest of it stays a line of
+    // its own.
+    QByteArray fontLines = firstRun.left(firstRun.indexOf("[Window]"));
+    fontLines.replace("MS Sans Serif", "DejaVu").replace('\n', '\r').replace("[Font]\r", "");
+    QTest::newRow("a lone CR ends the face name's line")
         << int(HandWritten) << QByteArray("[Font]\nName=DejaVu\rSans\n") << "saved"
-        << "settings.ini" << QByteArray(firstRun).replace("MS Sans Serif", "DejaVu\rSans");
+        << "settings.ini"
+        << "[Font]\n" + fontLines + "Sans\n" + firstRun.mid(firstRun.indexOf("[Window]"));
+    // Once its settings were ignored and a copy of them appended at every end.
+    // Once read as one line: its settings were ignored and a copy of them appended at every
+    // end. Read as lines, a font that is not bold is written back as it was.
+    const QByteArray crOnly = QByteArray(firstRun).replace("Bold=1", "Bold=0").replace('\n', '\r');
+    QTest::newRow("CR line ends") << int(HandWritten) << crOnly << "saved"
+                                  << "settings.ini" << crOnly;
     QTest::newRow("an administrator's writable file in a read-only folder: written in place")
         << int(AdministratorsFile) << QByteArray() << "saved"
         << "settings.ini" << firstRun;
@@ -497,7 +509,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly_data() {
         << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
            "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance.";
     QTest::newRow("control characters in the name")
-        << QByteArray("Name=Gdf\tControl\a\x1b[2J\rName\n") << QString();
+        << QByteArray("Name=Gdf\tControl\a\x1b[2J\x7fName\n") << QString();
 }
 
 void SettingsTest::hostileFontsAreDrawnQuickly() {

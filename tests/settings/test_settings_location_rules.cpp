@@ -40,6 +40,8 @@ private slots:
     void chosenFileIsWrittenReadAndReset();
     void packagedFoldersAreSystemFolders_data();
     void packagedFoldersAreSystemFolders();
+    void resetThroughALinkRemovesTheFileItNames_data();
+    void resetThroughALinkRemovesTheFileItNames();
 };
 
 // Where a run keeps its settings, what writing them there gives, and what the reset leaves.
@@ -248,6 +250,53 @@ void SettingsLocationRulesTest::packagedFoldersAreSystemFolders() {
         ("/.\n/usr\n/usr/bin\n" + base + "/packaged\n" + base + "/packaged/tool\n").toUtf8()));
     QVERIFY(WriteFile(base + "/lists/example.md5sums", (base + "/other\n").toUtf8()));
     QCOMPARE(IsSystemFolder(folder.replace("%1", base), base + "/lists"), system);
+}
+
+// settings.ini as a symbolic link (to a file elsewhere, through a second link, relative, or
+// naming no file yet), as a user keeps a settings file in a folder of their own.
+void SettingsLocationRulesTest::resetThroughALinkRemovesTheFileItNames_data() {
+    QTest::addColumn<QString>("link");     // where settings.ini points, in the test's folder %1
+    QTest::addColumn<QString>("hop");      // a second link on the way; empty: none
+    QTest::addColumn<bool>("targetThere"); // the file the links end at exists
+    QTest::newRow("to a file elsewhere") << "%1/kept/settings.ini" << QString() << true;
+    QTest::newRow("through a second link") << "%1/hop.ini"
+                                           << "%1/kept/settings.ini" << true;
+    QTest::newRow("relative") << "../kept/settings.ini" << QString() << true;
+    QTest::newRow("to no file yet") << "%1/kept/settings.ini" << QString() << false;
+}
+
+// Once the link went and the file it named kept the old settings, and the next end of the
+// program wrote a plain file where the link was. The reset removes the file the settings came
+// from, the link stays, and the next save writes through it again.
+void SettingsLocationRulesTest::resetThroughALinkRemovesTheFileItNames() {
+    QFETCH(QString, link);
+    QFETCH(QString, hop);
+    QFETCH(bool, targetThere);
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir().mkdir(base + "/app"));
+    QVERIFY(QDir().mkdir(base + "/kept"));
+    const QString target = base + "/kept/settings.ini";
+    if (targetThere) {
+        QVERIFY(WriteFile(target, OldSettings));
+    }
+    const QString name = base + "/app/settings.ini";
+    QVERIFY(QFile::link(QString(link).replace("%1", base), name));
+    if (!hop.isEmpty()) {
+        QVERIFY(QFile::link(QString(hop).replace("%1", base), QString(link).replace("%1", base)));
+    }
+    RemoveSettingsFile(name);
+    QVERIFY(QFileInfo(name).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(TIniFile(name).ReadString("Font", "Name", "none"), "none");
+
+    TIniFile ini(name);
+    ini.WriteString("Font", "Name", "DejaVu Serif");
+    ini.UpdateFile();
+    QVERIFY(QFileInfo(name).isSymLink());
+    QCOMPARE(TIniFile(target).ReadString("Font", "Name", "none"), "DejaVu Serif");
+    QCOMPARE(Entries(base + "/app"), QStringList{"settings.ini"});
+    QCOMPARE(Entries(base + "/kept"), QStringList{"settings.ini"});
 }
 
 QTEST_GUILESS_MAIN(SettingsLocationRulesTest)
