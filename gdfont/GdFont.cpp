@@ -119,36 +119,36 @@ void Scanner::Add(std::span<const uint8_t> bytes) {
 
 GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     GdFontReport report;
-    report.actualLength = length;
-    report.readToEnd = readToEnd;
+    report.ActualLength = length;
+    report.ReadToEnd = readToEnd;
     if (length < HeaderSize) {
-        report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
+        report.Reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
     }
-    report.header = ReadHeader(FHead, false);
-    report.swappedHeader = ReadHeader(FHead, true);
+    report.Header = ReadHeader(FHead, false);
+    report.SwappedHeader = ReadHeader(FHead, true);
     if (FBodySize < 0) {
-        report.reason = FProblem;
+        report.Reason = FProblem;
         std::string unused;
-        report.looksByteSwapped = BodySize(report.swappedHeader, unused) >= 0;
+        report.LooksByteSwapped = BodySize(report.SwappedHeader, unused) >= 0;
     } else {
-        report.expectedLength = HeaderSize + FBodySize;
+        report.ExpectedLength = HeaderSize + FBodySize;
         int64_t actualBody = length - HeaderSize;
         // PHP also retries with nchars, w and h byte-swapped when the length does not match,
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
         if (actualBody != FBodySize) {
-            report.reason = (readToEnd ? "" : "more than ") +
+            report.Reason = (readToEnd ? "" : "more than ") +
                             std::to_string(readToEnd ? actualBody : FBodySize) +
                             " bytes of cell data, header promises " + std::to_string(FBodySize);
         }
     }
     for (int value = 0; value < 256; ++value) {
         if (FSeen[value]) {
-            report.cellByteValues.push_back(static_cast<uint8_t>(value));
+            report.CellByteValues.push_back(static_cast<uint8_t>(value));
         }
     }
-    report.loadableByPhp = report.reason.empty();
+    report.LoadableByPhp = report.Reason.empty();
     return report;
 }
 
@@ -298,7 +298,7 @@ CellReader::CellReader(const std::string& path) : FPath(path) {
 }
 
 void CellReader::Refuse(int64_t length, bool readToEnd) const {
-    throw FaultyFile(FPath, FScanner.Report(length, readToEnd).reason);
+    throw FaultyFile(FPath, FScanner.Report(length, readToEnd).Reason);
 }
 
 size_t CellReader::Read(uint8_t* buffer, size_t count) {
@@ -363,7 +363,7 @@ void CellReader::Finish() {
 } // namespace
 
 bool GdFontReport::OnlyZeroAndOne() const {
-    return std::all_of(cellByteValues.begin(), cellByteValues.end(),
+    return std::all_of(CellByteValues.begin(), CellByteValues.end(),
                        [](uint8_t value) { return value <= 1; });
 }
 
@@ -435,10 +435,10 @@ GdFontHeader GdFont::ReadCells(const std::string& path,
 
 GdFont GdFont::Parse(std::span<const uint8_t> bytes) {
     GdFontReport report = InspectBytes(bytes);
-    if (!report.loadableByPhp) {
-        throw EGdFontError(report.reason);
+    if (!report.LoadableByPhp) {
+        throw EGdFontError(report.Reason);
     }
-    return GdFont(report.header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
+    return GdFont(report.Header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
 }
 
 std::span<const uint8_t> GdFont::Cell(int i) const {

@@ -129,9 +129,9 @@ const TCommand& ConvertCommand() {
             Convert,
         };
         for (const TOption& option : StyleOptionsHelp()) {
-            convert.options.push_back(option);
+            convert.Options.push_back(option);
         }
-        convert.options.push_back(CodePageOptionHelp());
+        convert.Options.push_back(CodePageOptionHelp());
         return convert;
     }();
     return command;

@@ -13,7 +13,7 @@ template <typename Read> auto Loaded(const std::string& path, const Read& read) 
     } catch (const EGdFontError& error) {
         bool bigEndian = false;
         try {
-            bigEndian = InspectFile(path).looksByteSwapped;
+            bigEndian = InspectFile(path).LooksByteSwapped;
         } catch (const EGdFontError&) {
             // The file is gone or unreadable now; the first error says enough.
         }

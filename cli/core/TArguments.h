@@ -9,10 +9,10 @@ namespace gdf::cli {
 
 // An option a command accepts. A value name makes it take a value ("--scale N").
 struct TOption {
-    std::string name;      // "--scale"
-    std::string shortName; // "-o", or empty
-    std::string valueName; // "N", or empty for a flag
-    std::string help;
+    std::string Name;      // "--scale"
+    std::string ShortName; // "-o", or empty
+    std::string ValueName; // "N", or empty for a flag
+    std::string Help;
 };
 
 // A command line taken apart against the options a command accepts, kept as the bytes

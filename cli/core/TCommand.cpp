@@ -11,10 +11,10 @@ namespace gdf::cli {
 namespace {
 
 std::string Label(const TOption& option) {
-    std::string label = option.shortName.empty() ? "    " : option.shortName + ", ";
-    label += option.name;
-    if (!option.valueName.empty()) {
-        label += " " + option.valueName;
+    std::string label = option.ShortName.empty() ? "    " : option.ShortName + ", ";
+    label += option.Name;
+    if (!option.ValueName.empty()) {
+        label += " " + option.ValueName;
     }
     return label;
 }
@@ -46,7 +46,7 @@ std::string Wrapped(const std::string& text, size_t start) {
 }
 
 std::string HelpText(const TCommand& command) {
-    std::vector<TOption> options = command.options;
+    std::vector<TOption> options = command.Options;
     options.push_back({"--help", "-h", "", "show this help and exit"});
     options.push_back({"--version", "", "", "show the version and exit"});
     size_t width = 0;
@@ -55,14 +55,14 @@ std::string HelpText(const TCommand& command) {
     }
 
     // The summary is written for the tool's list of commands; here it is a sentence.
-    std::string summary = command.summary;
+    std::string summary = command.Summary;
     if (!summary.empty()) {
         summary[0] = UpperAscii(summary[0]);
     }
     std::string text =
-        "Usage: gdfont " + command.name + " " + command.synopsis + "\n\n" + summary + ".\n";
-    if (!command.details.empty()) {
-        text += "\n" + command.details;
+        "Usage: gdfont " + command.Name + " " + command.Synopsis + "\n\n" + summary + ".\n";
+    if (!command.Details.empty()) {
+        text += "\n" + command.Details;
         if (text.back() != '\n') {
             text += "\n";
         }
@@ -71,7 +71,7 @@ std::string HelpText(const TCommand& command) {
     for (const TOption& option : options) {
         std::string label = Label(option);
         text += "  " + label + std::string(width - label.size() + 2, ' ') +
-                Wrapped(option.help, width + 4) + "\n";
+                Wrapped(option.Help, width + 4) + "\n";
     }
     return text;
 }

@@ -35,7 +35,8 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QWidget* Panel1 = nullptr;                                   // the top row of controls
+    QWidget* Panel1 = nullptr; // the top row of controls
+    // NOLINTNEXTLINE(readability-identifier-naming): the layout's name, as the other controls'
     gdf::platform::TfrxFontComboBox* frxFontComboBox1 = nullptr; // the face
     QLabel* Label1 = nullptr;                                    // "Font"
     QLabel* Label2 = nullptr;                                    // "Height"

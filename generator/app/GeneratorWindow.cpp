@@ -215,7 +215,7 @@ void TForm1::FormActivate() {
             const TFont& font = FontDialog1.Font;
             const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
                                              font.Style.Contains(TFontStyle::fsItalic), font.Height)
-                                      .drawnFamily;
+                                      .DrawnFamily;
             ShowFontFileNote(unusable + u' ' +
                              tr("%1 is drawn in place of \"%2\".")
                                  .arg(drawn, QString::fromStdString(font.Name)));

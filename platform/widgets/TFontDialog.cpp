@@ -91,8 +91,8 @@ QString SampleText(int codePage) {
 
 QString CharsetName(TFontCharset charset) {
     for (const CharsetInfo& info : Charsets()) {
-        if (info.charset == charset) {
-            return QCoreApplication::translate("TFontDialog", info.name);
+        if (info.Charset == charset) {
+            return QCoreApplication::translate("TFontDialog", info.Name);
         }
     }
     return QCoreApplication::translate("TFontDialog", "Character set %1").arg(charset);
@@ -364,7 +364,7 @@ QListWidget* FontDialogWindow::AddList(const char* name, QLineEdit* edit) {
 // new choice keeps the font's own name.
 void FontDialogWindow::FillFaces(const QString& current) {
     for (const FontFamily& family : FontFamilies()) {
-        FFaceList->addItem(QString::fromStdString(family.name));
+        FFaceList->addItem(QString::fromStdString(family.Name));
     }
     const QList<QListWidgetItem*> found = FFaceList->findItems(current, Qt::MatchFixedString);
     if (!found.isEmpty()) {
@@ -386,7 +386,7 @@ void FontDialogWindow::FillColors(TColor current) {
 void FontDialogWindow::FillScripts(TFontCharset wanted) {
     const QSignalBlocker blocker(FScriptBox);
     FScriptBox->clear();
-    std::vector<TFontCharset> listed = FCoverage.charsets;
+    std::vector<TFontCharset> listed = FCoverage.Charsets;
     if (listed.empty()) {
         listed.push_back(wanted);
     }
@@ -475,7 +475,7 @@ void FontDialogWindow::ShowFaceNote() {
     const int width = FFaceNote->width();
     for (int room = width;; room -= metrics.averageCharWidth()) {
         FFaceNote->setText(note.arg(metrics.elidedText(face, Qt::ElideMiddle, std::max(room, 0)),
-                                    FCoverage.drawnFamily));
+                                    FCoverage.DrawnFamily));
         if (room <= 0 || FFaceNote->heightForWidth(width) <= FFaceNote->height()) {
             return;
         }

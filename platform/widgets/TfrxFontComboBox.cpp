@@ -64,7 +64,7 @@ void TfrxFontComboBox::Refill() {
     const QString selected = currentText();
     clear();
     for (const FontFamily& family : FontFamilies()) {
-        addItem(family.scalable ? mark : QIcon(), QString::fromStdString(family.name));
+        addItem(family.Scalable ? mark : QIcon(), QString::fromStdString(family.Name));
     }
     const int kept = selected.isEmpty() ? -1 : findText(selected, Qt::MatchExactly);
     setCurrentIndex(kept >= 0 ? kept : 0);

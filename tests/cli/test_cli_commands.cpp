@@ -633,7 +633,7 @@ TEST(CliCommands, FacesAreTheTextLayersFamilies) {
     ASSERT_EQ(run.err, "");
     std::string expected;
     for (const FontFamily& family : FontFamilies()) {
-        expected += family.name + "\n";
+        expected += family.Name + "\n";
     }
     ASSERT_EQ(run.out, expected);
     const Strings lines = Split(run.out, '\n');

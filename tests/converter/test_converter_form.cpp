@@ -126,7 +126,7 @@ void ConverterFormTest::startUpState() {
     QCOMPARE(form.windowTitle(), "Tavrel");
     QCOMPARE(Application->Title(), "Tavrel");
     QCOMPARE(form.frxFontComboBox1->currentIndex(), 0);
-    QCOMPARE(form.frxFontComboBox1->Text(), QString::fromStdString(FontFamilies().front().name));
+    QCOMPARE(form.frxFontComboBox1->Text(), QString::fromStdString(FontFamilies().front().Name));
     QCOMPARE(form.TestStrComboBox->Text(), "The quick brown fox jumped over the lazy dog");
     QCOMPARE(form.TestStrComboBox->count(), 2);
     const QString rightNow = form.TestStrComboBox->itemText(1);

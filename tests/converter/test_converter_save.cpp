@@ -166,7 +166,7 @@ void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
     QCOMPARE(shown.caption, "Tavrel");
     QCOMPARE(shown.buttons, QMessageBox::Ok);
     QCOMPARE(QFileInfo(path).size(), 16);
-    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).header,
+    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).Header,
              (GdFontHeader{224, 32, w, h}));
 }
 

@@ -174,19 +174,19 @@ std::vector<Sample> Samples() {
 
 void CheckSample(const Sample& sample) {
     const GdFontReport report = InspectBytes(Bytes(sample.bytes));
-    ASSERT_EQ(report.reason, sample.reason);
-    ASSERT_EQ(report.loadableByPhp, sample.reason.empty());
+    ASSERT_EQ(report.Reason, sample.reason);
+    ASSERT_EQ(report.LoadableByPhp, sample.reason.empty());
     ASSERT_EQ(report.HasHeader(), sample.bytes.size() >= 16);
-    const GdFontHeader& read = report.header;
+    const GdFontHeader& read = report.Header;
     ASSERT_EQ((Header{read.nchars, read.offset, read.w, read.h}), sample.header);
-    const GdFontHeader& back = report.swappedHeader;
+    const GdFontHeader& back = report.SwappedHeader;
     ASSERT_EQ(
         (Header{Swapped(back.nchars), Swapped(back.offset), Swapped(back.w), Swapped(back.h)}),
         sample.header);
-    ASSERT_EQ(report.looksByteSwapped, sample.swapped);
-    ASSERT_EQ(report.expectedLength, sample.expectedLength);
-    ASSERT_EQ(report.actualLength, int64_t(sample.bytes.size()));
-    ASSERT_EQ(FromSpan(report.cellByteValues), sample.values);
+    ASSERT_EQ(report.LooksByteSwapped, sample.swapped);
+    ASSERT_EQ(report.ExpectedLength, sample.expectedLength);
+    ASSERT_EQ(report.ActualLength, int64_t(sample.bytes.size()));
+    ASSERT_EQ(FromSpan(report.CellByteValues), sample.values);
     const auto zerosAndOnes = std::count(sample.values.begin(), sample.values.end(), '\0') +
                               std::count(sample.values.begin(), sample.values.end(), '\1');
     ASSERT_EQ(report.OnlyZeroAndOne(), zerosAndOnes == std::ssize(sample.values));

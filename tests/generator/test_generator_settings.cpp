@@ -569,7 +569,7 @@ namespace {
 
 bool Listed(const std::string& family) {
     for (const FontFamily& listed : FontFamilies()) {
-        if (listed.name == family) {
+        if (listed.Name == family) {
             return true;
         }
     }
