@@ -28,9 +28,14 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-[[noreturn]] void FailCreate(const std::string& fileName, int error) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error));
+// file names the file as the caller gave it, fileName by its full path.
+[[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& file,
+                                   int error) {
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error), "create", file,
+                        Reason(error));
 }
+
+constexpr char WriteToStandardOutput[] = "write to the standard output";
 
 std::string AbsoluteName(const std::string& fileName) {
     if (fileName.empty()) {
@@ -181,21 +186,24 @@ OutputFile OutputFile::StandardOutput() {
     return output;
 }
 
-ReplacingFile::ReplacingFile(const OutputFile& output) : FFileName(AbsoluteName(output.Name())) {
+ReplacingFile::ReplacingFile(const OutputFile& output)
+    : FGivenName(output.Name()), FFileName(AbsoluteName(output.Name())) {
     if (output.IsStandardOutput()) {
         // A copy, so that closing it leaves the process's own standard output open.
         FHandle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         if (FHandle < 0) {
-            throw EFCreateError("Cannot write to the standard output. " + Reason(errno));
+            const int error = errno;
+            throw EFCreateError("Cannot write to the standard output. " + Reason(error),
+                                WriteToStandardOutput, "", Reason(error));
         }
         FStream = true;
         return;
     }
     if (FFileName.empty()) {
-        FailCreate(FFileName, ENOENT);
+        FailCreate(ENOENT);
     }
     if (int error = FollowLinks(FFileName, FTarget); error != 0) {
-        FailCreate(FFileName, error);
+        FailCreate(error);
     }
     FFolder = FolderOf(FTarget);
     RemoveLeftTemporaries(FFolder, TemporaryStem());
@@ -204,24 +212,24 @@ ReplacingFile::ReplacingFile(const OutputFile& output) : FFileName(AbsoluteName(
     if (stat(FTarget.c_str(), &old) != 0) {
         // A new file; through a dangling link, the message names the file that was to be made.
         if (errno != ENOENT) {
-            FailCreate(FFileName, errno);
+            FailCreate(errno);
         }
         if (int error = OpenTemporary(FFolder); error != 0) {
-            FailCreate(FTarget, error);
+            ThrowCreateError(FTarget, FTarget == FFileName ? FGivenName : FTarget, error);
         }
         FNewFile = true;
         return;
     }
     if (S_ISDIR(old.st_mode)) {
-        FailCreate(FFileName, EISDIR);
+        FailCreate(EISDIR);
     }
     // A rename would put a plain file in place of a device or a pipe.
     if (!S_ISREG(old.st_mode)) {
-        FailCreate(FFileName, EINVAL);
+        FailCreate(EINVAL);
     }
     // The rename would succeed over a read-only file; refuse as truncating it would.
     if (faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
-        FailCreate(FFileName, errno);
+        FailCreate(errno);
     }
     // A new file cannot be the other names' file, nor be made in a folder the user may not
     // write, nor always be given the old owner and group: then the old file is written.
@@ -299,13 +307,13 @@ void ReplacingFile::OpenInPlace() {
     // Non-blocking, so that a pipe put in the file's place meanwhile cannot hang the open.
     FHandle = open(FTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (FHandle < 0) {
-        FailCreate(FFileName, errno);
+        FailCreate(errno);
     }
     struct stat st;
     const int error = fstat(FHandle, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
     if (error != 0) {
         Discard();
-        FailCreate(FFileName, error);
+        FailCreate(error);
     }
     FInPlace = true;
     FOldBlocks = int64_t{st.st_blocks} * 512;
@@ -460,18 +468,29 @@ void ReplacingFile::LinkTemporary() {
 
 void ReplacingFile::ThrowIfFailed() const {
     if (!FError.empty()) {
-        throw EWriteError(FError);
+        throw Failure();
     }
+}
+
+void ReplacingFile::FailCreate(int error) {
+    ThrowCreateError(FFileName, FGivenName, error);
 }
 
 void ReplacingFile::Fail(int error) {
     FError = FStream ? "Cannot write to the standard output. " + Reason(error)
                      : "Cannot write file \"" + FFileName + "\". " + Reason(error);
+    FErrorReason = Reason(error);
     if (FTouched) {
         FError += "; the file is now incomplete";
+        FErrorReason += "; the file is now incomplete";
     }
     Discard();
-    throw EWriteError(FError);
+    throw Failure();
+}
+
+EWriteError ReplacingFile::Failure() const {
+    return EWriteError(FError, FStream ? WriteToStandardOutput : "write", FStream ? "" : FGivenName,
+                       FErrorReason);
 }
 
 void ReplacingFile::Discard() noexcept {

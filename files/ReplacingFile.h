@@ -1,10 +1,11 @@
 #pragma once
 
+#include "files/FileError.h"
+
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -13,15 +14,15 @@ struct stat;
 namespace gdf::files {
 
 // The file cannot be created; the message names its full path and the system's reason.
-class EFCreateError : public std::runtime_error {
+class EFCreateError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // Writing or replacing the file failed; the message names its full path and the system's reason.
-class EWriteError : public std::runtime_error {
+class EWriteError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // The folders of files a batch has put in place, each synced once at the end rather than
@@ -121,12 +122,15 @@ private:
     void StartInPlace(uint64_t size);
     void LinkTemporary();
     [[noreturn]] void Fail(int error);
+    [[noreturn]] void FailCreate(int error);
+    EWriteError Failure() const;
     void Discard() noexcept;
 
-    std::string FFileName; // absolute, as the caller named it; used in messages
-    std::string FTarget;   // the file written: FFileName with final symlinks followed
-    std::string FFolder;   // FTarget's folder, ending in '/'
-    std::string FTempName; // a named temporary, when there is one
+    std::string FGivenName; // as the caller named it
+    std::string FFileName;  // absolute, as the caller named it; used in messages
+    std::string FTarget;    // the file written: FFileName with final symlinks followed
+    std::string FFolder;    // FTarget's folder, ending in '/'
+    std::string FTempName;  // a named temporary, when there is one
     int FHandle = -1;
     bool FUnnamed = false;  // FHandle is an unnamed temporary
     bool FNewFile = false;  // no file had the target's name when the save began
@@ -137,6 +141,7 @@ private:
     int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated
     uint64_t FExpectedSize = 0;
     std::string FError;
+    std::string FErrorReason; // the system's, in FError
 };
 
 } // namespace gdf::files

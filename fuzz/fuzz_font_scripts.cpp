@@ -41,19 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int style = 0; style < 4; ++style) {
             const FaceCoverage coverage = CoverageOf(face, style & 1, style & 2, height);
             // Both as the dialog shows them: bytes that are no UTF-8 as U+FFFD.
-            if (!SameFamilyName(coverage.drawnFamily.toStdString(),
+            if (!SameFamilyName(coverage.DrawnFamily.toStdString(),
                                 QString::fromStdString(face).toStdString())) {
                 __builtin_trap();
             }
             size_t next = 0;
-            for (const TFontCharset charset : coverage.charsets) {
-                while (next < order.size() && order[next].charset != charset) {
+            for (const TFontCharset charset : coverage.Charsets) {
+                while (next < order.size() && order[next].Charset != charset) {
                     ++next;
                 }
                 if (next++ == order.size()) {
                     __builtin_trap();
                 }
-                if (charset == SYMBOL_CHARSET && coverage.charsets.size() != 1) {
+                if (charset == SYMBOL_CHARSET && coverage.Charsets.size() != 1) {
                     __builtin_trap();
                 }
             }

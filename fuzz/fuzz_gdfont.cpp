@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font.emplace(GdFont::Parse(bytes));
     } catch (const EGdFontError&) {
     }
-    if (font.has_value() != report.loadableByPhp || report.actualLength != int64_t(size)) {
+    if (font.has_value() != report.LoadableByPhp || report.ActualLength != int64_t(size)) {
         __builtin_trap();
     }
 

@@ -40,16 +40,16 @@ std::string FaceFile; // a small TrueType font
 // The command line rebuilt from what the parser read, with this run's files in place of the
 // ones it names: the command's positionals are read first, then written (thumbnail's second).
 std::vector<std::string> Rebuilt(const TCommand& command, const TArguments& parsed) {
-    std::vector<std::string> line{command.name};
-    for (const TOption& option : command.options) {
-        const auto value = parsed.Value(option.name);
+    std::vector<std::string> line{command.Name};
+    for (const TOption& option : command.Options) {
+        const auto value = parsed.Value(option.Name);
         if (!value) {
             continue;
         }
-        line.push_back(option.name);
-        if (!option.valueName.empty()) {
-            line.push_back(option.name == "--output"      ? Folder + "/out"
-                           : option.name == "--font-file" ? FaceFile
+        line.push_back(option.Name);
+        if (!option.ValueName.empty()) {
+            line.push_back(option.Name == "--output"      ? Folder + "/out"
+                           : option.Name == "--font-file" ? FaceFile
                                                           : *value);
         }
     }
@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TArguments parsed;
     try {
-        parsed = TArguments::Parse(command.options, arguments);
+        parsed = TArguments::Parse(command.Options, arguments);
     } catch (const EUsageError&) {
         return 0;
     }
-    if (command.name == "convert" || command.name == "generate") {
+    if (command.Name == "convert" || command.Name == "generate") {
         try {
             ReadSizeOptions(parsed);
         } catch (const std::runtime_error&) {

@@ -54,6 +54,17 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
+// A GD font file that cannot be opened or read ("open", "read"), for the system's reason.
+EGdFontError UnreadableFile(const std::string& doing, const std::string& path, int error) {
+    return EGdFontError("Cannot " + doing + " GD font file \"" + path + "\". " + Reason(error),
+                        doing, path, Reason(error));
+}
+
+// A GD font file at fault: what is wrong with it.
+EGdFontError FaultyFile(const std::string& path, const std::string& reason) {
+    return EGdFontError("GD font file \"" + path + "\": " + reason, "", path, reason);
+}
+
 // InspectBytes fed piece by piece: keeps the header, counts the bytes and notes the byte values of
 // the cell data; given a vector, it also keeps the cell data a valid header promises.
 class Scanner {
@@ -103,41 +114,41 @@ void Scanner::Add(std::span<const uint8_t> bytes) {
 
 GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     GdFontReport report;
-    report.actualLength = length;
-    report.readToEnd = readToEnd;
+    report.ActualLength = length;
+    report.ReadToEnd = readToEnd;
     if (length < HeaderSize) {
-        report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
+        report.Reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
     }
-    report.header = ReadHeader(FHead, false);
-    report.swappedHeader = ReadHeader(FHead, true);
+    report.Header = ReadHeader(FHead, false);
+    report.SwappedHeader = ReadHeader(FHead, true);
     if (FBodySize < 0) {
-        report.reason = FProblem;
+        report.Reason = FProblem;
         std::string unused;
-        report.looksByteSwapped = BodySize(report.swappedHeader, unused) >= 0;
+        report.LooksByteSwapped = BodySize(report.SwappedHeader, unused) >= 0;
     } else {
-        report.expectedLength = HeaderSize + FBodySize;
+        report.ExpectedLength = HeaderSize + FBodySize;
         int64_t actualBody = length - HeaderSize;
         // PHP also retries with nchars, w and h byte-swapped when the length does not match,
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
         if (actualBody != FBodySize) {
-            report.reason = (readToEnd ? "" : "more than ") +
+            report.Reason = (readToEnd ? "" : "more than ") +
                             std::to_string(readToEnd ? actualBody : FBodySize) +
                             " bytes of cell data, header promises " + std::to_string(FBodySize);
         }
     }
     for (int value = 0; value < 256; ++value) {
         if (FSeen[value]) {
-            report.cellByteValues.push_back(static_cast<uint8_t>(value));
+            report.CellByteValues.push_back(static_cast<uint8_t>(value));
         }
     }
-    report.loadableByPhp = report.reason.empty();
+    report.LoadableByPhp = report.Reason.empty();
     return report;
 }
 
 [[noreturn]] void FailOpen(const std::string& path, int error) {
-    throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(error));
+    throw UnreadableFile("open", path, error);
 }
 
 // Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
@@ -179,7 +190,7 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
         if (got < 0) {
             int error = errno;
             close(handle);
-            throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error));
+            throw UnreadableFile("read", path, error);
         }
         if (got == 0) {
             ended = true;
@@ -257,7 +268,7 @@ CellReader::CellReader(const std::string& path) : FPath(path) {
         if (n < 0) {
             const int error = errno;
             close(FHandle);
-            throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error));
+            throw UnreadableFile("read", path, error);
         }
         if (n == 0) {
             break;
@@ -282,8 +293,7 @@ CellReader::CellReader(const std::string& path) : FPath(path) {
 }
 
 void CellReader::Refuse(int64_t length, bool readToEnd) const {
-    throw EGdFontError("GD font file \"" + FPath +
-                       "\": " + FScanner.Report(length, readToEnd).reason);
+    throw FaultyFile(FPath, FScanner.Report(length, readToEnd).Reason);
 }
 
 size_t CellReader::Read(uint8_t* buffer, size_t count) {
@@ -295,7 +305,7 @@ size_t CellReader::Read(uint8_t* buffer, size_t count) {
             continue;
         }
         if (n < 0) {
-            throw EGdFontError("Cannot read GD font file \"" + FPath + "\". " + Reason(errno));
+            throw UnreadableFile("read", FPath, errno);
         }
         if (n == 0) {
             break;
@@ -338,7 +348,7 @@ void CellReader::Finish() {
         n = read(FHandle, &extra, 1);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
-        throw EGdFontError("Cannot read GD font file \"" + FPath + "\". " + Reason(errno));
+        throw UnreadableFile("read", FPath, errno);
     }
     if (FRead != FBodySize || n > 0) {
         Refuse(HeaderSize + FRead + n, n == 0);
@@ -348,7 +358,7 @@ void CellReader::Finish() {
 } // namespace
 
 bool GdFontReport::OnlyZeroAndOne() const {
-    return std::all_of(cellByteValues.begin(), cellByteValues.end(),
+    return std::all_of(CellByteValues.begin(), CellByteValues.end(),
                        [](uint8_t value) { return value <= 1; });
 }
 
@@ -389,9 +399,8 @@ GdFont GdFont::Load(const std::string& path, int64_t firstCode, int64_t lastCode
     try {
         cells.resize(size_t((end - first) * cellSize));
     } catch (const std::bad_alloc&) {
-        throw EGdFontError("GD font file \"" + path + "\": not enough memory for its " +
-                           std::to_string(end - first) + " cells of " + std::to_string(cellSize) +
-                           " bytes");
+        throw FaultyFile(path, "not enough memory for its " + std::to_string(end - first) +
+                                   " cells of " + std::to_string(cellSize) + " bytes");
     }
     reader.Skip(first * cellSize);
     // A stream that ends early reads short, which Finish refuses.
@@ -421,10 +430,10 @@ GdFontHeader GdFont::ReadCells(const std::string& path,
 
 GdFont GdFont::Parse(std::span<const uint8_t> bytes) {
     GdFontReport report = InspectBytes(bytes);
-    if (!report.loadableByPhp) {
-        throw EGdFontError(report.reason);
+    if (!report.LoadableByPhp) {
+        throw EGdFontError(report.Reason);
     }
-    return GdFont(report.header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
+    return GdFont(report.Header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
 }
 
 std::span<const uint8_t> GdFont::Cell(int i) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileError.h"
 #include "gdfont/GdFontLength.h"
 
 #include <cstdint>
@@ -11,35 +12,39 @@
 
 namespace gdf::gdfont {
 
+// The fields have the names of GD's own font structure (gdFont in gd.h), which the format's
+// documentation uses.
 struct GdFontHeader {
-    int32_t nchars = 0;
-    int32_t offset = 0;
-    int32_t w = 0;
-    int32_t h = 0;
+    int32_t nchars = 0; // NOLINT(readability-identifier-naming)
+    int32_t offset = 0; // NOLINT(readability-identifier-naming)
+    int32_t w = 0;      // NOLINT(readability-identifier-naming)
+    int32_t h = 0;      // NOLINT(readability-identifier-naming)
 
     bool operator==(const GdFontHeader&) const = default;
 };
 
-class EGdFontError : public std::runtime_error {
+// A GD font file that cannot be read, or that PHP does not load; the bytes of one that PHP
+// does not load, with the reason alone.
+class EGdFontError : public gdf::files::EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // What a look at the bytes of a would-be GD font file finds; never fails.
 struct GdFontReport {
-    GdFontHeader header;        // read little-endian, as PHP reads it
-    GdFontHeader swappedHeader; // the same bytes read big-endian
-    bool looksByteSwapped = false;
-    int64_t expectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
-    int64_t actualLength = 0;
+    GdFontHeader Header;        // read little-endian, as PHP reads it
+    GdFontHeader SwappedHeader; // the same bytes read big-endian
+    bool LooksByteSwapped = false;
+    int64_t ExpectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
+    int64_t ActualLength = 0;
     // False for a stream read no further than PHP's verdict: its length is then at least
     // actualLength, and the byte values are those of the bytes read.
-    bool readToEnd = true;
-    std::vector<uint8_t> cellByteValues; // the distinct byte values of the cell data, ascending
-    bool loadableByPhp = false;
-    std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
+    bool ReadToEnd = true;
+    std::vector<uint8_t> CellByteValues; // the distinct byte values of the cell data, ascending
+    bool LoadableByPhp = false;
+    std::string Reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
-    bool HasHeader() const { return actualLength >= HeaderSize; }
+    bool HasHeader() const { return ActualLength >= HeaderSize; }
     bool OnlyZeroAndOne() const;
 
     bool operator==(const GdFontReport&) const = default;

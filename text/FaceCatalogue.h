@@ -48,15 +48,15 @@ public:
 
 private:
     struct Entry {
-        std::string family; // the name it is listed under, once Named
-        FcPatternPtr pattern;
-        bool scalable;
+        std::string Family; // the name it is listed under, once Named
+        FcPatternPtr Pattern;
+        bool Scalable;
         // Of a face whose name table is unread: where it is, and the name without it.
-        std::string file;
-        int index;
-        std::string first;
+        std::string File;
+        int Index;
+        std::string First;
         // An installed face's pattern is read, and its name table, only when needed.
-        enum State : uint8_t { Unknown, Unread, Named, Unlisted } state;
+        enum State : uint8_t { Unknown, Unread, Named, Unlisted } State;
     };
     struct Facts;
     static Facts FactsOf(FcPattern* pattern);

@@ -345,7 +345,7 @@ int TCanvas::TextWidthW(std::u32string_view text) {
     SizedFont& font = CurrentFont();
     long long width = 0;
     for (char32_t ch : text) {
-        width += font.GlyphFor(font.GlyphIndex(ch)).advance;
+        width += font.GlyphFor(font.GlyphIndex(ch)).Advance;
     }
     return int(std::min<long long>(width, INT32_MAX));
 }
@@ -383,7 +383,7 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text, const TRect
     long long advance = 0;
     for (char32_t ch : text) {
         indices.push_back(font.GlyphIndex(ch));
-        advance += font.GlyphFor(indices.back()).advance;
+        advance += font.GlyphFor(indices.back()).Advance;
     }
     LastTextRect = TRect{};
     if (FImage.Empty() ||
@@ -437,23 +437,23 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text, const TRect
         // The picture's pixels, relative to the pen on the baseline, that the glyph's box
         // reaches.
         const engine::PenBox visible{
-            std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
-            std::min<long long>(glyph.boxRight, (long long)target.Width() - penX),
-            std::min<long long>(glyph.boxBottom, (long long)target.Height() - baseline)};
-        if (visible.left >= visible.right || visible.top >= visible.bottom) {
-            penX += glyph.advance;
+            std::max<long long>(glyph.BoxLeft, -penX), std::max<long long>(glyph.BoxTop, -baseline),
+            std::min<long long>(glyph.BoxRight, (long long)target.Width() - penX),
+            std::min<long long>(glyph.BoxBottom, (long long)target.Height() - baseline)};
+        if (visible.Left >= visible.Right || visible.Top >= visible.Bottom) {
+            penX += glyph.Advance;
             continue;
         }
-        if (target.Squeezed() && glyph.bitmap && !glyph.inked) {
+        if (target.Squeezed() && glyph.Bitmap && !glyph.Inked) {
             // Only the pixels that show are looked at: a strike's glyph may be thousands of
             // pixels each way, of which a cell shows a few hundred.
             const auto firstOf = [](const std::vector<int64_t>& shown, int64_t from) {
                 return size_t(std::lower_bound(shown.begin(), shown.end(), from) - shown.begin());
             };
-            const size_t firstRow = firstOf(shownRows, baseline + visible.top);
-            const size_t endRow = firstOf(shownRows, baseline + visible.bottom);
-            const size_t firstColumn = firstOf(shownColumns, penX + visible.left);
-            const size_t endColumn = firstOf(shownColumns, penX + visible.right);
+            const size_t firstRow = firstOf(shownRows, baseline + visible.Top);
+            const size_t endRow = firstOf(shownRows, baseline + visible.Bottom);
+            const size_t firstColumn = firstOf(shownColumns, penX + visible.Left);
+            const size_t endColumn = firstOf(shownColumns, penX + visible.Right);
             rows.clear();
             for (size_t i = firstRow; i < endRow; ++i) {
                 rows.push_back(shownRows[i] - baseline);
@@ -465,55 +465,55 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text, const TRect
             part.clear();
             font.SampleBitmap(index, rows, columns, part);
             for (const Span& span : part) {
-                target.FillDestination(target.FirstColumn() + (long long)firstColumn + span.left,
-                                       target.FirstRow() + (long long)firstRow + span.row,
-                                       span.right - span.left, 1, ink);
+                target.FillDestination(target.FirstColumn() + (long long)firstColumn + span.Left,
+                                       target.FirstRow() + (long long)firstRow + span.Row,
+                                       span.Right - span.Left, 1, ink);
             }
-            include(penX + visible.left, baseline + visible.top, penX + visible.right,
-                    baseline + visible.bottom);
-            penX += glyph.advance;
+            include(penX + visible.Left, baseline + visible.Top, penX + visible.Right,
+                    baseline + visible.Bottom);
+            penX += glyph.Advance;
             continue;
         }
         if (!font.RenderWhole(glyph,
-                              (visible.right - visible.left) * (visible.bottom - visible.top))) {
+                              (visible.Right - visible.Left) * (visible.Bottom - visible.Top))) {
             part.clear();
             font.RenderPart(index, visible, part);
             long long left = LLONG_MAX, right = LLONG_MIN;
             for (const Span& span : part) {
-                target.Fill(penX + span.left, baseline + span.row, span.right - span.left, 1, ink);
-                left = std::min<long long>(left, span.left);
-                right = std::max<long long>(right, span.right);
+                target.Fill(penX + span.Left, baseline + span.Row, span.Right - span.Left, 1, ink);
+                left = std::min<long long>(left, span.Left);
+                right = std::max<long long>(right, span.Right);
             }
             if (!part.empty()) {
-                include(penX + left, baseline + part.front().row, penX + right,
-                        baseline + part.back().row + 1);
+                include(penX + left, baseline + part.front().Row, penX + right,
+                        baseline + part.back().Row + 1);
             }
-            penX += glyph.advance;
+            penX += glyph.Advance;
             continue;
         }
         const Glyph& inked = font.InkedGlyph(index);
         const Span* spans = font.Spans(inked);
-        if (inked.spanCount > 0) {
-            include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
-                    baseline + inked.inkBottom);
+        if (inked.SpanCount > 0) {
+            include(penX + inked.InkLeft, baseline + inked.InkTop, penX + inked.InkRight,
+                    baseline + inked.InkBottom);
         }
-        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= FImage.Width &&
-                            baseline + inked.inkTop >= 0 &&
-                            baseline + inked.inkBottom <= FImage.Height;
+        const bool inside = penX + inked.InkLeft >= 0 && penX + inked.InkRight <= FImage.Width &&
+                            baseline + inked.InkTop >= 0 &&
+                            baseline + inked.InkBottom <= FImage.Height;
         if (inside && gray && !target.Stretched()) {
             // The whole glyph lies inside: runs are written without clipping each.
             uint8_t* origin = FImage.Bits + baseline * FImage.Stride + penX;
-            for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                uint8_t* run = origin + spans[i].row * FImage.Stride;
-                std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
+            for (uint32_t i = 0; i < inked.SpanCount; ++i) {
+                uint8_t* run = origin + spans[i].Row * FImage.Stride;
+                std::memset(run + spans[i].Left, int(ink), size_t(spans[i].Right - spans[i].Left));
             }
         } else {
-            for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                target.Fill(penX + spans[i].left, baseline + spans[i].row,
-                            spans[i].right - spans[i].left, 1, ink);
+            for (uint32_t i = 0; i < inked.SpanCount; ++i) {
+                target.Fill(penX + spans[i].Left, baseline + spans[i].Row,
+                            spans[i].Right - spans[i].Left, 1, ink);
             }
         }
-        penX += glyph.advance;
+        penX += glyph.Advance;
     }
 
     // Lines across the advance, kept inside the cell so they always show.

@@ -67,18 +67,18 @@ std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& f
         }
         const std::string placeholder(pattern.substr(i, close - i + 1));
         if (placeholder == "{face}") {
-            if (!fields.face) {
+            if (!fields.Face) {
                 throw fail("{face} has no value here");
             }
-            name += SafeFileNamePart(*fields.face);
+            name += SafeFileNamePart(*fields.Face);
         } else if (placeholder == "{w}") {
-            name += number("{w}", fields.w);
+            name += number("{w}", fields.Width);
         } else if (placeholder == "{h}") {
-            name += number("{h}", fields.h);
+            name += number("{h}", fields.Height);
         } else if (placeholder == "{size}") {
-            name += number("{size}", fields.size);
+            name += number("{size}", fields.Size);
         } else if (placeholder == "{cp}") {
-            name += number("{cp}", fields.cp);
+            name += number("{cp}", fields.CodePage);
         } else {
             throw fail("unknown placeholder " + placeholder +
                        "; there are {face}, {w}, {h}, {size} and {cp}");

@@ -18,11 +18,11 @@ std::vector<std::string> SplitList(std::string_view option, std::string_view tex
 
 // The values a pattern can put into a file name; an empty field has no value in the command.
 struct TOutputFields {
-    std::optional<std::string> face;
-    std::optional<int> w;
-    std::optional<int> h;
-    std::optional<int> size;
-    std::optional<int> cp;
+    std::optional<std::string> Face; // {face}
+    std::optional<int> Width;        // {w}
+    std::optional<int> Height;       // {h}
+    std::optional<int> Size;         // {size}
+    std::optional<int> CodePage;     // {cp}
 };
 
 // The pattern of -o with {face}, {w}, {h}, {size} and {cp} replaced by their values and

@@ -13,15 +13,16 @@ template <typename Read> auto Loaded(const std::string& path, const Read& read) 
     } catch (const EGdFontError& error) {
         bool bigEndian = false;
         try {
-            bigEndian = InspectFile(path).looksByteSwapped;
+            bigEndian = InspectFile(path).LooksByteSwapped;
         } catch (const EGdFontError&) {
             // The file is gone or unreadable now; the first error says enough.
         }
         if (!bigEndian) {
             throw;
         }
-        throw EGdFontError(std::string(error.what()) +
-                           " (the header is written big-endian; PHP reads it little-endian)");
+        const std::string note = " (the header is written big-endian; PHP reads it little-endian)";
+        throw EGdFontError(error.what() + note, error.Action(), error.File(),
+                           error.Reason() + note);
     }
 }
 

@@ -38,7 +38,7 @@ std::string TextBytes(const TArguments& arguments, TConsole& console) {
         missing += bytes[i] == '?' && given[i] != U'?';
     }
     if (missing > 0) {
-        console.err << "gdfont render: warning: " << missing
+        console.Err << "gdfont render: warning: " << missing
                     << " character(s) of --text are not in code page " << number
                     << " and are drawn as '?'\n";
     }

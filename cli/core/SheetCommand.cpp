@@ -139,9 +139,10 @@ const TCommand& SheetCommand() {
         "sheet",
         "FILE -o OUT.png [options]",
         "draw every cell of a GD font file in a labelled grid (PNG)",
-        "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are labelled\n"
-        "with the last hexadecimal digit of the code, rows with the code of their first\n"
-        "column in hexadecimal; places with no cell in the font show the grid colour.\n",
+        "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are\n"
+        "labelled with the last hexadecimal digit of the code, rows with the code of\n"
+        "their first column in hexadecimal; places with no cell in the font show the\n"
+        "grid colour.\n",
         PictureOptionsHelp("ink and label colour"),
         1,
         1,

@@ -66,39 +66,39 @@ TPicture Shrunk(const TPicture& source, int width, int height) {
 // the largest whole scale that fits, so that they stay crisp; a cell too large even for one
 // column is drawn at scale 1 and shrunk. All of it follows from the header.
 struct ThumbnailLayout {
-    int64_t first = 0; // the code of the first cell drawn
-    int64_t shown = 0; // how many cells are drawn
-    int64_t columns = 0;
-    int64_t rows = 0;
-    int64_t scale = 1;
-    double shrink = 1.0; // how far the sheet at that scale is shrunk to fit
-    int64_t sheetWidth = 0;
-    int64_t sheetHeight = 0;
+    int64_t First = 0; // the code of the first cell drawn
+    int64_t Shown = 0; // how many cells are drawn
+    int64_t Columns = 0;
+    int64_t Rows = 0;
+    int64_t Scale = 1;
+    double Shrink = 1.0; // how far the sheet at that scale is shrunk to fit
+    int64_t SheetWidth = 0;
+    int64_t SheetHeight = 0;
 };
 
 ThumbnailLayout LayoutOf(const GdFontHeader& header, int size) {
     ThumbnailLayout layout;
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
     const bool hasLetter = FirstLetter >= header.offset && FirstLetter <= last;
-    layout.first = hasLetter ? FirstLetter : header.offset;
-    const int64_t count = last - layout.first + 1;
+    layout.First = hasLetter ? FirstLetter : header.offset;
+    const int64_t count = last - layout.First + 1;
     const int64_t w = header.w;
     const int64_t h = header.h;
     const int64_t room = size - 2 * (size / 16);
-    layout.columns =
+    layout.Columns =
         std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(Columns, count));
 
-    const int64_t rowWidth = layout.columns * (w + 1) - 1;
-    layout.scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
-    layout.shrink = std::min({1.0, double(room) / double(rowWidth * layout.scale),
-                              double(room) / double(h * layout.scale)});
+    const int64_t rowWidth = layout.Columns * (w + 1) - 1;
+    layout.Scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
+    layout.Shrink = std::min({1.0, double(room) / double(rowWidth * layout.Scale),
+                              double(room) / double(h * layout.Scale)});
     const int64_t roomRows =
-        static_cast<int64_t>(double(room) / layout.shrink + double(layout.scale)) /
-        ((h + 1) * layout.scale);
-    layout.rows = std::clamp<int64_t>(roomRows, 1, (count + layout.columns - 1) / layout.columns);
-    layout.shown = std::min(layout.rows * layout.columns, count);
-    layout.sheetWidth = rowWidth * layout.scale;
-    layout.sheetHeight = (layout.rows * (h + 1) - 1) * layout.scale;
+        static_cast<int64_t>(double(room) / layout.Shrink + double(layout.Scale)) /
+        ((h + 1) * layout.Scale);
+    layout.Rows = std::clamp<int64_t>(roomRows, 1, (count + layout.Columns - 1) / layout.Columns);
+    layout.Shown = std::min(layout.Rows * layout.Columns, count);
+    layout.SheetWidth = rowWidth * layout.Scale;
+    layout.SheetHeight = (layout.Rows * (h + 1) - 1) * layout.Scale;
     return layout;
 }
 
@@ -106,17 +106,17 @@ TPicture Thumbnail(const GdFont& font, const ThumbnailLayout& layout, int size) 
     const GdFontHeader& header = font.Header();
     const int64_t w = header.w;
     const int64_t h = header.h;
-    const int64_t scale = layout.scale;
-    TPicture sheet = NewPicture(layout.sheetWidth, layout.sheetHeight, Paper);
+    const int64_t scale = layout.Scale;
+    TPicture sheet = NewPicture(layout.SheetWidth, layout.SheetHeight, Paper);
     const int s = static_cast<int>(scale);
-    for (int64_t i = 0; i < layout.shown; ++i) {
-        DrawChar(sheet, font, static_cast<int>((i % layout.columns) * (w + 1) * scale),
-                 static_cast<int>((i / layout.columns) * (h + 1) * scale),
-                 static_cast<int>(layout.first + i), Ink, s);
+    for (int64_t i = 0; i < layout.Shown; ++i) {
+        DrawChar(sheet, font, static_cast<int>((i % layout.Columns) * (w + 1) * scale),
+                 static_cast<int>((i / layout.Columns) * (h + 1) * scale),
+                 static_cast<int>(layout.First + i), Ink, s);
     }
-    if (layout.shrink < 1.0) {
-        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * layout.shrink)),
-                       std::max(1, static_cast<int>(double(sheet.Height()) * layout.shrink)));
+    if (layout.Shrink < 1.0) {
+        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * layout.Shrink)),
+                       std::max(1, static_cast<int>(double(sheet.Height()) * layout.Shrink)));
     }
 
     TPicture picture = NewPicture(size, size, Paper);
@@ -135,8 +135,8 @@ int Run(const TArguments& arguments, TConsole&) {
     // File managers run this on whatever they find: the sheet's size is known from the header,
     // and only the cells it shows are read.
     const ThumbnailLayout layout = LayoutOf(LoadFontHeader(file), size);
-    CheckPictureSize(layout.sheetWidth, layout.sheetHeight);
-    const GdFont font = LoadFontFile(file, layout.first, layout.first + layout.shown - 1);
+    CheckPictureSize(layout.SheetWidth, layout.SheetHeight);
+    const GdFont font = LoadFontFile(file, layout.First, layout.First + layout.Shown - 1);
     SavePng(Thumbnail(font, layout, size), arguments.Positionals()[1]);
     return 0;
 }
@@ -152,7 +152,8 @@ const TCommand& ThumbnailCommand() {
         "(from the first code when the font holds no A) in rows of up to eight, each font\n"
         "pixel drawn as the largest whole number of pixels that fits. A file that PHP's\n"
         "imageloadfont() would refuse is an error, and then no picture is written. File\n"
-        "managers run it through gdfont.thumbnailer as 'gdfont thumbnail --size %s %i %o'.\n",
+        "managers run it through gdfont.thumbnailer as\n"
+        "'gdfont thumbnail --size %s %i %o'.\n",
         {
             {"--size", "", "N", "the side of the picture in pixels, 1 to 1024 (default 128)"},
         },

@@ -136,7 +136,7 @@ void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
     const size_t valueBegin = value.empty() ? end : size_t(value.data() - FText.data());
     FKeys.push_back(
         {size_t(name.data() - FText.data()), name.size(), valueBegin, value.size(), end, next});
-    ++FSections.back().keyCount;
+    ++FSections.back().KeyCount;
 }
 
 TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
@@ -145,15 +145,15 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
     const auto [entry, added] = FIndex.try_emplace(lower);
     SectionKeys& keys = entry->second;
     if (added) {
-        keys.first = std::string::npos;
+        keys.First = std::string::npos;
         for (size_t i = 0; i < FSections.size(); ++i) {
             const Section& s = FSections[i];
-            if (EqualIgnoringAsciiCase(Text(s.name, s.nameLength), section)) {
-                if (keys.first == std::string::npos) {
-                    keys.first = i;
+            if (EqualIgnoringAsciiCase(Text(s.Name, s.NameLength), section)) {
+                if (keys.First == std::string::npos) {
+                    keys.First = i;
                 }
-                for (size_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k) {
-                    keys.keys.push_back(k);
+                for (size_t k = s.FirstKey; k < s.FirstKey + s.KeyCount; ++k) {
+                    keys.Keys.push_back(k);
                 }
             }
         }
@@ -163,15 +163,15 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
 
 bool TIniFile::Find(std::string_view section, std::string_view key, std::string_view& value) const {
     const SectionKeys& keys = Lookup(section);
-    for (size_t k : keys.keys) {
-        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
+    for (size_t k : keys.Keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].Name, FKeys[k].NameLength), key)) {
             const auto changed = FNewValues.find(k);
             value = changed != FNewValues.end() ? std::string_view(changed->second)
-                                                : Text(FKeys[k].value, FKeys[k].valueLength);
+                                                : Text(FKeys[k].Value, FKeys[k].ValueLength);
             return true;
         }
     }
-    for (const auto& [name, text] : keys.added) {
+    for (const auto& [name, text] : keys.Added) {
         if (EqualIgnoringAsciiCase(name, key)) {
             value = text;
             return true;
@@ -213,23 +213,23 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     std::replace(text.begin(), text.end(), '\r', '?');
 
     SectionKeys& keys = Lookup(sectionName);
-    for (size_t k : keys.keys) {
-        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
+    for (size_t k : keys.Keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].Name, FKeys[k].NameLength), keyName)) {
             FNewValues[k] = std::move(text);
             return;
         }
     }
-    for (auto& [name, old] : keys.added) {
+    for (auto& [name, old] : keys.Added) {
         if (EqualIgnoringAsciiCase(name, keyName)) {
             old = std::move(text);
             return;
         }
     }
-    if (keys.first == std::string::npos && keys.added.empty()) {
-        keys.header = sectionName;
+    if (keys.First == std::string::npos && keys.Added.empty()) {
+        keys.Header = sectionName;
         FNewSections.push_back(&keys);
     }
-    keys.added.emplace_back(keyName, std::move(text));
+    keys.Added.emplace_back(keyName, std::move(text));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
@@ -242,50 +242,50 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
     struct Patch {
-        size_t begin, end;
-        std::string text;
+        size_t Begin, End;
+        std::string Text;
     };
     std::vector<Patch> patches;
     for (const auto& [k, value] : FNewValues) {
-        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value});
+        patches.push_back({FKeys[k].Value, FKeys[k].LineEnd, value});
     }
     // The last line of a file without a final line break stays without one: added lines then
     // come with a line ending in front instead of behind.
     const bool openEnd = !FText.empty() && FText.back() != '\n' && FText.back() != '\r';
     for (const auto& [lower, keys] : FIndex) {
-        if (keys.first == std::string::npos || keys.added.empty()) {
+        if (keys.First == std::string::npos || keys.Added.empty()) {
             continue;
         }
         // Keys added to a section go after its last key line, or right after its header.
-        const Section& s = FSections[keys.first];
-        const bool afterKey = s.keyCount > 0;
-        const size_t lineEnd = afterKey ? FKeys[s.firstKey + s.keyCount - 1].lineEnd : s.lineEnd;
-        const size_t next = afterKey ? FKeys[s.firstKey + s.keyCount - 1].next : s.next;
+        const Section& s = FSections[keys.First];
+        const bool afterKey = s.KeyCount > 0;
+        const size_t lineEnd = afterKey ? FKeys[s.FirstKey + s.KeyCount - 1].LineEnd : s.LineEnd;
+        const size_t next = afterKey ? FKeys[s.FirstKey + s.KeyCount - 1].Next : s.Next;
         const std::string eol = FText.substr(lineEnd, next - lineEnd);
         std::string text;
-        for (const auto& [name, value] : keys.added) {
+        for (const auto& [name, value] : keys.Added) {
             text += eol.empty() ? FEol + name + "=" + value : name + "=" + value + eol;
         }
         patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text});
     }
     // A replaced value at the end of a line goes before keys added after that line.
     std::stable_sort(patches.begin(), patches.end(),
-                     [](const Patch& a, const Patch& b) { return a.begin < b.begin; });
+                     [](const Patch& a, const Patch& b) { return a.Begin < b.Begin; });
 
     // The file's own bytes go out as they are, in place, never copied whole.
     size_t done = 0;
     for (const Patch& patch : patches) {
-        sink(Text(done, patch.begin - done));
-        sink(patch.text);
-        done = patch.end;
+        sink(Text(done, patch.Begin - done));
+        sink(patch.Text);
+        done = patch.End;
     }
     sink(Text(done, std::string::npos));
 
     std::string added;
     auto addLine = [&](const std::string& line) { added += openEnd ? FEol + line : line + FEol; };
     for (const SectionKeys* keys : FNewSections) {
-        addLine("[" + keys->header + "]");
-        for (const auto& [name, value] : keys->added) {
+        addLine("[" + keys->Header + "]");
+        for (const auto& [name, value] : keys->Added) {
             addLine(name + "=" + value);
         }
     }

@@ -61,22 +61,22 @@ public:
 
 private:
     struct Key {
-        size_t name, nameLength;
-        size_t value, valueLength; // blanks around it left out
-        size_t lineEnd, next;      // end of the line's text, start of the next line
+        size_t Name, NameLength;
+        size_t Value, ValueLength; // blanks around it left out
+        size_t LineEnd, Next;      // end of the line's text, start of the next line
     };
     struct Section {
-        size_t name, nameLength;
-        size_t lineEnd, next;
-        size_t firstKey, keyCount; // into FKeys
+        size_t Name, NameLength;
+        size_t LineEnd, Next;
+        size_t FirstKey, KeyCount; // into FKeys
     };
     using AddedKeys = std::vector<std::pair<std::string, std::string>>;
     // Every section of one name, gathered when the name is first asked for.
     struct SectionKeys {
-        size_t first;             // the first of them in FSections, npos for a new section
-        std::vector<size_t> keys; // their key lines, in file order
-        AddedKeys added;          // keys written since that no line holds
-        std::string header;       // the name as first written, for a new section
+        size_t First;             // the first of them in FSections, npos for a new section
+        std::vector<size_t> Keys; // their key lines, in file order
+        AddedKeys Added;          // keys written since that no line holds
+        std::string Header;       // the name as first written, for a new section
     };
 
     void Load();

@@ -64,15 +64,15 @@ FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int h
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
-        coverage.drawnFamily = QString::fromStdString(catalogue.ListedName(family));
-        substitute = catalogue.FacePattern(listed->file, listed->index);
+        coverage.DrawnFamily = QString::fromStdString(catalogue.ListedName(family));
+        substitute = catalogue.FacePattern(listed->File, listed->Index);
         font = substitute.get();
     } else {
         substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
         if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn) {
-            coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
+            coverage.DrawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
         }
     }
     if (!font) {
@@ -86,11 +86,11 @@ FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int h
     FcLangSet* languages = nullptr;
     FcPatternGetLangSet(font, FC_LANG, 0, &languages);
     for (const CharsetInfo& info : Charsets()) {
-        const bool covered = symbol ? info.charset == SYMBOL_CHARSET
-                                    : info.charset != SYMBOL_CHARSET &&
-                                          CoversCodePage(characters, languages, info.charset);
+        const bool covered = symbol ? info.Charset == SYMBOL_CHARSET
+                                    : info.Charset != SYMBOL_CHARSET &&
+                                          CoversCodePage(characters, languages, info.Charset);
         if (covered) {
-            coverage.charsets.push_back(info.charset);
+            coverage.Charsets.push_back(info.Charset);
         }
     }
     return coverage;

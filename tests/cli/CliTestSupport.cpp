@@ -1,7 +1,12 @@
 #include "CliTestSupport.h"
 
 #include "ChildProgram.h"
+#include "SupportFailure.h"
 #include "gdfont/TGdFontWriter.h"
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 using namespace gdf::gdfont;
 
@@ -73,4 +78,18 @@ uint8_t Pattern(int64_t code, int x, int y) {
         return 0;
     }
     return code % 3 == 0 ? 255 : 1;
+}
+
+WorkingFolder::WorkingFolder(const std::string& folder) {
+    if (char* before = getcwd(nullptr, 0)) {
+        FBefore = before;
+        free(before);
+        FChanged = chdir(folder.c_str()) == 0;
+    }
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (FChanged && chdir(FBefore.c_str()) != 0) {
+        GDF_SUPPORT_FAIL("cannot return to " + FBefore);
+    }
 }

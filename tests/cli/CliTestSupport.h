@@ -33,3 +33,18 @@ void WriteFont(const std::string& path, int32_t nchars, int32_t offset, int32_t 
 
 // The hand-made pattern of the tests' fonts: every cell differs, and some ink bytes are 255.
 uint8_t Pattern(int64_t code, int x, int y);
+
+// This process's working folder for the life of the object, and then the one before; a
+// failure to return fails the running case.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    bool Changed() const { return FChanged; }
+
+private:
+    std::string FBefore;
+    bool FChanged = false;
+};

@@ -185,8 +185,8 @@ TEST(CliHostileInput, ExportCInPlaceOnAFullDiskKeepsTheOldFile) {
     ASSERT_EQ(link((disk + "/font.c").c_str(), (disk + "/twin.c").c_str()), 0);
     const GdfontRun run = RunGdfont(
         {"export-c", dir.FilePath("font.gdf"), "--name", "gdFontFull", "-o", disk + "/font.c"});
-    EXPECT_EQ(run.err, "gdfont export-c: Cannot write file \"" + disk +
-                           "/font.c\". No space left on device\n");
+    EXPECT_EQ(run.err,
+              "gdfont export-c: cannot write '" + disk + "/font.c': No space left on device\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(ReadFile(disk + "/font.c"), old);
     EXPECT_EQ(ReadFile(disk + "/twin.c"), old);

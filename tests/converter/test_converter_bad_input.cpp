@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
 #include "FormTestSupport.h"
@@ -23,8 +24,8 @@ class ConverterBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileFontAnswersInTimeWithItsError_data();
+    void hostileFontAnswersInTimeWithItsError();
     void droppedNameThatIsNoUtf8IsOpened();
 
 private:
@@ -45,7 +46,7 @@ void ConverterBadInputTest::initTestCase() {
 // The font file dropped, the toggles pressed, the height typed after the drop (none: the
 // design 24), the one error box (none when empty; SPARE: the fixture fonts' folder, MADE: the
 // folder of the fonts made for the run) and whether "Save to File" is enabled afterwards.
-void ConverterBadInputTest::badInput_data() {
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError_data() {
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -91,7 +92,7 @@ void ConverterBadInputTest::badInput_data() {
         << "MADE/checkered-3000.pcf" << false << true << "5" << QString() << true;
 }
 
-void ConverterBadInputTest::badInput() {
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError() {
     QFETCH(QString, drop);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -169,7 +170,7 @@ void ConverterBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterBadInputTest test;
     return QTest::qExec(&test, argc, argv);

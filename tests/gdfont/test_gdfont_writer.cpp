@@ -536,14 +536,14 @@ void CheckKilledSave(const KilledRow& row) {
 
 } // namespace
 
-TEST_F(TGdFontWriterTest, Writes) {
+TEST_F(TGdFontWriterTest, FileHoldsTheHeaderAndEveryCell) {
     for (const WritesRow& row : WritesRows()) {
         SCOPED_TRACE(row.name);
         CheckWrites(row);
     }
 }
 
-TEST_F(TGdFontWriterTest, Failures) {
+TEST_F(TGdFontWriterTest, FailedSaveNamesTheFullPathAndTheReason) {
     for (const FailuresRow& row : FailuresRows) {
         SCOPED_TRACE(row.name);
         CheckFailures(row);
@@ -553,7 +553,7 @@ TEST_F(TGdFontWriterTest, Failures) {
 // Each case saves over an existing font as nobody (when the tests run as root) in a child.
 // The file keeps what the user had: its inode and other names where it is written in place,
 // its permission bits, owner and group either way; and no other file is left.
-TEST_P(KeepsTheUsersFile, Keeps) {
+TEST_P(KeepsTheUsersFile, ModeOwnerGroupAndLinksStay) {
     const KeepsRow& row = GetParam();
     const Keeping scenario = row.scenario;
     const int w = row.w, h = row.h;

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
 #include "MadeFonts.h"
@@ -5,7 +6,7 @@
 #include "TestFiles.h"
 
 #include "gdfont/GdFont.h"
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/FontFamilies.h"
@@ -30,8 +31,8 @@ class GeneratorBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError_data();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError();
     void droppedNameThatIsNoUtf8IsOpened();
 
 private:
@@ -60,7 +61,7 @@ void GeneratorBadInputTest::initTestCase() {
 // activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
 // SPARE stands for the fixture fonts' folder, MADE for that of the fonts made for the run), the
 // name the save dialog proposes, what is written and whether the preview was painted.
-void GeneratorBadInputTest::badInput_data() {
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("generate");
@@ -117,7 +118,7 @@ void GeneratorBadInputTest::badInput_data() {
         << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
 }
 
-void GeneratorBadInputTest::badInput() {
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() {
     QFETCH(QByteArray, settings);
     QFETCH(QString, drop);
     QFETCH(bool, generate);
@@ -197,7 +198,7 @@ void GeneratorBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GeneratorBadInputTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ModalDialogs.h"
 
@@ -95,7 +96,7 @@ void GeneratorProgressTest::progressIsShownWhileTheWindowAnswers() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GeneratorProgressTest test;
     return QTest::qExec(&test, argc, argv);
 }

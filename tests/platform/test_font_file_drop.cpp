@@ -69,14 +69,14 @@ void FontFileDropTest::droppedFaceScriptsNeedNoSecondReading() {
     // The installed face's scripts; then a copy of its file dropped and gone before the query,
     // which the copy's face answers, as a dropped face is drawn in place of an installed one.
     const FaceCoverage listed = CoverageOf("DejaVu Sans", false, false, 0);
-    QVERIFY(listed.charsets.size() > 5);
+    QVERIFY(listed.Charsets.size() > 5);
     const QString file = dir.filePath("sans.ttf");
     QVERIFY(QFile::copy(GDF_TEST_FONT_DIR "/DejaVuSans.ttf", file));
     QCOMPARE(AddFontFile(file.toStdString()), std::vector<std::string>{"DejaVu Sans"});
     QVERIFY(QFile::remove(file));
     const FaceCoverage later = CoverageOf("DejaVu Sans", false, false, 0);
-    QCOMPARE(later.drawnFamily, QString("DejaVu Sans"));
-    QCOMPARE(later.charsets, listed.charsets);
+    QCOMPARE(later.DrawnFamily, QString("DejaVu Sans"));
+    QCOMPARE(later.Charsets, listed.Charsets);
     ForgetFontFiles();
 }
 

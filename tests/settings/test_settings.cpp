@@ -77,25 +77,25 @@ class SettingsTest : public QObject {
 
 private slots:
     void initTestCase() { QCOMPARE(ScreenPixelsPerInch(), 96); }
-    void loads_data();
-    void loads();
-    void saves_data();
-    void saves();
+    void fileIsAppliedOverTheDesignFontAndPlace_data();
+    void fileIsAppliedOverTheDesignFontAndPlace();
+    void savedFileHoldsTheFontAndPlace_data();
+    void savedFileHoldsTheFontAndPlace();
     void fontFileIsKeptBesideCharset_data();
     void fontFileIsKeptBesideCharset();
     void faceNameStaysLiteral_data();
     void faceNameStaysLiteral();
     void absurdSizeIsRefusedWhenDrawing();
     void failedSaveKeepsTheOldFile();
-    void badInput_data();
-    void badInput();
+    void fileFromOutsideIsLoadedAndSavedSafely_data();
+    void fileFromOutsideIsLoadedAndSavedSafely();
     void hostileFontsAreDrawnQuickly_data();
     void hostileFontsAreDrawnQuickly();
 };
 
 // A file (none: no file) applied over the design font and placement, the minimum size
 // clamped afterwards as the form does.
-void SettingsTest::loads_data() {
+void SettingsTest::fileIsAppliedOverTheDesignFontAndPlace_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("startState");
     QTest::addColumn<TFont>("font");
@@ -192,7 +192,7 @@ void SettingsTest::loads_data() {
         << DesignPlacement;
 }
 
-void SettingsTest::loads() {
+void SettingsTest::fileIsAppliedOverTheDesignFontAndPlace() {
     QFETCH(QByteArray, content);
     QFETCH(int, startState);
     QFETCH(TFont, font);
@@ -214,7 +214,7 @@ void SettingsTest::loads() {
 }
 
 // SaveSettings over a file (none: no file) gives the reference file byte for byte.
-void SettingsTest::saves_data() {
+void SettingsTest::savedFileHoldsTheFontAndPlace_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<TFont>("font");
     QTest::addColumn<WindowPlacement>("placement");
@@ -241,7 +241,7 @@ void SettingsTest::saves_data() {
                               << DesignPlacement << "cyrillic.ini";
 }
 
-void SettingsTest::saves() {
+void SettingsTest::savedFileHoldsTheFontAndPlace() {
     QFETCH(QString, before);
     QFETCH(TFont, font);
     QFETCH(WindowPlacement, placement);
@@ -383,7 +383,7 @@ void SettingsTest::failedSaveKeepsTheOldFile() {
 // What the settings file holds or where it leads, loaded and saved at the end of a run as
 // nobody (when the tests run as root) in a child given 10 seconds: what the save said, and
 // what the file it reaches holds afterwards.
-void SettingsTest::badInput_data() {
+void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely_data() {
     QTest::addColumn<int>("place");
     QTest::addColumn<QByteArray>("content"); // for HandWritten
     QTest::addColumn<QString>("outcome");    // %1: the test's folder
@@ -421,7 +421,7 @@ void SettingsTest::badInput_data() {
         << QString() << QByteArray();
 }
 
-void SettingsTest::badInput() {
+void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely() {
     QFETCH(int, place);
     QFETCH(QByteArray, content);
     QFETCH(QString, outcome);

@@ -99,7 +99,7 @@ TEST(FontFilesConfiguration, NoInstalledFontIsListed) {
         AddFontFile(GDF_TEST_FONT_DIR "/DejaVuSansMono.ttf");
         std::string names;
         for (const FontFamily& family : FontFamilies()) {
-            names += family.name + ";";
+            names += family.Name + ";";
         }
         return names;
     });

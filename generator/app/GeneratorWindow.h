@@ -46,13 +46,13 @@ public:
     // Runs FormDestroy; an error it raises goes to the application's error box.
     ~TForm1() override;
 
-    QPushButton* Button1;
-    gdf::platform::TFontDialog FontDialog1;
-    QPushButton* Button2;
-    QLabel* Label1;
-    gdf::platform::TSaveDialog SaveDialog1;
-    gdf::platform::TImage* Image1;
-    QPushButton* Button3;
+    QPushButton* Button1;                   // "Generate fontfile"
+    gdf::platform::TFontDialog FontDialog1; // "Choose font"'s dialog
+    QPushButton* Button2;                   // "Choose font"
+    QLabel* Label1;                         // "Preview (The font-color is not stored ...)"
+    gdf::platform::TSaveDialog SaveDialog1; // "Save GD-Font"
+    gdf::platform::TImage* Image1;          // the preview
+    QPushButton* Button3;                   // "Reset all settings to default"
     QTimer* TimerResize;
 
     // Starts a program without a shell and without waiting for it; replaceable, so that

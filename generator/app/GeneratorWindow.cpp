@@ -1,4 +1,4 @@
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 
 #include "codepage/CodePage.h"
 #include "gdfont/GdFontCodes.h"
@@ -14,6 +14,7 @@
 #include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -158,10 +159,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     TimerResize->setInterval(100);
 
     setAcceptDrops(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
+    connect(Button1, &QPushButton::clicked, this, Handler(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Handler(this, &TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, Handler(this, &TForm1::Button3Click));
+    connect(TimerResize, &QTimer::timeout, this, Handler(this, &TForm1::TimerResizeTimer));
 
     KeepOuterMinimumSize();
     resize(DesignClientSize);
@@ -188,11 +189,7 @@ void TForm1::FormCreate() {
 // As the class library's form does: OnDestroy runs while every component still exists, and
 // what it raises is shown in the error box instead of leaving the destructor.
 TForm1::~TForm1() {
-    try {
-        FormDestroy();
-    } catch (const std::exception& error) {
-        Application->ShowException(error, this);
-    }
+    RunHandler(this, [this] { FormDestroy(); });
 }
 
 void TForm1::FormActivate() {
@@ -218,7 +215,7 @@ void TForm1::FormActivate() {
             const TFont& font = FontDialog1.Font;
             const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
                                              font.Style.Contains(TFontStyle::fsItalic), font.Height)
-                                      .drawnFamily;
+                                      .DrawnFamily;
             ShowFontFileNote(unusable + u' ' +
                              tr("%1 is drawn in place of \"%2\".")
                                  .arg(drawn, QString::fromStdString(font.Name)));
@@ -433,7 +430,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    FontFileDrop(event->mimeData());
+    RunHandler(this, [this, event] { FontFileDrop(event->mimeData()); });
 }
 
 bool TForm1::event(QEvent* event) {
@@ -450,12 +447,12 @@ bool TForm1::event(QEvent* event) {
         KeepOuterMinimumSize();
     }
     if (event->type() == QEvent::WindowActivate) {
-        FormActivate();
+        RunHandler(this, [this] { FormActivate(); });
     }
     // Where a new window may never be activated, its first showing stands for the first
     // activation, once the showing is done.
     if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated()) {
-        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Handler(this, &TForm1::FormActivate), Qt::QueuedConnection);
     }
     return handled;
 }
@@ -463,7 +460,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AnchorControls();
-    FormResize();
+    RunHandler(this, [this] { FormResize(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
