@@ -42,6 +42,7 @@ void* operator new(std::size_t size) {
     return block;
 }
 
+// The array forms of the library come here too.
 void operator delete(void* block) noexcept {
     if (block) {
         --Live;
@@ -49,6 +50,8 @@ void operator delete(void* block) noexcept {
     }
 }
 
+#if __cpp_sized_deallocation
 void operator delete(void* block, std::size_t) noexcept {
     operator delete(block);
 }
+#endif
