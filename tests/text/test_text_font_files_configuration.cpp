@@ -65,6 +65,10 @@ const FileRow FileRows[] = {
     {"terminus-normal.otb", FONT("terminus-normal.otb"), 24},
     {"wingding.ttf", FONT("wingding.ttf"), 24},
     {"em pixels", FONT("LiberationSerif-Italic.ttf"), -17},
+    // The fonts and heights the web edition's page is held to gdfont with.
+    {"LiberationSerif-Regular.ttf", FONT("LiberationSerif-Regular.ttf"), 32},
+    {"DejaVuSans.ttf at 20", FONT("DejaVuSans.ttf"), 20},
+    {"terminus-normal.otb at 16", FONT("terminus-normal.otb"), 16},
 };
 #undef FONT
 
