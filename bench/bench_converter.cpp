@@ -1,4 +1,4 @@
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 #include "converter/core/CellFile.h"
 #include "converter/core/CellPreview.h"
 #include "converter/core/CellSide.h"

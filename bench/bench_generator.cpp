@@ -1,5 +1,5 @@
 #include "gdfont/GdFontCodes.h"
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "generator/core/FontFileGeneration.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"

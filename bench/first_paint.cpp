@@ -4,8 +4,8 @@
 // database reads every installed face; and writes one byte to
 // the file descriptor FD once the window's first frame is painted, then ends at once. The
 // first-paint benchmarks time it from the exec to that byte.
-#include "converter/app/Unit1.h"
-#include "generator/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/widgets/TApplication.h"
 
 #include <QApplication>

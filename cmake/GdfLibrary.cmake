@@ -1,7 +1,7 @@
 # gdf_library_headers(<target>)
 #
 # Headers are included by their path from the top of the tree ("text/TFont.h",
-# "converter/app/Unit1.h"), so that no two headers of different libraries can be mistaken for
+# "converter/app/ConverterWindow.h"), so that no two headers of different libraries can be mistaken for
 # each other. The top of the tree itself is on no include path: each library gets an include
 # root of its own in the build tree that holds only its folder (a link to it), and that root
 # reaches a target only by linking the library. A target thus can include only the headers of

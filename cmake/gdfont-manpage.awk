@@ -148,6 +148,13 @@ line == 1 {
     options = 1
     next
 }
+# An option's help that goes on in a further line, indented deeper than any option.
+options && /^        / {
+    text = $0
+    sub(/^ +/, "", text)
+    print esc(text)
+    next
+}
 options && /^  / {
     text = $0
     sub(/^ +/, "", text)

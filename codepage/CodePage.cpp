@@ -13,21 +13,21 @@ namespace gdf::codepage {
 namespace {
 
 struct LocaleName {
-    std::string language;  // "ru"
-    std::string territory; // "RU"
-    std::string modifier;  // "latin"
+    std::string Language;  // "ru"
+    std::string Territory; // "RU"
+    std::string Modifier;  // "latin"
 };
 
 LocaleName ParseLocale(const std::string& text) {
     LocaleName locale;
     const auto languageEnd = text.find_first_of("_.@");
-    locale.language = text.substr(0, languageEnd);
+    locale.Language = text.substr(0, languageEnd);
     if (languageEnd != std::string::npos && text[languageEnd] == '_') {
         const auto territoryEnd = text.find_first_of(".@", languageEnd);
-        locale.territory = text.substr(languageEnd + 1, territoryEnd - languageEnd - 1);
+        locale.Territory = text.substr(languageEnd + 1, territoryEnd - languageEnd - 1);
     }
     if (const auto at = text.find('@'); at != std::string::npos) {
-        locale.modifier = text.substr(at + 1);
+        locale.Modifier = text.substr(at + 1);
     }
     return locale;
 }
@@ -80,9 +80,9 @@ int SystemAnsiCodePage() {
 
 int AnsiCodePageOfLocale(const std::string& localeName) {
     const LocaleName locale = ParseLocale(localeName);
-    const std::string& lang = locale.language;
-    const bool latinScript = locale.modifier == "latin";
-    const bool cyrillicScript = locale.modifier == "cyrillic";
+    const std::string& lang = locale.Language;
+    const bool latinScript = locale.Modifier == "latin";
+    const bool cyrillicScript = locale.Modifier == "cyrillic";
     if (lang == "sr") {
         return latinScript ? 1250 : 1251;
     }
@@ -124,7 +124,7 @@ int AnsiCodePageOfLocale(const std::string& localeName) {
         return 949;
     }
     if (lang == "zh") {
-        return IsOneOf(locale.territory, {"TW", "HK", "MO"}) ? 950 : 936;
+        return IsOneOf(locale.Territory, {"TW", "HK", "MO"}) ? 950 : 936;
     }
     return 1252;
 }
@@ -212,8 +212,8 @@ bool ReadIconvTable(const std::string& name, CodePageTable& table) {
         if (sizeof out - outLeft != 4) {
             continue; // a byte that decodes to several characters stays a control code
         }
-        table.characters[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-        table.defined[byte] = true;
+        table.Characters[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        table.Defined[byte] = true;
     }
     iconv_close(converter);
     return true;
@@ -230,12 +230,12 @@ bool ReadThaiFromTis620(CodePageTable& table) {
         {0x80, 0x20AC}, {0x85, 0x2026}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C},
         {0x94, 0x201D}, {0x95, 0x2022}, {0x96, 0x2013}, {0x97, 0x2014}, {0xA0, 0x00A0}};
     for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
-        tis620.characters[byte] = table.characters[byte];
-        tis620.defined[byte] = false;
+        tis620.Characters[byte] = table.Characters[byte];
+        tis620.Defined[byte] = false;
     }
     for (const auto& [byte, character] : WindowsAdditions) {
-        tis620.characters[byte] = character;
-        tis620.defined[byte] = true;
+        tis620.Characters[byte] = character;
+        tis620.Defined[byte] = true;
     }
     table = tis620;
     return true;
@@ -251,8 +251,8 @@ bool CodePage::ReadTable() {
         !(FNumber == 874 && ReadThaiFromTis620(table))) {
         return false; // an unknown code page reads as Latin-1
     }
-    FToUnicode = table.characters;
-    FDefined = table.defined;
+    FToUnicode = table.Characters;
+    FDefined = table.Defined;
     return true;
 }
 

@@ -29,8 +29,8 @@ int SystemOemCodePage();
 
 // The characters of the 256 bytes of a code page and which of them it defines.
 struct CodePageTable {
-    std::array<char32_t, 256> characters{};
-    std::array<bool, 256> defined{};
+    std::array<char32_t, 256> Characters{};
+    std::array<bool, 256> Defined{};
 };
 
 // Windows-874 (Thai) read as TIS-620 through iconv, with the characters Windows adds in 0x80 to

@@ -1,5 +1,5 @@
 #include "converter/about/GetVersionInfo.h"
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 #include "platform/core/DesktopCommandLine.h"
 #include "platform/widgets/DesktopIdentity.h"
 #include "platform/widgets/TApplication.h"

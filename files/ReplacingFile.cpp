@@ -8,7 +8,9 @@
 #include <random>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -26,9 +28,14 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-[[noreturn]] void FailCreate(const std::string& fileName, int error) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error));
+// file names the file as the caller gave it, fileName by its full path.
+[[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& file,
+                                   int error) {
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error), "create", file,
+                        Reason(error));
 }
+
+constexpr char WriteToStandardOutput[] = "write to the standard output";
 
 std::string AbsoluteName(const std::string& fileName) {
     if (fileName.empty()) {
@@ -107,6 +114,44 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+// Whether name is a temporary's name for the target name: "." + stem + "." + 8 characters of
+// RandomSuffix's.
+bool IsTemporaryName(const std::string& name, const std::string& stem) {
+    if (name.size() != stem.size() + 8 || !name.starts_with(stem)) {
+        return false;
+    }
+    return std::all_of(name.begin() + ptrdiff_t(stem.size()), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// Removes the temporaries of earlier saves to a target, left by a program killed between
+// naming its new file and renaming it over the target. A save in progress holds a lock on its
+// temporary, which keeps it; a temporary that cannot be locked for another reason is kept too.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& stem) {
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (!entries) {
+        return;
+    }
+    const int folderHandle = dirfd(entries);
+    while (const dirent* entry = readdir(entries)) {
+        if (!IsTemporaryName(entry->d_name, stem)) {
+            continue;
+        }
+        const int handle = openat(folderHandle, entry->d_name,
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (handle < 0) {
+            continue;
+        }
+        struct stat st;
+        if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) &&
+            flock(handle, LOCK_EX | LOCK_NB) == 0) {
+            unlinkat(folderHandle, entry->d_name, 0);
+        }
+        close(handle);
+    }
+    closedir(entries);
+}
+
 void SyncFolder(const std::string& folder) {
     int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle >= 0) {
@@ -141,45 +186,50 @@ OutputFile OutputFile::StandardOutput() {
     return output;
 }
 
-ReplacingFile::ReplacingFile(const OutputFile& output) : FFileName(AbsoluteName(output.Name())) {
+ReplacingFile::ReplacingFile(const OutputFile& output)
+    : FGivenName(output.Name()), FFileName(AbsoluteName(output.Name())) {
     if (output.IsStandardOutput()) {
         // A copy, so that closing it leaves the process's own standard output open.
         FHandle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         if (FHandle < 0) {
-            throw EFCreateError("Cannot write to the standard output. " + Reason(errno));
+            const int error = errno;
+            throw EFCreateError("Cannot write to the standard output. " + Reason(error),
+                                WriteToStandardOutput, "", Reason(error));
         }
         FStream = true;
         return;
     }
     if (FFileName.empty()) {
-        FailCreate(FFileName, ENOENT);
+        FailCreate(ENOENT);
     }
     if (int error = FollowLinks(FFileName, FTarget); error != 0) {
-        FailCreate(FFileName, error);
+        FailCreate(error);
     }
     FFolder = FolderOf(FTarget);
+    RemoveLeftTemporaries(FFolder, TemporaryStem());
 
     struct stat old;
     if (stat(FTarget.c_str(), &old) != 0) {
         // A new file; through a dangling link, the message names the file that was to be made.
         if (errno != ENOENT) {
-            FailCreate(FFileName, errno);
+            FailCreate(errno);
         }
         if (int error = OpenTemporary(FFolder); error != 0) {
-            FailCreate(FTarget, error);
+            ThrowCreateError(FTarget, FTarget == FFileName ? FGivenName : FTarget, error);
         }
+        FNewFile = true;
         return;
     }
     if (S_ISDIR(old.st_mode)) {
-        FailCreate(FFileName, EISDIR);
+        FailCreate(EISDIR);
     }
     // A rename would put a plain file in place of a device or a pipe.
     if (!S_ISREG(old.st_mode)) {
-        FailCreate(FFileName, EINVAL);
+        FailCreate(EINVAL);
     }
     // The rename would succeed over a read-only file; refuse as truncating it would.
     if (faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
-        FailCreate(FFileName, errno);
+        FailCreate(errno);
     }
     // A new file cannot be the other names' file, nor be made in a folder the user may not
     // write, nor always be given the old owner and group: then the old file is written.
@@ -193,6 +243,10 @@ ReplacingFile::~ReplacingFile() {
     Discard();
 }
 
+std::string ReplacingFile::TemporaryStem() const {
+    return "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
+}
+
 int ReplacingFile::OpenTemporary(const std::string& folder) {
     FHandle = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (FHandle >= 0) {
@@ -200,6 +254,9 @@ int ReplacingFile::OpenTemporary(const std::string& folder) {
         struct stat st;
         if (lstat(("/proc/self/fd/" + std::to_string(FHandle)).c_str(), &st) == 0) {
             FUnnamed = true;
+            // Held until the file is closed, so that no other save takes it for a leftover once
+            // it has a name.
+            (void)flock(FHandle, LOCK_EX | LOCK_NB);
             return 0;
         }
         close(FHandle);
@@ -209,7 +266,7 @@ int ReplacingFile::OpenTemporary(const std::string& folder) {
         return errno;
     }
 
-    const std::string stem = "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
+    const std::string stem = TemporaryStem();
     for (int attempt = 0; FHandle < 0; ++attempt) {
         FTempName = folder + stem + RandomSuffix();
         FHandle = open(FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -217,6 +274,16 @@ int ReplacingFile::OpenTemporary(const std::string& folder) {
             const int error = errno;
             FTempName.clear();
             return error;
+        }
+        // Locked as soon as it is made; another save that took it for a leftover before the
+        // lock removed its name, and another name is tried.
+        (void)flock(FHandle, LOCK_EX | LOCK_NB);
+        struct stat named;
+        struct stat opened;
+        if (FHandle >= 0 && (stat(FTempName.c_str(), &named) != 0 || fstat(FHandle, &opened) != 0 ||
+                             named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)) {
+            close(FHandle);
+            FHandle = -1;
         }
     }
     return 0;
@@ -240,13 +307,13 @@ void ReplacingFile::OpenInPlace() {
     // Non-blocking, so that a pipe put in the file's place meanwhile cannot hang the open.
     FHandle = open(FTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (FHandle < 0) {
-        FailCreate(FFileName, errno);
+        FailCreate(errno);
     }
     struct stat st;
     const int error = fstat(FHandle, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
     if (error != 0) {
         Discard();
-        FailCreate(FFileName, error);
+        FailCreate(error);
     }
     FInPlace = true;
     FOldBlocks = int64_t{st.st_blocks} * 512;
@@ -353,7 +420,7 @@ void ReplacingFile::Commit(FolderSyncs* folders) {
     if (FInPlace) {
         return;
     }
-    if (rename(FTempName.c_str(), FTarget.c_str()) != 0) {
+    if (!FTempName.empty() && rename(FTempName.c_str(), FTarget.c_str()) != 0) {
         Fail(errno);
     }
     FTempName.clear();
@@ -368,7 +435,14 @@ void ReplacingFile::Commit(FolderSyncs* folders) {
 // /proc anyone may; linking the handle itself needs a privilege.
 void ReplacingFile::LinkTemporary() {
     const std::string handle = "/proc/self/fd/" + std::to_string(FHandle);
-    const std::string stem = FFolder + "." + FTarget.substr(FFolder.size(), MaxTempStem) + ".";
+    // A new file is named the target at once, so that no moment leaves another name behind;
+    // where a file of that name has come meanwhile, it is replaced as any other.
+    if (FNewFile &&
+        linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        FUnnamed = false;
+        return;
+    }
+    const std::string stem = FFolder + TemporaryStem();
     for (int attempt = 0;; ++attempt) {
         const std::string name = stem + RandomSuffix();
         int error = 0;
@@ -394,18 +468,29 @@ void ReplacingFile::LinkTemporary() {
 
 void ReplacingFile::ThrowIfFailed() const {
     if (!FError.empty()) {
-        throw EWriteError(FError);
+        throw Failure();
     }
+}
+
+void ReplacingFile::FailCreate(int error) {
+    ThrowCreateError(FFileName, FGivenName, error);
 }
 
 void ReplacingFile::Fail(int error) {
     FError = FStream ? "Cannot write to the standard output. " + Reason(error)
                      : "Cannot write file \"" + FFileName + "\". " + Reason(error);
+    FErrorReason = Reason(error);
     if (FTouched) {
         FError += "; the file is now incomplete";
+        FErrorReason += "; the file is now incomplete";
     }
     Discard();
-    throw EWriteError(FError);
+    throw Failure();
+}
+
+EWriteError ReplacingFile::Failure() const {
+    return EWriteError(FError, FStream ? WriteToStandardOutput : "write", FStream ? "" : FGivenName,
+                       FErrorReason);
 }
 
 void ReplacingFile::Discard() noexcept {

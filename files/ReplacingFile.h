@@ -1,10 +1,11 @@
 #pragma once
 
+#include "files/FileError.h"
+
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -13,15 +14,15 @@ struct stat;
 namespace gdf::files {
 
 // The file cannot be created; the message names its full path and the system's reason.
-class EFCreateError : public std::runtime_error {
+class EFCreateError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // Writing or replacing the file failed; the message names its full path and the system's reason.
-class EWriteError : public std::runtime_error {
+class EWriteError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // The folders of files a batch has put in place, each synced once at the end rather than
@@ -65,9 +66,12 @@ private:
 // A new content for the named file.
 //
 // Normally the bytes go to an unnamed temporary file in the target's folder, and only Commit()
-// names it and renames it over the target, so until then an old file of that name stays as it
-// was, and a failed, abandoned or killed write leaves nothing behind. Where the file system
-// has no unnamed files, a hidden temporary ".name.XXXXXXXX" beside the target takes its place.
+// names it, so until then an old file of that name stays as it was, and a failed, abandoned
+// or killed write leaves nothing behind. Where no file has the name, the temporary is given it
+// in one step; over an old file it is named ".name.XXXXXXXX" beside it and renamed over it,
+// and a program killed between the two leaves that hidden name, which the next save to the
+// target removes (a save in progress holds a lock on its own). Where the file system has no
+// unnamed files, such a hidden temporary takes the unnamed one's place from the start.
 //
 // A replacement is a new file, so it is used only where it can stand for the old one: the old
 // file's permission bits, owner and group are given to it. Where that cannot be done (the
@@ -111,20 +115,25 @@ public:
     bool WritesThrough() const { return FInPlace || FStream; }
 
 private:
+    std::string TemporaryStem() const;
     int OpenTemporary(const std::string& folder);
     bool KeepsOwnerAndMode(const struct stat& old) noexcept;
     void OpenInPlace();
     void StartInPlace(uint64_t size);
     void LinkTemporary();
     [[noreturn]] void Fail(int error);
+    [[noreturn]] void FailCreate(int error);
+    EWriteError Failure() const;
     void Discard() noexcept;
 
-    std::string FFileName; // absolute, as the caller named it; used in messages
-    std::string FTarget;   // the file written: FFileName with final symlinks followed
-    std::string FFolder;   // FTarget's folder, ending in '/'
-    std::string FTempName; // a named temporary, when there is one
+    std::string FGivenName; // as the caller named it
+    std::string FFileName;  // absolute, as the caller named it; used in messages
+    std::string FTarget;    // the file written: FFileName with final symlinks followed
+    std::string FFolder;    // FTarget's folder, ending in '/'
+    std::string FTempName;  // a named temporary, when there is one
     int FHandle = -1;
     bool FUnnamed = false;  // FHandle is an unnamed temporary
+    bool FNewFile = false;  // no file had the target's name when the save began
     bool FInPlace = false;  // FHandle is the target itself
     bool FStream = false;   // FHandle is a copy of the standard output's descriptor
     bool FTouched = false;  // the target's old bytes are gone
@@ -132,6 +141,7 @@ private:
     int64_t FOldBlocks = 0; // bytes the target holds on disk, freed when it is truncated
     uint64_t FExpectedSize = 0;
     std::string FError;
+    std::string FErrorReason; // the system's, in FError
 };
 
 } // namespace gdf::files

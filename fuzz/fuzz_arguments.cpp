@@ -47,7 +47,7 @@ void CheckFacePart(const std::string& face) {
         }
     }
     TOutputFields fields;
-    fields.face = face;
+    fields.Face = face;
     if (ExpandOutputPattern("{face}", fields) != part) {
         __builtin_trap();
     }
@@ -59,15 +59,15 @@ void CheckRoundTrip(const TArguments& parsed) {
     }
     std::vector<std::string> plain;
     for (const TOption& option : Options) {
-        if (const auto value = parsed.Value(option.name)) {
-            plain.push_back(option.valueName.empty() ? option.name : option.name + "=" + *value);
+        if (const auto value = parsed.Value(option.Name)) {
+            plain.push_back(option.ValueName.empty() ? option.Name : option.Name + "=" + *value);
         }
     }
     plain.push_back("--");
     plain.insert(plain.end(), parsed.Positionals().begin(), parsed.Positionals().end());
     const TArguments again = TArguments::Parse(Options, plain);
     for (const TOption& option : Options) {
-        if (again.Value(option.name) != parsed.Value(option.name)) {
+        if (again.Value(option.Name) != parsed.Value(option.Name)) {
             __builtin_trap();
         }
     }
@@ -82,10 +82,10 @@ void MakeNames(const TArguments& parsed) {
     for (const std::string& height :
          SplitList("--height", parsed.Value("--height").value_or("24"))) {
         TOutputFields fields;
-        fields.face = parsed.Value("--face").value_or("DejaVu Sans");
-        fields.w = 12;
-        fields.h = int(height.size());
-        fields.cp = 1252;
+        fields.Face = parsed.Value("--face").value_or("DejaVu Sans");
+        fields.Width = 12;
+        fields.Height = int(height.size());
+        fields.CodePage = 1252;
         items.push_back(fields);
     }
     const std::vector<std::string> names = OutputFileNames(pattern, items, WithGdfExtension);

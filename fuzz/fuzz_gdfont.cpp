@@ -34,7 +34,7 @@ void Exercise(const GdFont& font) {
     }
     (void)font.Pixel(header.nchars - 1, header.w - 1, header.h - 1);
 
-    size_t length = CHeader(font, "gdFontFuzz").size();
+    size_t length = CHeader(font.Header(), "gdFontFuzz").size();
     WriteCSource(font, "gdFontFuzz", [&](std::string_view piece) { length += piece.size(); });
     // Every cell byte is written as at least one character.
     if (length < cellSize * size_t(header.nchars)) {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font.emplace(GdFont::Parse(bytes));
     } catch (const EGdFontError&) {
     }
-    if (font.has_value() != report.loadableByPhp || report.actualLength != int64_t(size)) {
+    if (font.has_value() != report.LoadableByPhp || report.ActualLength != int64_t(size)) {
         __builtin_trap();
     }
 

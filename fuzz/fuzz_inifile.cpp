@@ -1,6 +1,7 @@
 // Any bytes as a settings file: read as Ondrix reads it, one key changed, written back. Every
-// byte outside the one line the change touched comes back as it was (a key added is a line
-// of its own, a section added goes at the end), and the key reads back as written.
+// byte outside the one line (ended by LF, CR LF or CR) the change touched comes back as it was (a
+// key added is a line of its own, a section added goes at the end), and the key reads back as
+// written.
 //
 // Input: one byte choosing the key, one giving the length of the value, the value (ASCII),
 // then the file.
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -112,22 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
         ++suffix;
     }
-    if (before.substr(prefix, before.size() - suffix - prefix).find('\n') != std::string::npos) {
+    if (before.substr(prefix, before.size() - suffix - prefix).find_first_of("\r\n") !=
+        std::string::npos) {
         __builtin_trap();
     }
 
-    // A line break in the value is a '?'; so is a CR at its end, where an LF follows it.
+    // A line break in the value, LF or CR, is a '?'.
     std::string expected = value;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] == '\n' ||
-            (expected[i] == '\r' && i + 1 < expected.size() && expected[i + 1] == '\n')) {
-            expected[i] = '?';
-        }
-    }
+    std::replace(expected.begin(), expected.end(), '\n', '?');
+    std::replace(expected.begin(), expected.end(), '\r', '?');
     const std::string read =
         TIniFile(path).ReadString(key.section, key.key, "missing").toLatin1().toStdString();
-    if (read != expected && !(!expected.empty() && expected.back() == '\r' &&
-                              read == expected.substr(0, expected.size() - 1) + "?")) {
+    if (read != expected) {
         __builtin_trap();
     }
     return 0;

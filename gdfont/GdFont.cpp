@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -58,6 +59,17 @@ std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
+// A GD font file that cannot be opened or read ("open", "read"), for the system's reason.
+EGdFontError UnreadableFile(const std::string& doing, const std::string& path, int error) {
+    return EGdFontError("Cannot " + doing + " GD font file \"" + path + "\". " + Reason(error),
+                        doing, path, Reason(error));
+}
+
+// A GD font file at fault: what is wrong with it.
+EGdFontError FaultyFile(const std::string& path, const std::string& reason) {
+    return EGdFontError("GD font file \"" + path + "\": " + reason, "", path, reason);
+}
+
 // InspectBytes fed piece by piece: keeps the header, counts the bytes and notes the byte values of
 // the cell data; given a vector, it also keeps the cell data a valid header promises.
 class Scanner {
@@ -107,41 +119,41 @@ void Scanner::Add(std::span<const uint8_t> bytes) {
 
 GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     GdFontReport report;
-    report.actualLength = length;
-    report.readToEnd = readToEnd;
+    report.ActualLength = length;
+    report.ReadToEnd = readToEnd;
     if (length < HeaderSize) {
-        report.reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
+        report.Reason = std::to_string(length) + " bytes, shorter than the 16-byte header";
         return report;
     }
-    report.header = ReadHeader(FHead, false);
-    report.swappedHeader = ReadHeader(FHead, true);
+    report.Header = ReadHeader(FHead, false);
+    report.SwappedHeader = ReadHeader(FHead, true);
     if (FBodySize < 0) {
-        report.reason = FProblem;
+        report.Reason = FProblem;
         std::string unused;
-        report.looksByteSwapped = BodySize(report.swappedHeader, unused) >= 0;
+        report.LooksByteSwapped = BodySize(report.SwappedHeader, unused) >= 0;
     } else {
-        report.expectedLength = HeaderSize + FBodySize;
+        report.ExpectedLength = HeaderSize + FBodySize;
         int64_t actualBody = length - HeaderSize;
         // PHP also retries with nchars, w and h byte-swapped when the length does not match,
         // but that cannot succeed: v * bswap(v) >= 2^24 for every positive v, so the product
         // of the three fields cannot fit 31 bits both ways.
         if (actualBody != FBodySize) {
-            report.reason = (readToEnd ? "" : "more than ") +
+            report.Reason = (readToEnd ? "" : "more than ") +
                             std::to_string(readToEnd ? actualBody : FBodySize) +
                             " bytes of cell data, header promises " + std::to_string(FBodySize);
         }
     }
     for (int value = 0; value < 256; ++value) {
         if (FSeen[value]) {
-            report.cellByteValues.push_back(static_cast<uint8_t>(value));
+            report.CellByteValues.push_back(static_cast<uint8_t>(value));
         }
     }
-    report.loadableByPhp = report.reason.empty();
+    report.LoadableByPhp = report.Reason.empty();
     return report;
 }
 
 [[noreturn]] void FailOpen(const std::string& path, int error) {
-    throw EGdFontError("Cannot open GD font file \"" + path + "\". " + Reason(error));
+    throw UnreadableFile("open", path, error);
 }
 
 // Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
@@ -183,7 +195,7 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
         if (got < 0) {
             int error = errno;
             close(handle);
-            throw EGdFontError("Cannot read GD font file \"" + path + "\". " + Reason(error));
+            throw UnreadableFile("read", path, error);
         }
         if (got == 0) {
             ended = true;
@@ -202,10 +214,156 @@ int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, b
     return length;
 }
 
+// A GD font file open to be read in order: its header read and checked as PHP checks it,
+// and a regular file's length with it.
+class CellReader {
+public:
+    CellReader(const std::string& path);
+    ~CellReader() { close(FHandle); }
+    CellReader(const CellReader&) = delete;
+    CellReader& operator=(const CellReader&) = delete;
+
+    const GdFontHeader& Header() const { return FHeader; }
+    int64_t BodySize() const { return FBodySize; }
+    // The next bytes of cell data, count or fewer at the end of a stream; a failed read is an
+    // error naming the file.
+    size_t Read(uint8_t* buffer, size_t count);
+    // Skips bytes of cell data.
+    void Skip(int64_t count);
+    // Reads what is left and checks that the cell data ends where the header says, for a
+    // stream; a regular file's length was checked when it was opened.
+    void Finish();
+
+private:
+    [[noreturn]] void Refuse(int64_t length, bool readToEnd) const;
+
+    std::string FPath;
+    int FHandle = -1;
+    bool FRegular = false;
+    Scanner FScanner;
+    GdFontHeader FHeader;
+    int64_t FBodySize = 0;
+    int64_t FRead = 0; // bytes of cell data read or skipped
+};
+
+CellReader::CellReader(const std::string& path) : FPath(path) {
+    // Non-blocking, so that a pipe no one writes to reads as empty instead of hanging the open.
+    FHandle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (FHandle < 0) {
+        FailOpen(path, errno);
+    }
+    struct stat st;
+    const int statError = fstat(FHandle, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (statError != 0) {
+        close(FHandle);
+        FailOpen(path, statError);
+    }
+    const int flags = fcntl(FHandle, F_GETFL);
+    if (flags >= 0) {
+        (void)fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    FRegular = S_ISREG(st.st_mode);
+    std::array<uint8_t, HeaderSize> head{};
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = read(FHandle, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            close(FHandle);
+            throw UnreadableFile("read", path, error);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += size_t(n);
+    }
+    FScanner.Add(std::span<const uint8_t>(head).first(got));
+    try {
+        if (got < head.size() || FScanner.HeaderRejected()) {
+            Refuse(int64_t(got), true);
+        }
+        FHeader = gdf::gdfont::ReadHeader(head, false);
+        std::string unused;
+        FBodySize = gdf::gdfont::BodySize(FHeader, unused);
+        if (FRegular && st.st_size != HeaderSize + FBodySize) {
+            Refuse(st.st_size, true);
+        }
+    } catch (...) {
+        close(FHandle);
+        throw;
+    }
+}
+
+void CellReader::Refuse(int64_t length, bool readToEnd) const {
+    throw FaultyFile(FPath, FScanner.Report(length, readToEnd).Reason);
+}
+
+size_t CellReader::Read(uint8_t* buffer, size_t count) {
+    count = size_t(std::min<int64_t>(int64_t(count), FBodySize - FRead));
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = read(FHandle, buffer + done, count - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw UnreadableFile("read", FPath, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += size_t(n);
+    }
+    FRead += int64_t(done);
+    // A regular file shorter now than when it was opened has lost cells.
+    if (done < count && FRegular) {
+        Refuse(HeaderSize + FRead, true);
+    }
+    return done;
+}
+
+void CellReader::Skip(int64_t count) {
+    count = std::min(count, FBodySize - FRead);
+    if (FRegular && lseek(FHandle, off_t(HeaderSize + FRead + count), SEEK_SET) >= 0) {
+        FRead += count;
+        return;
+    }
+    std::vector<uint8_t> chunk(64 * 1024);
+    while (count > 0) {
+        const size_t got = Read(chunk.data(), size_t(std::min<int64_t>(count, std::ssize(chunk))));
+        if (got == 0) {
+            return;
+        }
+        count -= int64_t(got);
+    }
+}
+
+void CellReader::Finish() {
+    if (FRegular) {
+        return;
+    }
+    Skip(FBodySize - FRead);
+    // One byte more tells the end of the promised cells from a longer stream.
+    uint8_t extra = 0;
+    ssize_t n;
+    do {
+        n = read(FHandle, &extra, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        throw UnreadableFile("read", FPath, errno);
+    }
+    if (FRead != FBodySize || n > 0) {
+        Refuse(HeaderSize + FRead + n, n == 0);
+    }
+}
+
 } // namespace
 
 bool GdFontReport::OnlyZeroAndOne() const {
-    return std::all_of(cellByteValues.begin(), cellByteValues.end(),
+    return std::all_of(CellByteValues.begin(), CellByteValues.end(),
                        [](uint8_t value) { return value <= 1; });
 }
 
@@ -222,27 +380,65 @@ GdFontReport InspectFile(const std::string& path) {
     return scanner.Report(length, readToEnd);
 }
 
-GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells)
-    : FHeader(header), FCells(std::move(cells)) {}
+GdFont::GdFont(const GdFontHeader& header, std::vector<uint8_t> cells, int firstCell)
+    : FHeader(header), FCells(std::move(cells)), FFirstCell(firstCell) {}
 
 GdFont GdFont::Load(const std::string& path) {
+    return Load(path, INT64_MIN, INT64_MAX);
+}
+
+GdFont GdFont::Load(const std::string& path, int64_t firstCode, int64_t lastCode) {
+    CellReader reader(path);
+    const GdFontHeader& header = reader.Header();
+    const int64_t cellSize = int64_t{header.w} * header.h;
+    // The cells of those codes: limit is offset + nchars, so nothing here overflows.
+    const int64_t offset = header.offset;
+    const int64_t limit = offset + header.nchars;
+    const int64_t first = firstCode <= offset  ? 0
+                          : firstCode >= limit ? header.nchars
+                                               : firstCode - offset;
+    const int64_t end = std::max(first, lastCode < offset   ? 0
+                                        : lastCode >= limit ? int64_t{header.nchars}
+                                                            : lastCode - offset + 1);
     std::vector<uint8_t> cells;
-    Scanner scanner(&cells);
-    bool readToEnd = true;
-    const int64_t length = Scan(path, scanner, true, readToEnd);
-    GdFontReport report = scanner.Report(length, readToEnd);
-    if (!report.loadableByPhp) {
-        throw EGdFontError("GD font file \"" + path + "\": " + report.reason);
+    try {
+        cells.resize(size_t((end - first) * cellSize));
+    } catch (const std::bad_alloc&) {
+        throw FaultyFile(path, "not enough memory for its " + std::to_string(end - first) +
+                                   " cells of " + std::to_string(cellSize) + " bytes");
     }
-    return GdFont(report.header, std::move(cells));
+    reader.Skip(first * cellSize);
+    // A stream that ends early reads short, which Finish refuses.
+    reader.Read(cells.data(), cells.size());
+    reader.Finish();
+    return GdFont(header, std::move(cells), int(first));
+}
+
+GdFontHeader GdFont::ReadHeader(const std::string& path) {
+    return CellReader(path).Header();
+}
+
+GdFontHeader GdFont::ReadCells(const std::string& path,
+                               const std::function<void(std::span<const uint8_t>)>& sink) {
+    CellReader reader(path);
+    std::vector<uint8_t> chunk(64 * 1024);
+    for (;;) {
+        const size_t got = reader.Read(chunk.data(), chunk.size());
+        if (got == 0) {
+            break;
+        }
+        sink(std::span<const uint8_t>(chunk).first(got));
+    }
+    reader.Finish();
+    return reader.Header();
 }
 
 GdFont GdFont::Parse(std::span<const uint8_t> bytes) {
     GdFontReport report = InspectBytes(bytes);
-    if (!report.loadableByPhp) {
-        throw EGdFontError(report.reason);
+    if (!report.LoadableByPhp) {
+        throw EGdFontError(report.Reason);
     }
-    return GdFont(report.header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
+    return GdFont(report.Header, std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.end()));
 }
 
 std::span<const uint8_t> GdFont::Cell(int i) const {
@@ -251,7 +447,12 @@ std::span<const uint8_t> GdFont::Cell(int i) const {
                                 std::to_string(FHeader.nchars));
     }
     size_t size = static_cast<size_t>(FHeader.w) * static_cast<size_t>(FHeader.h);
-    return std::span<const uint8_t>(FCells).subspan(static_cast<size_t>(i) * size, size);
+    const size_t kept = FCells.size() / size;
+    if (i < FFirstCell || size_t(i - FFirstCell) >= kept) {
+        throw std::out_of_range("GD font cell " + std::to_string(i) + " was not read");
+    }
+    return std::span<const uint8_t>(FCells).subspan(static_cast<size_t>(i - FFirstCell) * size,
+                                                    size);
 }
 
 uint8_t GdFont::Pixel(int i, int x, int y) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "files/FileError.h"
+
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -11,35 +14,39 @@ namespace gdf::gdfont {
 // The most cell data, nchars x w x h bytes, that PHP's imageloadfont() loads.
 constexpr int64_t MaxCellDataSize = 2147483647;
 
+// The fields have the names of GD's own font structure (gdFont in gd.h), which the format's
+// documentation uses.
 struct GdFontHeader {
-    int32_t nchars = 0;
-    int32_t offset = 0;
-    int32_t w = 0;
-    int32_t h = 0;
+    int32_t nchars = 0; // NOLINT(readability-identifier-naming)
+    int32_t offset = 0; // NOLINT(readability-identifier-naming)
+    int32_t w = 0;      // NOLINT(readability-identifier-naming)
+    int32_t h = 0;      // NOLINT(readability-identifier-naming)
 
     bool operator==(const GdFontHeader&) const = default;
 };
 
-class EGdFontError : public std::runtime_error {
+// A GD font file that cannot be read, or that PHP does not load; the bytes of one that PHP
+// does not load, with the reason alone.
+class EGdFontError : public gdf::files::EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 // What a look at the bytes of a would-be GD font file finds; never fails.
 struct GdFontReport {
-    GdFontHeader header;        // read little-endian, as PHP reads it
-    GdFontHeader swappedHeader; // the same bytes read big-endian
-    bool looksByteSwapped = false;
-    int64_t expectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
-    int64_t actualLength = 0;
+    GdFontHeader Header;        // read little-endian, as PHP reads it
+    GdFontHeader SwappedHeader; // the same bytes read big-endian
+    bool LooksByteSwapped = false;
+    int64_t ExpectedLength = -1; // 16 + nchars * w * h; -1 when the header gives no valid size
+    int64_t ActualLength = 0;
     // False for a stream read no further than PHP's verdict: its length is then at least
     // actualLength, and the byte values are those of the bytes read.
-    bool readToEnd = true;
-    std::vector<uint8_t> cellByteValues; // the distinct byte values of the cell data, ascending
-    bool loadableByPhp = false;
-    std::string reason; // why PHP's imageloadfont() rejects the file; empty when it loads
+    bool ReadToEnd = true;
+    std::vector<uint8_t> CellByteValues; // the distinct byte values of the cell data, ascending
+    bool LoadableByPhp = false;
+    std::string Reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
-    bool HasHeader() const { return actualLength >= 16; }
+    bool HasHeader() const { return ActualLength >= 16; }
     bool OnlyZeroAndOne() const;
 
     bool operator==(const GdFontReport&) const = default;
@@ -58,6 +65,20 @@ GdFontReport InspectFile(const std::string& path);
 class GdFont {
 public:
     static GdFont Load(const std::string& path);
+    // Load, keeping only the cells of the codes from firstCode to lastCode that the font has,
+    // so that a tool drawing a few cells of a large file reads no others. A regular file's
+    // header and length are checked before any cell is read. Cell() of a cell not kept is an
+    // out_of_range error.
+    static GdFont Load(const std::string& path, int64_t firstCode, int64_t lastCode);
+    // The header of a file Load would load: of a regular file, checked with its length as
+    // Load checks them, without reading a cell; of a stream (a pipe), the header alone.
+    // Throws EGdFontError with Load's message.
+    static GdFontHeader ReadHeader(const std::string& path);
+    // The cell data of a file Load would load, handed to sink piece by piece, in order, and
+    // never held whole; checked as Load checks it, a regular file before the first piece, a
+    // stream as it is read (the pieces already handed over then stand).
+    static GdFontHeader ReadCells(const std::string& path,
+                                  const std::function<void(std::span<const uint8_t>)>& sink);
     static GdFont Parse(std::span<const uint8_t> bytes);
 
     const GdFontHeader& Header() const { return FHeader; }
@@ -69,10 +90,11 @@ public:
     std::span<const uint8_t> CellForCode(int64_t c) const;
 
 private:
-    GdFont(const GdFontHeader& header, std::vector<uint8_t> cells);
+    GdFont(const GdFontHeader& header, std::vector<uint8_t> cells, int firstCell = 0);
 
     GdFontHeader FHeader;
-    std::vector<uint8_t> FCells;
+    std::vector<uint8_t> FCells; // the cells kept, from FFirstCell on
+    int FFirstCell = 0;
 };
 
 } // namespace gdf::gdfont

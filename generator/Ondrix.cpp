@@ -1,4 +1,4 @@
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/core/DesktopCommandLine.h"
 #include "platform/widgets/DesktopIdentity.h"
 #include "platform/widgets/TApplication.h"

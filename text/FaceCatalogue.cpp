@@ -70,32 +70,32 @@ int IndexOf(FcPattern* pattern) {
 
 // What the catalogue reads of a face's pattern, each value once.
 struct FaceCatalogue::Facts {
-    std::string first; // the first family
-    std::string file;  // where nameInNameTable
-    int index = 0;
-    bool variable = false;
-    bool scalable = false;
+    std::string First; // the first family
+    std::string File;  // where nameInNameTable
+    int Index = 0;
+    bool Variable = false;
+    bool Scalable = false;
     // Whether the name the face is listed under is in its file's name table: one family value
     // is the file's own name; with several, fontconfig puts the typographic family and
     // translations beside it, and the name table tells which is the legacy one. A named
     // instance of a variable font, which has its number in the index's upper 16 bits, is named
     // by its style instead.
-    bool nameInNameTable = false;
+    bool NameInNameTable = false;
 };
 
 FaceCatalogue::Facts FaceCatalogue::FactsOf(FcPattern* pattern) {
     // Each value asked for costs a search of the pattern, and a list reads thousands: the
     // file and the format only where the name table may be read.
     Facts facts;
-    facts.first = StringOf(pattern, FC_FAMILY);
-    facts.index = IndexOf(pattern);
-    facts.variable = BoolOf(pattern, FC_VARIABLE);
-    facts.scalable = BoolOf(pattern, FC_SCALABLE);
-    if (!facts.variable && !facts.first.empty() && facts.index >> 16 == 0 &&
+    facts.First = StringOf(pattern, FC_FAMILY);
+    facts.Index = IndexOf(pattern);
+    facts.Variable = BoolOf(pattern, FC_VARIABLE);
+    facts.Scalable = BoolOf(pattern, FC_SCALABLE);
+    if (!facts.Variable && !facts.First.empty() && facts.Index >> 16 == 0 &&
         ValueCount(pattern, FC_FAMILY) > 1) {
         const std::string format = StringOf(pattern, FC_FONTFORMAT);
-        facts.nameInNameTable = format == "TrueType" || format == "CFF";
-        facts.file = FileOf(pattern);
+        facts.NameInNameTable = format == "TrueType" || format == "CFF";
+        facts.File = FileOf(pattern);
     }
     return facts;
 }
@@ -170,7 +170,7 @@ FaceCatalogue::~FaceCatalogue() {
 
 void FaceCatalogue::Clear(std::vector<Entry>& entries) {
     for (Entry& entry : entries) {
-        FcPatternDestroy(entry.pattern);
+        FcPatternDestroy(entry.Pattern);
     }
     entries.clear();
 }
@@ -196,20 +196,20 @@ std::string FaceCatalogue::SfntFamilyName(const std::string& file, int index) {
 // The name a face is listed under, or nothing for a face that is not listed on its own (the
 // whole of a variable font, which its named instances stand for).
 std::optional<std::string> FaceCatalogue::LegacyFamily(FcPattern* pattern, const Facts& facts) {
-    if (facts.variable || facts.first.empty()) {
+    if (facts.Variable || facts.First.empty()) {
         return std::nullopt;
     }
-    if (facts.index >> 16 != 0) {
+    if (facts.Index >> 16 != 0) {
         const std::string style = StringOf(pattern, FC_STYLE);
-        return style.empty() || IsBasicStyle(style) ? facts.first : facts.first + ' ' + style;
+        return style.empty() || IsBasicStyle(style) ? facts.First : facts.First + ' ' + style;
     }
-    if (facts.nameInNameTable) {
-        const std::string legacy = SfntFamilyName(facts.file, facts.index);
+    if (facts.NameInNameTable) {
+        const std::string legacy = SfntFamilyName(facts.File, facts.Index);
         if (!legacy.empty()) {
             return legacy;
         }
     }
-    return facts.first;
+    return facts.First;
 }
 
 void FaceCatalogue::Refresh() {
@@ -252,39 +252,39 @@ void FaceCatalogue::Refresh() {
 // name table, or not listed at all.
 void FaceCatalogue::ReadFacts(size_t entry) {
     Entry& face = FInstalled[entry];
-    if (face.state != Entry::Unknown) {
+    if (face.State != Entry::Unknown) {
         return;
     }
-    Facts facts = FactsOf(face.pattern);
-    face.scalable = facts.scalable;
-    if (facts.nameInNameTable) {
-        face.state = Entry::Unread;
-        face.file = std::move(facts.file);
-        face.index = facts.index;
-        face.first = std::move(facts.first);
+    Facts facts = FactsOf(face.Pattern);
+    face.Scalable = facts.Scalable;
+    if (facts.NameInNameTable) {
+        face.State = Entry::Unread;
+        face.File = std::move(facts.File);
+        face.Index = facts.Index;
+        face.First = std::move(facts.First);
         return;
     }
     --FPending;
-    const std::optional<std::string> family = LegacyFamily(face.pattern, facts);
+    const std::optional<std::string> family = LegacyFamily(face.Pattern, facts);
     if (!family) {
-        face.state = Entry::Unlisted;
+        face.State = Entry::Unlisted;
         return;
     }
-    face.state = Entry::Named;
-    face.family = *family;
-    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
+    face.State = Entry::Named;
+    face.Family = *family;
+    FileUnder(FInstalledByName[FoldedFamily(face.Family)], entry);
 }
 
 void FaceCatalogue::ReadName(size_t entry) {
     ReadFacts(entry);
     Entry& face = FInstalled[entry];
-    if (face.state != Entry::Unread) {
+    if (face.State != Entry::Unread) {
         return;
     }
-    const std::string legacy = SfntFamilyName(face.file, face.index);
-    face.family = legacy.empty() ? face.first : legacy;
-    face.state = Entry::Named;
-    FileUnder(FInstalledByName[FoldedFamily(face.family)], entry);
+    const std::string legacy = SfntFamilyName(face.File, face.Index);
+    face.Family = legacy.empty() ? face.First : legacy;
+    face.State = Entry::Named;
+    FileUnder(FInstalledByName[FoldedFamily(face.Family)], entry);
     --FPending;
 }
 
@@ -297,23 +297,23 @@ const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name
     const std::string wanted = FoldedFamily(name);
     for (size_t entry = 0; FPending > 0 && entry < FInstalled.size(); ++entry) {
         const Entry& face = FInstalled[entry];
-        if (face.state != Entry::Unknown && face.state != Entry::Unread) {
+        if (face.State != Entry::Unknown && face.State != Entry::Unread) {
             continue;
         }
         // The family values found once, then walked, rather than each looked up afresh.
         FcPatternIter iter;
-        if (!FcPatternFindIter(face.pattern, &iter, FC_FAMILY)) {
+        if (!FcPatternFindIter(face.Pattern, &iter, FC_FAMILY)) {
             continue;
         }
         FcValue value;
         for (int n = 0;
-             FcPatternIterGetValue(face.pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
+             FcPatternIterGetValue(face.Pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
             if (value.type != FcTypeString) {
                 continue;
             }
             const auto* family = reinterpret_cast<const char*>(value.u.s);
             if (IsFoldedFamily(family, wanted) ||
-                (n == 0 && face.state == Entry::Unknown && IsFoldedFamily(family, wanted, true))) {
+                (n == 0 && face.State == Entry::Unknown && IsFoldedFamily(family, wanted, true))) {
                 ReadName(entry);
                 break;
             }
@@ -341,45 +341,45 @@ std::vector<FontFamily> FaceCatalogue::Families() {
     FaceNameCache cache(FPending > 0 ? UserFaceNameCachePath() : std::string());
     FileStamps stamps;
     const auto listedName = [&](const Entry& entry) {
-        if (entry.state != Entry::Unread) {
-            return entry.family;
+        if (entry.State != Entry::Unread) {
+            return entry.Family;
         }
-        const std::optional<FileStamp> stamp = stamps.Of(entry.file);
+        const std::optional<FileStamp> stamp = stamps.Of(entry.File);
         std::optional<std::string> legacy =
-            stamp ? cache.Find(entry.file, entry.index, *stamp) : std::nullopt;
+            stamp ? cache.Find(entry.File, entry.Index, *stamp) : std::nullopt;
         if (!legacy) {
-            legacy = SfntFamilyName(entry.file, entry.index);
+            legacy = SfntFamilyName(entry.File, entry.Index);
             if (stamp) {
-                cache.Put(entry.file, entry.index, *stamp, *legacy);
+                cache.Put(entry.File, entry.Index, *stamp, *legacy);
             }
         }
-        return legacy->empty() ? entry.first : *legacy;
+        return legacy->empty() ? entry.First : *legacy;
     };
     std::unordered_map<std::string, size_t> byName;
     std::vector<FontFamily> families;
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
-            if (entry.state == Entry::Unlisted) {
+            if (entry.State == Entry::Unlisted) {
                 continue;
             }
             const std::string name = listedName(entry);
             const auto [place, added] = byName.try_emplace(FoldedFamily(name), families.size());
             if (!added) {
-                families[place->second].scalable =
-                    families[place->second].scalable || entry.scalable;
+                families[place->second].Scalable =
+                    families[place->second].Scalable || entry.Scalable;
                 continue;
             }
-            families.push_back({name, entry.scalable});
+            families.push_back({name, entry.Scalable});
         }
     }
     cache.Save();
     std::vector<std::pair<std::string, FontFamily>> sorted;
     sorted.reserve(families.size());
     for (FontFamily& family : families) {
-        sorted.emplace_back(FoldedCase(family.name), std::move(family));
+        sorted.emplace_back(FoldedCase(family.Name), std::move(family));
     }
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+        return a.first != b.first ? a.first < b.first : a.second.Name < b.second.Name;
     });
     families.clear();
     for (auto& [folded, family] : sorted) {
@@ -398,10 +398,10 @@ std::string FaceCatalogue::ListedName(const std::string& name) {
     std::lock_guard lock(FMutex);
     Refresh();
     if (const auto* user = Named(FUserByName, name)) {
-        return FUserFaces[user->front()].family;
+        return FUserFaces[user->front()].Family;
     }
     if (const auto* installed = InstalledNamed(name)) {
-        return FInstalled[installed->front()].family;
+        return FInstalled[installed->front()].Family;
     }
     return {};
 }
@@ -423,9 +423,9 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
     for (size_t i : *named) {
-        FcPatternReference((*entries)[i].pattern);
-        FcFontSetAdd(candidates.get(), (*entries)[i].pattern);
-        anyScalable = anyScalable || (*entries)[i].scalable;
+        FcPatternReference((*entries)[i].Pattern);
+        FcFontSetAdd(candidates.get(), (*entries)[i].Pattern);
+        anyScalable = anyScalable || (*entries)[i].Scalable;
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
     // configuration's substitutions would add families that all of them share.
@@ -438,7 +438,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
         std::vector<int> strikes;
         for (size_t i : *named) {
             double size = 0;
-            for (int n = 0; FcPatternGetDouble((*entries)[i].pattern, FC_PIXEL_SIZE, n, &size) ==
+            for (int n = 0; FcPatternGetDouble((*entries)[i].Pattern, FC_PIXEL_SIZE, n, &size) ==
                             FcResultMatch;
                  ++n) {
                 strikes.push_back(int(std::lround(size)));
@@ -446,7 +446,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
         }
         if (!strikes.empty()) {
             const StrikeChoice choice = ChooseRasterStrike(strikes, std::abs(height));
-            FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, strikes[size_t(choice.index)]);
+            FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, strikes[size_t(choice.Index)]);
         }
     }
     FcDefaultSubstitute(pattern.get());
@@ -459,10 +459,26 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     return MatchOfFont(font.get());
 }
 
+FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
+    std::lock_guard lock(FMutex);
+    Refresh();
+    for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
+        for (const Entry& entry : *entries) {
+            int entryIndex = 0;
+            FcPatternGetInteger(entry.Pattern, FC_INDEX, 0, &entryIndex);
+            if (entryIndex == index && FileOf(entry.Pattern) == file) {
+                FcPatternReference(entry.Pattern);
+                return FcPatternPtr(entry.Pattern);
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names = FamiliesAddedFrom(
-        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.pattern); });
+        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.Pattern); });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
@@ -472,11 +488,21 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     if (FT_Error error = FLibrary ? OpenFontFile(FLibrary, path, 0, &face) : 1) {
         throw FontFileError(path, FreeTypeErrorText(error));
     }
-    FT_Done_Face(face);
     const FcFontSetPtr found(FcFontSetCreate());
-    int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
-                       found.get());
+    if (FontFileUnpacked(face)) {
+        // fontconfig would read the packed file through FreeType's own unpacking, which for
+        // every table before the last one read unpacks it afresh from its start.
+        if (FcPattern* pattern = FcFreeTypeQueryFace(
+                face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)) {
+            FcFontSetAdd(found.get(), pattern);
+        }
+        FT_Done_Face(face);
+    } else {
+        FT_Done_Face(face);
+        int count = 0;
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, &count,
+                           found.get());
+    }
     for (int i = 0; i < found->nfont; ++i) {
         FcPattern* pattern = found->fonts[i];
         const Facts facts = FactsOf(pattern);
@@ -486,7 +512,7 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         }
         FcPatternReference(pattern);
         FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, facts.scalable, {}, 0, {}, Entry::Named});
+        FUserFaces.push_back({*family, pattern, facts.Scalable, {}, 0, {}, Entry::Named});
         names.push_back(*family);
     }
     if (names.empty()) {
@@ -499,7 +525,7 @@ void FaceCatalogue::ForgetFiles() {
     std::lock_guard lock(FMutex);
     for (const Entry& entry : FUserFaces) {
         for (auto name = FSfntNames.begin(); name != FSfntNames.end();) {
-            name = name->first.starts_with(FileOf(entry.pattern) + '\0') ? FSfntNames.erase(name)
+            name = name->first.starts_with(FileOf(entry.Pattern) + '\0') ? FSfntNames.erase(name)
                                                                          : std::next(name);
         }
     }

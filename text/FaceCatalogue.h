@@ -3,6 +3,7 @@
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ typedef struct _FcPattern FcPattern;
 typedef struct _FcConfig FcConfig;
 
 namespace gdf::text::engine {
+
+struct FcPatternDeleter; // FontMatch.h, which needs fontconfig's header
 
 // The faces the layer can draw, each under the family name the desktop's font menus give it:
 // its own legacy (name ID 1) family, "DejaVu Sans Condensed" or "Cantarell Light" where
@@ -35,6 +38,9 @@ public:
     // first), the one fontconfig's rules choose for the style, with the bold and oblique they
     // synthesise where the faces lack it. Nothing for a name that is not listed.
     std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
+    // The description of a listed face (of a user's file first) as the catalogue read it: its
+    // characters and languages, without reading its file again. Null when none is listed.
+    std::unique_ptr<FcPattern, FcPatternDeleter> FacePattern(const std::string& file, int index);
     // Adds the faces of a font file for the rest of the run, read-only and in place, and
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
@@ -44,15 +50,15 @@ public:
 
 private:
     struct Entry {
-        std::string family; // the name it is listed under, once Named
-        FcPattern* pattern; // one reference held
-        bool scalable;
+        std::string Family; // the name it is listed under, once Named
+        FcPattern* Pattern; // one reference held
+        bool Scalable;
         // Of a face whose name table is unread: where it is, and the name without it.
-        std::string file;
-        int index;
-        std::string first;
+        std::string File;
+        int Index;
+        std::string First;
         // An installed face's pattern is read, and its name table, only when needed.
-        enum State : uint8_t { Unknown, Unread, Named, Unlisted } state;
+        enum State : uint8_t { Unknown, Unread, Named, Unlisted } State;
     };
     struct Facts;
     static Facts FactsOf(FcPattern* pattern);

@@ -35,7 +35,7 @@ FileCatalogue::~FileCatalogue() {
 std::vector<std::string> FileCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names =
-        FamiliesAddedFrom(FFaces, path, [](const FileFace& face) { return face.file; });
+        FamiliesAddedFrom(FFaces, path, [](const FileFace& face) { return face.File; });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
@@ -44,8 +44,8 @@ std::vector<std::string> FileCatalogue::AddFile(const std::string& path) {
         throw std::runtime_error("The font renderer cannot start.");
     }
     for (FileFace& face : ReadFileFaces(FLibrary, path)) {
-        if (!face.family.empty()) {
-            names.push_back(face.family);
+        if (!face.Family.empty()) {
+            names.push_back(face.Family);
             FFaces.push_back(std::move(face));
         }
     }
@@ -65,18 +65,18 @@ std::vector<FontFamily> FileCatalogue::Families() {
     std::vector<FontFamily> families;
     for (const FileFace& face : FFaces) {
         const auto same = std::find_if(families.begin(), families.end(), [&](const auto& f) {
-            return FoldedFamily(f.name) == FoldedFamily(face.family);
+            return FoldedFamily(f.Name) == FoldedFamily(face.Family);
         });
         if (same == families.end()) {
-            families.push_back({face.family, face.scalable});
+            families.push_back({face.Family, face.Scalable});
         } else {
-            same->scalable = same->scalable || face.scalable;
+            same->Scalable = same->Scalable || face.Scalable;
         }
     }
     std::stable_sort(families.begin(), families.end(), [](const auto& a, const auto& b) {
-        const std::string x = FoldedCase(a.name);
-        const std::string y = FoldedCase(b.name);
-        return x != y ? x < y : a.name < b.name;
+        const std::string x = FoldedCase(a.Name);
+        const std::string y = FoldedCase(b.Name);
+        return x != y ? x < y : a.Name < b.Name;
     });
     return families;
 }
@@ -84,7 +84,7 @@ std::vector<FontFamily> FileCatalogue::Families() {
 std::vector<const FileFace*> FileCatalogue::Named(const std::string& family) {
     std::vector<const FileFace*> named;
     for (const FileFace& face : FFaces) {
-        if (FoldedFamily(face.family) == FoldedFamily(family)) {
+        if (FoldedFamily(face.Family) == FoldedFamily(family)) {
             named.push_back(&face);
         }
     }
@@ -94,7 +94,7 @@ std::vector<const FileFace*> FileCatalogue::Named(const std::string& family) {
 std::string FileCatalogue::ListedName(const std::string& family) {
     std::lock_guard lock(FMutex);
     const std::vector<const FileFace*> named = Named(family);
-    return named.empty() ? std::string() : named.front()->family;
+    return named.empty() ? std::string() : named.front()->Family;
 }
 
 std::optional<MatchResult> FileCatalogue::Match(const std::string& family, bool bold, bool italic,

@@ -38,8 +38,8 @@ constexpr double DefaultPixelSize = 12.0 * 75.0 / 72.0;
 constexpr FT_Fixed ObliqueShear = 0x3333;
 
 struct NamedValue {
-    const char* name;
-    double value;
+    const char* Name;
+    double Value;
 };
 
 // The words a style name may hold, in the order they are looked for: "extrabold" before
@@ -93,9 +93,9 @@ template <size_t N>
 std::optional<double> ContainedValue(std::string_view text, const NamedValue (&words)[N]) {
     const std::string folded = WithoutBlanksLowered(text);
     for (const NamedValue& word : words) {
-        if (word.name[0] == '<' ? ContainsWord(text, word.name + 1)
-                                : folded.find(word.name) != std::string::npos) {
-            return word.value;
+        if (word.Name[0] == '<' ? ContainsWord(text, word.Name + 1)
+                                : folded.find(word.Name) != std::string::npos) {
+            return word.Value;
         }
     }
     return std::nullopt;
@@ -105,8 +105,8 @@ template <size_t N>
 std::optional<double> NamedValueOf(std::string_view text, const NamedValue (&words)[N]) {
     const std::string folded = WithoutBlanksLowered(text);
     for (const NamedValue& word : words) {
-        if (folded == word.name) {
-            return word.value;
+        if (folded == word.Name) {
+            return word.Value;
         }
     }
     return std::nullopt;
@@ -147,8 +147,8 @@ std::string NameText(const FT_SfntName& name) {
 }
 
 struct NameRecord {
-    FT_SfntName name;
-    FT_UInt order;
+    FT_SfntName Name;
+    FT_UInt Order;
 };
 
 bool IsEnglish(const FT_SfntName& name) {
@@ -170,18 +170,18 @@ std::vector<NameRecord> SortedNames(FT_Face face) {
     }
     std::stable_sort(records.begin(), records.end(), [](const NameRecord& a, const NameRecord& b) {
         const auto key = [](const NameRecord& r) {
-            return std::tuple(r.name.platform_id, r.name.name_id, r.name.encoding_id);
+            return std::tuple(r.Name.platform_id, r.Name.name_id, r.Name.encoding_id);
         };
         if (key(a) != key(b)) {
             return key(a) < key(b);
         }
-        if (a.name.language_id != b.name.language_id) {
-            if (IsEnglish(a.name) != IsEnglish(b.name)) {
-                return IsEnglish(a.name);
+        if (a.Name.language_id != b.Name.language_id) {
+            if (IsEnglish(a.Name) != IsEnglish(b.Name)) {
+                return IsEnglish(a.Name);
             }
-            return a.name.language_id < b.name.language_id;
+            return a.Name.language_id < b.Name.language_id;
         }
-        return a.order < b.order;
+        return a.Order < b.Order;
     });
     return records;
 }
@@ -203,8 +203,8 @@ std::vector<std::string> StyleNames(FT_Face face, const FT_Var_Named_Style* inst
                 lookup = instance->strid;
             }
             for (const NameRecord& record : records) {
-                if (record.name.platform_id == platform && record.name.name_id == lookup) {
-                    styles.push_back(NameText(record.name));
+                if (record.Name.platform_id == platform && record.Name.name_id == lookup) {
+                    styles.push_back(NameText(record.Name));
                 }
             }
         }
@@ -237,9 +237,9 @@ double PixelSize(FT_Face face, int strike) {
 FileFace DescribeFace(FT_Face face, const std::string& path, int index, const FT_MM_Var* master,
                       const FT_Var_Named_Style* instance) {
     FileFace described;
-    described.file = path;
-    described.index = index;
-    described.scalable = FT_IS_SCALABLE(face) || FT_HAS_COLOR(face);
+    described.File = path;
+    described.Index = index;
+    described.Scalable = FT_IS_SCALABLE(face) || FT_HAS_COLOR(face);
 
     double weightFactor = 1;
     double widthFactor = 1;
@@ -259,12 +259,12 @@ FileFace DescribeFace(FT_Face face, const std::string& path, int index, const FT
     const std::vector<std::string> styles = StyleNames(face, instance);
     const std::string family = face->family_name ? face->family_name : "";
     if (instance) {
-        described.family = IsBasicStyle(styles.front()) ? family : family + ' ' + styles.front();
+        described.Family = IsBasicStyle(styles.front()) ? family : family + ' ' + styles.front();
     } else if (FT_IS_SFNT(face)) {
-        described.family = LegacyFamilyName(face);
+        described.Family = LegacyFamilyName(face);
     }
-    if (described.family.empty()) {
-        described.family = family;
+    if (described.Family.empty()) {
+        described.Family = family;
     }
 
     double weight = -1;
@@ -307,20 +307,20 @@ FileFace DescribeFace(FT_Face face, const std::string& path, int index, const FT
             slant = int(ContainedValue(style, SlantWords).value_or(-1));
         }
     }
-    described.slant = slant != -1                                  ? slant
+    described.Slant = slant != -1                                  ? slant
                       : (face->style_flags & FT_STYLE_FLAG_ITALIC) ? SlantItalic
                                                                    : SlantRoman;
-    described.weight = weight != -1                               ? weight
+    described.Weight = weight != -1                               ? weight
                        : (face->style_flags & FT_STYLE_FLAG_BOLD) ? WeightBold
                                                                   : WeightMedium;
-    described.width = width != -1 ? width : WidthNormal;
+    described.Width = width != -1 ? width : WidthNormal;
 
     if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD))) {
-        described.revision = long(head->Font_Revision);
+        described.Revision = long(head->Font_Revision);
     }
     if (!FT_IS_SCALABLE(face)) {
         for (int strike = 0; strike < face->num_fixed_sizes; ++strike) {
-            described.strikes.push_back(int(std::lround(PixelSize(face, strike))));
+            described.Strikes.push_back(int(std::lround(PixelSize(face, strike))));
         }
     }
     return described;
@@ -398,30 +398,30 @@ MatchResult ChooseFileFace(const std::vector<const FileFace*>& faces, bool bold,
     const int slant = italic ? SlantItalic : SlantRoman;
     double pixelSize = DefaultPixelSize;
     const bool anyScalable = std::any_of(faces.begin(), faces.end(),
-                                         [](const FileFace* face) { return face->scalable; });
+                                         [](const FileFace* face) { return face->Scalable; });
     if (!anyScalable && height != 0) {
         std::vector<int> strikes;
         for (const FileFace* face : faces) {
-            strikes.insert(strikes.end(), face->strikes.begin(), face->strikes.end());
+            strikes.insert(strikes.end(), face->Strikes.begin(), face->Strikes.end());
         }
         if (!strikes.empty()) {
-            pixelSize = strikes[size_t(ChooseRasterStrike(strikes, std::abs(height)).index)];
+            pixelSize = strikes[size_t(ChooseRasterStrike(strikes, std::abs(height)).Index)];
         }
     }
     const FileFace* best = nullptr;
     std::tuple<double, double, double, double, double> bestScore;
     for (const FileFace* face : faces) {
         double sizeDistance = 0;
-        if (!face->strikes.empty()) {
+        if (!face->Strikes.empty()) {
             sizeDistance = std::numeric_limits<double>::max();
-            for (int strike : face->strikes) {
+            for (int strike : face->Strikes) {
                 sizeDistance = std::min(sizeDistance, std::abs(pixelSize - strike));
             }
         }
         const std::tuple score(
-            sizeDistance, double(std::abs(slant - face->slant)), std::abs(weight - face->weight),
-            std::abs(WidthNormal - face->width),
-            std::abs(double(std::numeric_limits<int32_t>::max()) - double(face->revision)));
+            sizeDistance, double(std::abs(slant - face->Slant)), std::abs(weight - face->Weight),
+            std::abs(WidthNormal - face->Width),
+            std::abs(double(std::numeric_limits<int32_t>::max()) - double(face->Revision)));
         if (!best || score < bestScore) {
             best = face;
             bestScore = score;
@@ -431,12 +431,12 @@ MatchResult ChooseFileFace(const std::vector<const FileFace*>& faces, bool bold,
     if (!best) {
         return match;
     }
-    match.file = best->file;
-    match.index = best->index;
-    match.embolden = bold && best->weight <= WeightMedium;
-    if (italic && best->slant == SlantRoman) {
-        match.oblique = true;
-        match.matrix.xy = ObliqueShear;
+    match.File = best->File;
+    match.Index = best->Index;
+    match.Embolden = bold && best->Weight <= WeightMedium;
+    if (italic && best->Slant == SlantRoman) {
+        match.Oblique = true;
+        match.Matrix.xy = ObliqueShear;
     }
     return match;
 }

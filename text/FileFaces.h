@@ -13,15 +13,15 @@ namespace gdf::text::engine {
 // roman 0, italic 100, oblique 110; normal width 100), read from the file as fontconfig
 // reads them, so that a face is listed and chosen as the desktop lists and chooses it.
 struct FileFace {
-    std::string family; // the name the face is listed under
-    std::string file;
-    int index = 0; // the face, with a named instance's number in the upper 16 bits
-    double weight = 80;
-    int slant = 0;
-    double width = 100;
-    bool scalable = true;
-    long revision = 0;        // the head table's font revision; 0 where there is none
-    std::vector<int> strikes; // the pixel sizes of a bitmap face
+    std::string Family; // the name the face is listed under
+    std::string File;
+    int Index = 0; // the face, with a named instance's number in the upper 16 bits
+    double Weight = 80;
+    int Slant = 0;
+    double Width = 100;
+    bool Scalable = true;
+    long Revision = 0;        // the head table's font revision; 0 where there is none
+    std::vector<int> Strikes; // the pixel sizes of a bitmap face
 };
 
 // The message of a font file the layer cannot use, naming it and why:
@@ -42,7 +42,7 @@ std::vector<std::string> FamiliesAddedFrom(const Faces& faces, const std::string
     std::vector<std::string> families;
     for (const auto& face : faces) {
         if (fileOf(face) == path) {
-            families.push_back(face.family);
+            families.push_back(face.Family);
         }
     }
     return families;

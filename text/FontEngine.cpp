@@ -34,6 +34,11 @@ constexpr int64_t MaxKeptGlyphPixels = int64_t(1) << 20;
 // FreeType itself renders a large glyph in bands, and the band edges may round an edge pixel
 // the other way; the edges of a part do the same, and nothing more.
 constexpr int64_t DropoutMargin = 2;
+// The runs one font keeps: a large glyph of many runs (a checkerboard) may take megabytes.
+constexpr size_t MaxKeptSpanBytes = CacheHighWater;
+// The most pixels a bitmap font's glyph, advance or strike may have each way: larger than
+// any screen, and small enough that 224 such glyphs are drawn at once.
+constexpr int MaxBitmapSide = 4096;
 
 std::string SizedKey(const std::string& family, bool bold, bool italic, int height) {
     std::string key = family;
@@ -159,6 +164,10 @@ size_t SourceBytes(FT_Glyph source) {
 } // namespace
 
 std::string FreeTypeErrorText(FT_Error error) {
+    if (error == FontFileUnpacksTooLarge) {
+        return "it unpacks to more than " + std::to_string(MaxUnpackedFontBytes >> 20) +
+               " MB, more than any font file holds";
+    }
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s)                                                                       \
     case v:                                                                                        \
@@ -170,25 +179,25 @@ std::string FreeTypeErrorText(FT_Error error) {
 }
 
 bool MatchResult::operator==(const MatchResult& other) const {
-    return file == other.file && index == other.index && embolden == other.embolden &&
-           oblique == other.oblique && matrix.xx == other.matrix.xx &&
-           matrix.xy == other.matrix.xy && matrix.yx == other.matrix.yx &&
-           matrix.yy == other.matrix.yy;
+    return File == other.File && Index == other.Index && Embolden == other.Embolden &&
+           Oblique == other.Oblique && Matrix.xx == other.Matrix.xx &&
+           Matrix.xy == other.Matrix.xy && Matrix.yx == other.Matrix.yx &&
+           Matrix.yy == other.Matrix.yy;
 }
 
 Face::Face(FT_Library library, const MatchResult& match, const std::string& family)
     : FLibrary(library), FMatch(match), FFamily(family) {
-    if (FT_Error error = OpenFontFile(library, match.file, match.index, &FFace)) {
+    if (FT_Error error = OpenFontFile(library, match.File, match.Index, &FFace)) {
         FFace = nullptr;
-        throw FontError(family, "The font file \"" + match.file +
+        throw FontError(family, "The font file \"" + match.File +
                                     "\" cannot be read: " + FreeTypeErrorText(error));
     }
     if (FT_IS_SFNT(FFace)) {
-        if (const std::string table = TableCutShort(match.file, match.index & 0xFFFF);
+        if (const std::string table = TableCutShort(match.File, match.Index & 0xFFFF);
             !table.empty()) {
             FT_Done_Face(FFace);
             FFace = nullptr;
-            throw FontError(family, "The font file \"" + match.file + "\" is damaged: its table '" +
+            throw FontError(family, "The font file \"" + match.File + "\" is damaged: its table '" +
                                         table + "' reaches past the end of the file (" +
                                         FreeTypeErrorText(FT_Err_Invalid_Stream_Read) + ").");
         }
@@ -296,7 +305,7 @@ void SizedFont::ScaleOutline(int height) {
     FUnderlineTop = pixels(-face->underline_position) - FUnderlineThickness / 2;
     FStrikeoutThickness = std::max(1, pixels(FFace.StrikeoutSize()));
     FStrikeoutTop = -pixels(FFace.StrikeoutPosition());
-    FEmboldenPixels = FFace.Match().embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
+    FEmboldenPixels = FFace.Match().Embolden ? std::max(1, int(std::lround(ppem / 24))) : 0;
 }
 
 StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
@@ -308,7 +317,7 @@ StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
         }
         for (int factor = 1; factor <= MaxRasterFactor && strikes[i] * factor <= wanted; ++factor) {
             if (strikes[i] * factor > reached ||
-                (strikes[i] * factor == reached && factor < choice.factor)) {
+                (strikes[i] * factor == reached && factor < choice.Factor)) {
                 reached = strikes[i] * factor;
                 choice = {int(i), factor};
             }
@@ -319,8 +328,8 @@ StrikeChoice ChooseRasterStrike(const std::vector<int>& strikes, int wanted) {
     }
     // Smaller than every strike: the smallest, as it is, since a raster font does not shrink.
     for (size_t i = 1; i < strikes.size(); ++i) {
-        if (strikes[i] < strikes[size_t(choice.index)]) {
-            choice.index = int(i);
+        if (strikes[i] < strikes[size_t(choice.Index)]) {
+            choice.Index = int(i);
         }
     }
     return choice;
@@ -355,18 +364,31 @@ void SizedFont::ChooseStrike(int height) {
         FScaleDenominator = std::max(strikes[size_t(best)], 1);
     } else {
         const StrikeChoice choice = ChooseRasterStrike(strikes, wanted);
-        best = choice.index;
-        FScaleNumerator = choice.factor;
+        best = choice.Index;
+        FScaleNumerator = choice.Factor;
         FScaleDenominator = 1;
     }
     if (FT_Error error = FT_Select_Size(face, best)) {
         throw std::runtime_error("Cannot size the font: " + FreeTypeErrorText(error));
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
-    FAscent = int((metrics.ascender + 32) >> 6);
-    FDescent = int((-metrics.descender + 32) >> 6);
+    // A strike's ascent and descent as a file gives them; one below the baseline's wrong side
+    // (found by fuzz_font: a descent of -32767 beside an ascent of 32767) counts as none, so
+    // that the cell is never less than empty.
+    FAscent = std::max(0, int((metrics.ascender + 32) >> 6));
+    FDescent = std::max(0, int((-metrics.descender + 32) >> 6));
     if (FAscent + FDescent <= 0) {
-        FAscent = face->available_sizes[best].height;
+        FAscent = std::max<int>(0, face->available_sizes[best].height);
+    }
+    // FreeType keeps a strike's height in 16 bits, which a file may overflow; its scaled
+    // ascent and descent then tell only that it is large.
+    if (int64_t{FAscent} + FDescent > MaxBitmapSide ||
+        uint16_t(face->available_sizes[best].height) > MaxBitmapSide) {
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().File +
+                                            "\" has a strike more than " +
+                                            std::to_string(MaxBitmapSide) +
+                                            " pixels high; a bitmap font's glyphs may be at most " +
+                                            std::to_string(MaxBitmapSide) + " pixels each way.");
     }
     FAscent = Scaled(FAscent);
     FDescent = Scaled(FDescent);
@@ -374,7 +396,7 @@ void SizedFont::ChooseStrike(int height) {
     FUnderlineTop = std::min(Scaled(1), std::max(0, FDescent - FUnderlineThickness));
     FStrikeoutThickness = Scaled(1);
     FStrikeoutTop = -(FAscent / 3);
-    FEmboldenPixels = FFace.Match().embolden ? 1 : 0;
+    FEmboldenPixels = FFace.Match().Embolden ? 1 : 0;
 }
 
 int SizedFont::Scaled(int pixels) const {
@@ -410,8 +432,8 @@ const Glyph& SizedFont::GlyphFor(uint32_t glyphIndex) {
 
 bool SizedFont::RenderWhole(const Glyph& glyph, int64_t visiblePixels) const {
     const int64_t pixels =
-        int64_t(glyph.boxRight - glyph.boxLeft) * int64_t(glyph.boxBottom - glyph.boxTop);
-    return glyph.inked || !glyph.HasBox() || pixels <= MaxKeptGlyphPixels ||
+        int64_t(glyph.BoxRight - glyph.BoxLeft) * int64_t(glyph.BoxBottom - glyph.BoxTop);
+    return glyph.Inked || !glyph.HasBox() || pixels <= MaxKeptGlyphPixels ||
            2 * visiblePixels >= pixels;
 }
 
@@ -424,26 +446,29 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
                                ? FT_Err_Invalid_Stream_Operation
                                : FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_MONO);
     if (error) {
-        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().File +
                                             "\" is damaged: " + FreeTypeErrorText(error) +
                                             " (glyph " + std::to_string(glyphIndex) + ").");
     }
     FT_GlyphSlot slot = face->glyph;
     const int advance = int((slot->advance.x + 32) >> 6);
     if (advance < 0) {
-        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().file +
+        throw FontError(FFace.Family(), "The font file \"" + FFace.Match().File +
                                             "\" gives glyph " + std::to_string(glyphIndex) +
                                             " an advance width of " + std::to_string(advance) +
                                             " pixels; text cannot be set with a negative advance.");
     }
+    if (!FFace.Scalable() && advance > MaxBitmapSide) {
+        RefuseLargeBitmap(glyphIndex, "an advance width of " + std::to_string(advance) + " pixels");
+    }
     Glyph glyph;
-    glyph.advance = Scaled(advance + FEmboldenPixels);
+    glyph.Advance = Scaled(advance + FEmboldenPixels);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (slot->outline.n_points == 0) {
             return glyph;
         }
-        if (FFace.Match().oblique) {
-            FT_Outline_Transform(&slot->outline, &FFace.Match().matrix);
+        if (FFace.Match().Oblique) {
+            FT_Outline_Transform(&slot->outline, &FFace.Match().Matrix);
         }
         FT_BBox control;
         FT_Outline_Get_CBox(&slot->outline, &control);
@@ -454,68 +479,147 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
         const auto clamp = [](int64_t value) {
             return int32_t(std::clamp<int64_t>(value, INT32_MIN / 4, INT32_MAX / 4));
         };
-        glyph.boxLeft = clamp(left);
-        glyph.boxRight = clamp(right + FEmboldenPixels);
-        glyph.boxTop = clamp(-top);
-        glyph.boxBottom = clamp(-bottom);
+        glyph.BoxLeft = clamp(left);
+        glyph.BoxRight = clamp(right + FEmboldenPixels);
+        glyph.BoxTop = clamp(-top);
+        glyph.BoxBottom = clamp(-bottom);
     } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
         const FT_Bitmap& bitmap = slot->bitmap;
         if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr) {
             return glyph;
         }
-        glyph.boxLeft = Scaled(slot->bitmap_left);
-        glyph.boxTop = -Scaled(slot->bitmap_top);
-        glyph.boxRight = glyph.boxLeft + std::max(1, Scaled(int(bitmap.width) + FEmboldenPixels));
-        glyph.boxBottom = glyph.boxTop + std::max(1, Scaled(int(bitmap.rows)));
+        if (bitmap.width > unsigned(MaxBitmapSide) || bitmap.rows > unsigned(MaxBitmapSide)) {
+            RefuseLargeBitmap(glyphIndex, "a bitmap of " + std::to_string(bitmap.width) + " x " +
+                                              std::to_string(bitmap.rows) + " pixels");
+        }
+        glyph.Bitmap = true;
+        glyph.BoxLeft = Scaled(slot->bitmap_left);
+        glyph.BoxTop = -Scaled(slot->bitmap_top);
+        glyph.BoxRight = glyph.BoxLeft + std::max(1, Scaled(int(bitmap.width) + FEmboldenPixels));
+        glyph.BoxBottom = glyph.BoxTop + std::max(1, Scaled(int(bitmap.rows)));
     } else {
         return glyph;
     }
     if (FT_Get_Glyph(slot, &source) != 0) {
         source = nullptr;
-        return Glyph{glyph.advance};
+        return Glyph{glyph.Advance};
     }
     return glyph;
 }
 
+void SizedFont::RefuseLargeBitmap(uint32_t glyphIndex, const std::string& what) {
+    throw FontError(FFace.Family(), "The font file \"" + FFace.Match().File + "\" gives glyph " +
+                                        std::to_string(glyphIndex) + " " + what +
+                                        "; a bitmap font's glyphs may be at most " +
+                                        std::to_string(MaxBitmapSide) + " pixels each way.");
+}
+
 const Glyph& SizedFont::InkedGlyph(uint32_t glyphIndex) {
     const size_t slot = size_t(SlotOf(glyphIndex));
-    if (!FGlyphs[slot].inked) {
-        const size_t first = FSpans.size();
-        if (FT_Glyph source = FSources[slot]) {
-            const Glyph& glyph = FGlyphs[slot];
-            Render(glyph, source,
-                   PenBox{glyph.boxLeft, glyph.boxTop, glyph.boxRight, glyph.boxBottom}, FSpans);
-            FSourceBytes -= SourceBytes(source);
-            FT_Done_Glyph(source);
-            FSources[slot] = nullptr;
-        }
-        Glyph& glyph = FGlyphs[slot];
-        glyph.inked = true;
-        glyph.firstSpan = uint32_t(first);
-        glyph.spanCount = uint32_t(FSpans.size() - first);
-        if (glyph.spanCount > 0) {
-            glyph.inkLeft = INT32_MAX;
-            glyph.inkRight = INT32_MIN;
-            for (auto span = FSpans.begin() + ptrdiff_t(first); span != FSpans.end(); ++span) {
-                glyph.inkLeft = std::min(glyph.inkLeft, span->left);
-                glyph.inkRight = std::max(glyph.inkRight, span->right);
-            }
-            glyph.inkTop = FSpans[first].row;
-            glyph.inkBottom = FSpans.back().row + 1;
-        }
+    if (FGlyphs[slot].Inked) {
+        return FGlyphs[slot];
     }
-    return FGlyphs[slot];
+    FSpans.resize(FKeptSpans);
+    const size_t first = FSpans.size();
+    FT_Glyph source = FSources[slot];
+    if (source) {
+        const Glyph& glyph = FGlyphs[slot];
+        Render(glyph, source, PenBox{glyph.BoxLeft, glyph.BoxTop, glyph.BoxRight, glyph.BoxBottom},
+               FSpans);
+    }
+    const bool keep = FSpans.size() * sizeof(Span) <= MaxKeptSpanBytes;
+    Glyph& glyph = keep ? FGlyphs[slot] : FUnkept;
+    if (!keep) {
+        glyph = FGlyphs[slot];
+    } else if (source) {
+        FSourceBytes -= SourceBytes(source);
+        FT_Done_Glyph(source);
+        FSources[slot] = nullptr;
+    }
+    glyph.Inked = true;
+    glyph.FirstSpan = uint32_t(first);
+    glyph.SpanCount = uint32_t(FSpans.size() - first);
+    if (glyph.SpanCount > 0) {
+        glyph.InkLeft = INT32_MAX;
+        glyph.InkRight = INT32_MIN;
+        for (auto span = FSpans.begin() + ptrdiff_t(first); span != FSpans.end(); ++span) {
+            glyph.InkLeft = std::min(glyph.InkLeft, span->Left);
+            glyph.InkRight = std::max(glyph.InkRight, span->Right);
+        }
+        glyph.InkTop = FSpans[first].Row;
+        glyph.InkBottom = FSpans.back().Row + 1;
+    }
+    if (keep) {
+        FKeptSpans = FSpans.size();
+    }
+    return glyph;
 }
 
 void SizedFont::RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs) {
     const size_t slot = size_t(SlotOf(glyphIndex));
     const Glyph& glyph = FGlyphs[slot];
-    const PenBox inside{std::max<int64_t>(part.left, glyph.boxLeft),
-                        std::max<int64_t>(part.top, glyph.boxTop),
-                        std::min<int64_t>(part.right, glyph.boxRight),
-                        std::min<int64_t>(part.bottom, glyph.boxBottom)};
-    if (FSources[slot] && inside.left < inside.right && inside.top < inside.bottom) {
+    const PenBox inside{std::max<int64_t>(part.Left, glyph.BoxLeft),
+                        std::max<int64_t>(part.Top, glyph.BoxTop),
+                        std::min<int64_t>(part.Right, glyph.BoxRight),
+                        std::min<int64_t>(part.Bottom, glyph.BoxBottom)};
+    if (FSources[slot] && inside.Left < inside.Right && inside.Top < inside.Bottom) {
         Render(glyph, FSources[slot], inside, runs);
+    }
+}
+
+// A bitmap glyph's pixels packed into FScratch, one bit each, with the overstrike of
+// synthetic bold; gives the rows' pitch in bytes and the packed width and rows.
+unsigned SizedFont::PackSource(FT_Glyph source, unsigned& width, unsigned& rows) {
+    const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
+    width = bitmap.width + unsigned(FEmboldenPixels);
+    rows = bitmap.rows;
+    const unsigned pitch = (width + 7) / 8;
+    // A strike's bitmap is small: it is packed whole, and only the part is sampled.
+    FScratch.assign(size_t(pitch) * rows, 0);
+    PackBitmap(bitmap, FScratch.data(), pitch);
+    if (FEmboldenPixels) {
+        Overstrike(FScratch.data(), int(rows), int(pitch), FEmboldenPixels);
+    }
+    return pitch;
+}
+
+void SizedFont::SampleBitmap(uint32_t glyphIndex, std::span<const int64_t> rows,
+                             std::span<const int64_t> columns, std::vector<Span>& runs) {
+    const size_t slot = size_t(SlotOf(glyphIndex));
+    const Glyph& glyph = FGlyphs[slot];
+    FT_Glyph source = FSources[slot];
+    if (!source || source->format != FT_GLYPH_FORMAT_BITMAP) {
+        return;
+    }
+    unsigned width = 0;
+    unsigned height = 0;
+    const unsigned pitch = PackSource(source, width, height);
+    const uint64_t numerator = unsigned(FScaleNumerator);
+    const uint64_t denominator = unsigned(FScaleDenominator);
+    // The same nearest neighbour as Render's.
+    const auto sampled = [&](int64_t at, int64_t first, unsigned size) {
+        return std::min<uint64_t>(uint64_t(at - first) * denominator / numerator, size - 1);
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r] < glyph.BoxTop || rows[r] >= glyph.BoxBottom) {
+            continue;
+        }
+        const uint8_t* line =
+            FScratch.data() + size_t(sampled(rows[r], glyph.BoxTop, height)) * pitch;
+        int64_t start = -1;
+        for (size_t c = 0; c <= columns.size(); ++c) {
+            bool ink = false;
+            if (c < columns.size() && columns[c] >= glyph.BoxLeft && columns[c] < glyph.BoxRight) {
+                const uint64_t x = sampled(columns[c], glyph.BoxLeft, width);
+                ink = (line[x >> 3] & (0x80 >> (x & 7))) != 0;
+            }
+            if (ink && start < 0) {
+                start = int64_t(c);
+            } else if (!ink && start >= 0) {
+                runs.push_back(Span{int32_t(r), int32_t(start), int32_t(c)});
+                start = -1;
+            }
+        }
     }
 }
 
@@ -524,38 +628,31 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
                        std::vector<Span>& runs) {
     const int64_t embolden = FEmboldenPixels;
     if (source->format == FT_GLYPH_FORMAT_BITMAP) {
-        const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(source)->bitmap;
-        const unsigned width = bitmap.width + unsigned(embolden);
-        const unsigned rows = bitmap.rows;
-        const unsigned pitch = (width + 7) / 8;
-        // A strike's bitmap is small: it is packed whole, and only the part is sampled.
-        FScratch.assign(size_t(pitch) * rows, 0);
-        PackBitmap(bitmap, FScratch.data(), pitch);
-        if (embolden) {
-            Overstrike(FScratch.data(), int(rows), int(pitch), int(embolden));
-        }
+        unsigned width = 0;
+        unsigned rows = 0;
+        const unsigned pitch = PackSource(source, width, rows);
         const uint64_t numerator = unsigned(FScaleNumerator);
         const uint64_t denominator = unsigned(FScaleDenominator);
         std::vector<uint8_t> sampled;
-        for (int64_t row = part.top; row < part.bottom; ++row) {
+        for (int64_t row = part.Top; row < part.Bottom; ++row) {
             // Nearest neighbour: whole-pixel replication for a raster font's integer factor.
             const uint64_t y = std::min<uint64_t>(
-                uint64_t(row - glyph.boxTop) * denominator / numerator, rows - 1);
+                uint64_t(row - glyph.BoxTop) * denominator / numerator, rows - 1);
             const uint8_t* line = FScratch.data() + size_t(y) * pitch;
             if (numerator == denominator) {
-                AppendRuns(line, glyph.boxLeft, part.left, part.right, int32_t(row), runs);
+                AppendRuns(line, glyph.BoxLeft, part.Left, part.Right, int32_t(row), runs);
                 continue;
             }
-            sampled.assign(size_t(part.right - part.left + 7) / 8, 0);
-            for (int64_t column = part.left; column < part.right; ++column) {
+            sampled.assign(size_t(part.Right - part.Left + 7) / 8, 0);
+            for (int64_t column = part.Left; column < part.Right; ++column) {
                 const uint64_t x = std::min<uint64_t>(
-                    uint64_t(column - glyph.boxLeft) * denominator / numerator, width - 1);
+                    uint64_t(column - glyph.BoxLeft) * denominator / numerator, width - 1);
                 if (line[x >> 3] & (0x80 >> (x & 7))) {
-                    const int64_t at = column - part.left;
+                    const int64_t at = column - part.Left;
                     sampled[size_t(at >> 3)] |= uint8_t(0x80 >> (at & 7));
                 }
             }
-            AppendRuns(sampled.data(), part.left, part.left, part.right, int32_t(row), runs);
+            AppendRuns(sampled.data(), part.Left, part.Left, part.Right, int32_t(row), runs);
         }
         return;
     }
@@ -563,19 +660,19 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
     FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(source)->outline;
     // FreeType's own box, without the columns the overstrike adds; of a part, the columns the
     // overstrike draws from and the drop-out margin are rendered too.
-    const PenBox own{glyph.boxLeft, glyph.boxTop, glyph.boxRight - embolden, glyph.boxBottom};
-    const bool whole = part.left == glyph.boxLeft && part.top == glyph.boxTop &&
-                       part.right == glyph.boxRight && part.bottom == glyph.boxBottom;
+    const PenBox own{glyph.BoxLeft, glyph.BoxTop, glyph.BoxRight - embolden, glyph.BoxBottom};
+    const bool whole = part.Left == glyph.BoxLeft && part.Top == glyph.BoxTop &&
+                       part.Right == glyph.BoxRight && part.Bottom == glyph.BoxBottom;
     const PenBox drawn = whole ? own
-                               : PenBox{std::max(part.left - embolden - DropoutMargin, own.left),
-                                        std::max(part.top - DropoutMargin, own.top),
-                                        std::min(part.right + DropoutMargin, own.right),
-                                        std::min(part.bottom + DropoutMargin, own.bottom)};
-    if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) {
+                               : PenBox{std::max(part.Left - embolden - DropoutMargin, own.Left),
+                                        std::max(part.Top - DropoutMargin, own.Top),
+                                        std::min(part.Right + DropoutMargin, own.Right),
+                                        std::min(part.Bottom + DropoutMargin, own.Bottom)};
+    if (drawn.Left >= drawn.Right || drawn.Top >= drawn.Bottom) {
         return;
     }
-    const unsigned width = unsigned(drawn.right - drawn.left);
-    const unsigned rows = unsigned(drawn.bottom - drawn.top);
+    const unsigned width = unsigned(drawn.Right - drawn.Left);
+    const unsigned rows = unsigned(drawn.Bottom - drawn.Top);
     const unsigned pitch = (width + 7) / 8;
     FScratch.assign(size_t(pitch) * rows, 0);
     FT_Bitmap target;
@@ -587,8 +684,8 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
     target.num_grays = 2;
     target.pixel_mode = FT_PIXEL_MODE_MONO;
     // The bitmap's bottom-left corner goes to the outline's origin, as FreeType renders a glyph.
-    const FT_Pos dx = -FT_Pos(drawn.left) * 64;
-    const FT_Pos dy = FT_Pos(drawn.bottom) * 64;
+    const FT_Pos dx = -FT_Pos(drawn.Left) * 64;
+    const FT_Pos dy = FT_Pos(drawn.Bottom) * 64;
     FT_Outline_Translate(&outline, dx, dy);
     const FT_Error error = FT_Outline_Get_Bitmap(FFace.Library(), &outline, &target);
     FT_Outline_Translate(&outline, -dx, -dy);
@@ -596,28 +693,28 @@ void SizedFont::Render(const Glyph& glyph, FT_Glyph source, const PenBox& part,
     if (error) {
         return;
     }
-    const int64_t top = std::max(part.top, drawn.top);
-    const int64_t bottom = std::min(part.bottom, drawn.bottom);
+    const int64_t top = std::max(part.Top, drawn.Top);
+    const int64_t bottom = std::min(part.Bottom, drawn.Bottom);
     std::vector<Span> row;
     for (int64_t y = top; y < bottom; ++y) {
-        const uint8_t* bits = FScratch.data() + size_t(y - drawn.top) * pitch;
+        const uint8_t* bits = FScratch.data() + size_t(y - drawn.Top) * pitch;
         if (!embolden) {
-            AppendRuns(bits, drawn.left, part.left, part.right, int32_t(y), runs);
+            AppendRuns(bits, drawn.Left, part.Left, part.Right, int32_t(y), runs);
             continue;
         }
         // Synthetic bold overstrikes the glyph to the right: each run grows by that many
         // pixels, the ones that then meet merge. At a large size that is hundreds of pixels,
         // which shifting the bitmap once per pixel would make a matter of minutes.
         row.clear();
-        AppendRuns(bits, drawn.left, drawn.left, drawn.right, int32_t(y), row);
+        AppendRuns(bits, drawn.Left, drawn.Left, drawn.Right, int32_t(y), row);
         for (size_t i = 0; i < row.size();) {
-            int64_t right = row[i].right + embolden;
+            int64_t right = row[i].Right + embolden;
             size_t next = i + 1;
-            while (next < row.size() && row[next].left <= right) {
-                right = std::max<int64_t>(right, row[next++].right + embolden);
+            while (next < row.size() && row[next].Left <= right) {
+                right = std::max<int64_t>(right, row[next++].Right + embolden);
             }
-            const int64_t left = std::max<int64_t>(row[i].left, part.left);
-            right = std::min(right, part.right);
+            const int64_t left = std::max<int64_t>(row[i].Left, part.Left);
+            right = std::min(right, part.Right);
             if (left < right) {
                 runs.push_back(Span{int32_t(y), int32_t(left), int32_t(right)});
             }
@@ -669,7 +766,7 @@ MatchResult Engine::MatchFont(const std::string& family, bool bold, bool italic,
     if (!match) {
         throw FontError(family, "No font is installed.");
     }
-    if (match->file.empty()) {
+    if (match->File.empty()) {
         throw FontError(family, "No font file was found for it.");
     }
     FMatches.emplace(key, *match);
@@ -690,13 +787,13 @@ SizedFont& Engine::Resolve(const std::string& family, bool bold, bool italic, in
     const std::string key = SizedKey(family, bold, italic, height);
     if (auto found = FSizedByKey.find(key); found != FSizedByKey.end()) {
         FSized.splice(FSized.begin(), FSized, found->second);
-        return *found->second->font;
+        return *found->second->Font;
     }
     Face& face = FaceFor(MatchFont(family, bold, italic, height), family);
     auto font = std::make_unique<SizedFont>(face, height);
     FSized.push_front(SizedEntry{key, &face, std::move(font)});
     FSizedByKey[key] = FSized.begin();
-    SizedFont& result = *FSized.front().font;
+    SizedFont& result = *FSized.front().Font;
     TrimCaches(&result);
     return result;
 }
@@ -704,7 +801,7 @@ SizedFont& Engine::Resolve(const std::string& family, bool bold, bool italic, in
 void Engine::TrimCaches(const SizedFont* keep) {
     size_t used = 0;
     for (const SizedEntry& entry : FSized) {
-        used += entry.font->MemoryUse();
+        used += entry.Font->MemoryUse();
     }
     const bool tooManyFaces = FFaces.size() > MaxOpenFaces;
     if (used <= CacheHighWater && !tooManyFaces) {
@@ -712,14 +809,14 @@ void Engine::TrimCaches(const SizedFont* keep) {
     }
     ++FGeneration;
     const size_t target = tooManyFaces ? 0 : CacheLowWater;
-    while (used > target && FSized.back().font.get() != keep) {
-        used -= FSized.back().font->MemoryUse();
-        FSizedByKey.erase(FSized.back().key);
+    while (used > target && FSized.back().Font.get() != keep) {
+        used -= FSized.back().Font->MemoryUse();
+        FSizedByKey.erase(FSized.back().Key);
         FSized.pop_back();
     }
     std::erase_if(FFaces, [&](const std::unique_ptr<Face>& face) {
         return std::none_of(FSized.begin(), FSized.end(),
-                            [&](const SizedEntry& entry) { return entry.face == face.get(); });
+                            [&](const SizedEntry& entry) { return entry.Face == face.get(); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,50 +26,52 @@ constexpr char32_t NoCharacter = 0xFFFFFFFF;
 // One horizontal run of ink: columns [left, right) relative to the pen, on the
 // row that lies `row` rows below the baseline (negative above it).
 struct Span {
-    int32_t row;
-    int32_t left;
-    int32_t right;
+    int32_t Row;
+    int32_t Left;
+    int32_t Right;
 };
 
 // A glyph as measuring needs it, found without rasterising: the advance, and the box its ink
 // can fall in. Its ink, as runs that blit with a fill per run instead of a test per pixel,
 // comes later and only where it is drawn.
 struct Glyph {
-    int32_t advance = 0; // whole pixels
+    int32_t Advance = 0; // whole pixels
     // The box FreeType rasterises the glyph into, relative to the pen on the baseline:
     // columns [boxLeft, boxRight), rows [boxTop, boxBottom). Empty for a glyph without ink.
-    int32_t boxLeft = 0;
-    int32_t boxRight = 0;
-    int32_t boxTop = 0;
-    int32_t boxBottom = 0;
+    int32_t BoxLeft = 0;
+    int32_t BoxRight = 0;
+    int32_t BoxTop = 0;
+    int32_t BoxBottom = 0;
+    // Loaded as a bitmap (a strike's), whose pixels can be looked at one by one.
+    bool Bitmap = false;
     // Once inked: the runs are in SizedFont's span pool, and the ink's own box, relative
     // to the pen, is columns [inkLeft, inkRight) and rows [inkTop, inkBottom).
-    bool inked = false;
-    uint32_t firstSpan = 0;
-    uint32_t spanCount = 0;
-    int32_t inkLeft = 0;
-    int32_t inkRight = 0;
-    int32_t inkTop = 0;
-    int32_t inkBottom = 0;
+    bool Inked = false;
+    uint32_t FirstSpan = 0;
+    uint32_t SpanCount = 0;
+    int32_t InkLeft = 0;
+    int32_t InkRight = 0;
+    int32_t InkTop = 0;
+    int32_t InkBottom = 0;
 
-    bool HasBox() const { return boxRight > boxLeft && boxBottom > boxTop; }
+    bool HasBox() const { return BoxRight > BoxLeft && BoxBottom > BoxTop; }
 };
 
 // Columns [left, right) and rows [top, bottom) relative to the pen on the baseline, rows
 // counted downwards.
 struct PenBox {
-    int64_t left = 0;
-    int64_t top = 0;
-    int64_t right = 0;
-    int64_t bottom = 0;
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
 };
 
 class Face;
 
 // A bitmap strike of a face and the whole-pixel factor it is replicated by.
 struct StrikeChoice {
-    int index;
-    int factor;
+    int Index;
+    int Factor;
     bool operator==(const StrikeChoice&) const = default;
 };
 
@@ -106,11 +109,18 @@ public:
     // Otherwise only the part that shows is rendered, afresh each time, so that a large glyph
     // of which a picture shows a strip costs the strip.
     bool RenderWhole(const Glyph& glyph, int64_t visiblePixels) const;
-    // The glyph with its whole ink rendered and kept.
+    // The glyph with its whole ink rendered, and kept while the font's kept runs take at most
+    // MaxKeptSpanBytes; past that, its runs last until the next call.
     const Glyph& InkedGlyph(uint32_t glyphIndex);
-    const Span* Spans(const Glyph& glyph) const { return FSpans.data() + glyph.firstSpan; }
+    const Span* Spans(const Glyph& glyph) const { return FSpans.data() + glyph.FirstSpan; }
     // The runs of the glyph's ink that lie inside part, appended to runs.
     void RenderPart(uint32_t glyphIndex, const PenBox& part, std::vector<Span>& runs);
+    // The ink of a bitmap glyph (bitmap, not yet inked) at the pixels where the given rows
+    // and columns meet, relative to the pen on the baseline: for each row, runs of the indices
+    // of the columns whose pixel is ink, the row's index in Span::row. Looked up afresh, not
+    // kept: for a glyph scaled down, of which only these pixels show.
+    void SampleBitmap(uint32_t glyphIndex, std::span<const int64_t> rows,
+                      std::span<const int64_t> columns, std::vector<Span>& runs);
     size_t MemoryUse() const {
         return FSpans.capacity() * sizeof(Span) + FGlyphs.capacity() * sizeof(Glyph) + FSourceBytes;
     }
@@ -118,6 +128,8 @@ public:
 private:
     Glyph Measure(uint32_t glyphIndex, FT_Glyph& source);
     void Render(const Glyph& glyph, FT_Glyph source, const PenBox& part, std::vector<Span>& runs);
+    unsigned PackSource(FT_Glyph source, unsigned& width, unsigned& rows);
+    [[noreturn]] void RefuseLargeBitmap(uint32_t glyphIndex, const std::string& what);
     int32_t SlotOf(uint32_t glyphIndex);
     void ChooseStrike(int height);
     void ScaleOutline(int height);
@@ -141,17 +153,19 @@ private:
     std::vector<FT_Glyph> FSources;
     size_t FSourceBytes = 0;
     std::vector<Span> FSpans;
+    size_t FKeptSpans = 0;         // FSpans beyond these are the last glyph inked but not kept
+    Glyph FUnkept;                 // that glyph
     std::vector<uint8_t> FScratch; // packed bits of the glyph being rendered
 };
 
 // The face that draws a family and style: a face file and how to synthesise the style the
 // file lacks.
 struct MatchResult {
-    std::string file;
-    int index = 0;
-    bool embolden = false;
-    bool oblique = false;
-    FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+    std::string File;
+    int Index = 0;
+    bool Embolden = false;
+    bool Oblique = false;
+    FT_Matrix Matrix{0x10000, 0, 0, 0x10000};
     bool operator==(const MatchResult&) const;
 };
 
@@ -216,9 +230,9 @@ private:
     void TrimCaches(const SizedFont* keep);
 
     struct SizedEntry {
-        std::string key;
-        Face* face;
-        std::unique_ptr<SizedFont> font;
+        std::string Key;
+        engine::Face* Face;
+        std::unique_ptr<SizedFont> Font;
     };
 
     FT_Library FLibrary = nullptr;

@@ -6,8 +6,8 @@
 namespace gdf::text {
 
 struct FontFamily {
-    std::string name;      // UTF-8, as every name of the layer
-    bool scalable = false; // at least one face of the family has outlines
+    std::string Name;      // UTF-8, as every name of the layer
+    bool Scalable = false; // at least one face of the family has outlines
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
 };
 

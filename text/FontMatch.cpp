@@ -25,21 +25,21 @@ MatchResult MatchOfFont(FcPattern* font) {
     MatchResult match;
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
-        match.file = reinterpret_cast<const char*>(file);
+        match.File = reinterpret_cast<const char*>(file);
     }
-    FcPatternGetInteger(font, FC_INDEX, 0, &match.index);
+    FcPatternGetInteger(font, FC_INDEX, 0, &match.Index);
     FcBool embolden = FcFalse;
     if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) {
-        match.embolden = embolden;
+        match.Embolden = embolden;
     }
     FcMatrix* matrix = nullptr;
     if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
         (matrix->xy != 0 || matrix->yx != 0)) {
-        match.oblique = true;
-        match.matrix.xx = FT_Fixed(std::lround(matrix->xx * 0x10000));
-        match.matrix.xy = FT_Fixed(std::lround(matrix->xy * 0x10000));
-        match.matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
-        match.matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
+        match.Oblique = true;
+        match.Matrix.xx = FT_Fixed(std::lround(matrix->xx * 0x10000));
+        match.Matrix.xy = FT_Fixed(std::lround(matrix->xy * 0x10000));
+        match.Matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
+        match.Matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
     }
     return match;
 }

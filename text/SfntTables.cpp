@@ -293,8 +293,12 @@ int ChosenFamilyName(const std::vector<SfntNameEntry>& entries) {
 }
 
 std::string FamilyNameText(const SfntNameEntry& entry, const unsigned char* bytes) {
-    return entry.Platform == PlatformWindows ? FromUtf16BigEndian(bytes, entry.Length)
-                                             : FromLatin1(bytes, entry.Length);
+    std::string text = entry.Platform == PlatformWindows ? FromUtf16BigEndian(bytes, entry.Length)
+                                                         : FromLatin1(bytes, entry.Length);
+    // Found by fuzz_font_scripts: fontconfig takes a name for a C string, so it ends at the first
+    // NUL, and a name that went on past it matched no name of fontconfig's.
+    text.resize(std::min(text.size(), text.find('\0')));
+    return text;
 }
 
 std::string ReadSfntFamilyName(const std::string& path, int faceIndex) {

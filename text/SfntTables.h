@@ -20,7 +20,8 @@ struct SfntNameEntry {
 // else the first Macintosh Roman one; -1 for none.
 int ChosenFamilyName(const std::vector<SfntNameEntry>& entries);
 // The chosen entry's string in UTF-8: a Windows one is UTF-16 big-endian (an odd last byte
-// dropped, a surrogate without its partner U+FFFD), a Macintosh one is read as Latin-1.
+// dropped, a surrogate without its partner U+FFFD), a Macintosh one is read as Latin-1; it ends
+// at a NUL, as fontconfig reads names.
 std::string FamilyNameText(const SfntNameEntry& entry, const unsigned char* bytes);
 
 // What the face list and the renderer read from a TrueType or CFF file's own tables, without

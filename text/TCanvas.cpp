@@ -148,6 +148,9 @@ public:
         : FBits(image.Bits), FStride(image.Stride), FWidth(image.Width), FHeight(image.Height),
           FGray(image.Gray()) {}
 
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+
     void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
         const long long left = std::max(x, 0LL);
         const long long top = std::max(y, 0LL);
@@ -157,7 +160,16 @@ public:
             return;
         }
         uint8_t* first = FBits + top * FStride;
+        const size_t bytes = size_t(right - left) * (FGray ? 1 : 4);
+        // Whole rows that follow each other in memory are one block: filled in a few calls,
+        // where a row each would cost a call each (a cell has many short rows).
+        const bool block = left == 0 && right == FWidth && FStride == ptrdiff_t(bytes);
+        const size_t total = bytes * size_t(bottom - top);
         if (FGray) {
+            if (block) {
+                std::memset(first, int(value), total);
+                return;
+            }
             for (long long row = top; row < bottom; ++row) {
                 std::memset(FBits + row * FStride + left, int(value), size_t(right - left));
             }
@@ -165,8 +177,14 @@ public:
         }
         std::fill(reinterpret_cast<uint32_t*>(first) + left,
                   reinterpret_cast<uint32_t*>(first) + right, value);
-        // Further rows copy the first, which is quicker than filling 32-bit pixels again.
-        const size_t bytes = size_t(right - left) * 4;
+        // Further rows copy the first, which is quicker than filling 32-bit pixels again; a
+        // block copies what it has filled so far, doubling.
+        if (block) {
+            for (size_t done = bytes; done < total; done *= 2) {
+                std::memcpy(first + done, first, std::min(done, total - done));
+            }
+            return;
+        }
         for (long long row = top + 1; row < bottom; ++row) {
             std::memcpy(FBits + row * FStride + left * 4, first + left * 4, bytes);
         }
@@ -200,6 +218,78 @@ struct SampledIndex {
     int Step;
     int StepRemainder;
     int Size;
+};
+
+// Where DrawCharacters puts its pixels: the canvas's picture, or a picture of Width() x
+// Height() that is never made, each pixel of which goes to the pixels of the rectangle that
+// StretchDraw would sample from it.
+class TextTarget {
+public:
+    explicit TextTarget(const TPixels& image)
+        : FRaster(image), FWidth(image.Width), FHeight(image.Height) {}
+    TextTarget(const TPixels& image, const TRect& rect, int width, int height)
+        : FRaster(image), FWidth(width), FHeight(height), FRect(rect), FStretched(true) {}
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    bool Stretched() const { return FStretched; }
+    // Fewer columns or rows in the rectangle than in the picture: some pixels never show.
+    bool Squeezed() const {
+        return FStretched && (FRect.Width() < FWidth || FRect.Height() < FHeight);
+    }
+
+    // The first destination column whose source column is x or more (the picture's columns
+    // clipped to 0 to Width()); likewise for rows.
+    long long Column(long long x) const {
+        return FRect.Left + Inverse(std::clamp<long long>(x, 0, FWidth), FRect.Width(), FWidth);
+    }
+    long long Row(long long y) const {
+        return FRect.Top + Inverse(std::clamp<long long>(y, 0, FHeight), FRect.Height(), FHeight);
+    }
+    // The source column destination column x samples; likewise for rows.
+    long long SourceColumn(long long x) const { return (x - FRect.Left) * FWidth / FRect.Width(); }
+    long long SourceRow(long long y) const { return (y - FRect.Top) * FHeight / FRect.Height(); }
+    // The destination's columns and rows on the canvas.
+    long long FirstColumn() const { return std::max(FRect.Left, 0); }
+    long long EndColumn() const { return std::min(FRect.Right, FRaster.Width()); }
+    long long FirstRow() const { return std::max(FRect.Top, 0); }
+    long long EndRow() const { return std::min(FRect.Bottom, FRaster.Height()); }
+
+    void Fill(long long x, long long y, long long width, long long height, uint32_t value) {
+        if (!FStretched) {
+            FRaster.Fill(x, y, width, height, value);
+            return;
+        }
+        const long long left = Column(x);
+        const long long top = Row(y);
+        FRaster.Fill(left, top, Column(x + width) - left, Row(y + height) - top, value);
+    }
+    // Pixels of the destination, not of the picture.
+    void FillDestination(long long x, long long y, long long width, long long height,
+                         uint32_t value) {
+        FRaster.Fill(x, y, width, height, value);
+    }
+    // The destination of a part of the picture.
+    TRect Destination(const TRect& part) const {
+        if (!FStretched) {
+            return part;
+        }
+        return MakeRect(int(Column(part.Left)), int(Row(part.Top)), int(Column(part.Right)),
+                        int(Row(part.Bottom)));
+    }
+
+private:
+    // ceil(at * size / sourceSize): the first of size destination steps that samples
+    // source step at or later.
+    static long long Inverse(long long at, long long size, long long sourceSize) {
+        return (at * size + sourceSize - 1) / sourceSize;
+    }
+
+    Raster FRaster;
+    int FWidth;
+    int FHeight;
+    TRect FRect;
+    bool FStretched = false;
 };
 
 } // namespace
@@ -255,7 +345,7 @@ int TCanvas::TextWidthW(std::u32string_view text) {
     SizedFont& font = CurrentFont();
     long long width = 0;
     for (char32_t ch : text) {
-        width += font.GlyphFor(font.GlyphIndex(ch)).advance;
+        width += font.GlyphFor(font.GlyphIndex(ch)).Advance;
     }
     return int(std::min<long long>(width, INT32_MAX));
 }
@@ -278,7 +368,13 @@ void TCanvas::TextOutW(int x, int y, std::u32string_view text) {
     DrawCharacters(x, y, text);
 }
 
-void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
+void TCanvas::StretchTextOut(const TRect& rect, int width, int height, std::string_view text) {
+    SizedFont& font = CurrentFont();
+    DrawCharacters(0, 0, Characters(text, font), &rect, width, height);
+}
+
+void TCanvas::DrawCharacters(int x, int y, std::u32string_view text, const TRect* stretchedInto,
+                             int width, int height) {
     SizedFont& font = CurrentFont();
     // Measured first: the text cell's width is known before anything is rendered, and only
     // the glyphs that reach into the picture are rendered at all.
@@ -287,23 +383,27 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
     long long advance = 0;
     for (char32_t ch : text) {
         indices.push_back(font.GlyphIndex(ch));
-        advance += font.GlyphFor(indices.back()).advance;
+        advance += font.GlyphFor(indices.back()).Advance;
     }
     LastTextRect = TRect{};
-    if (FImage.Empty()) {
+    if (FImage.Empty() ||
+        (stretchedInto && (width <= 0 || height <= 0 || stretchedInto->Width() <= 0 ||
+                           stretchedInto->Height() <= 0))) {
         return;
     }
-    const int width = int(std::min<long long>(advance, INT32_MAX / 2));
+    TextTarget target =
+        stretchedInto ? TextTarget(FImage, *stretchedInto, width, height) : TextTarget(FImage);
+    const int textWidth = int(std::min<long long>(advance, INT32_MAX / 2));
     const int cellHeight = font.CellHeight();
-    Raster raster(FImage);
     if (Brush.Style == TBrushStyle::bsSolid) {
-        raster.Fill(x, y, width, cellHeight, PixelValue(Brush.Color));
+        target.Fill(x, y, textWidth, cellHeight, PixelValue(Brush.Color));
     }
 
     const uint32_t ink = PixelValue(Font.Color);
     const long long baseline = (long long)y + font.Ascent();
-    TRect touched =
-        Brush.Style == TBrushStyle::bsSolid ? MakeRect(x, y, x + width, y + cellHeight) : TRect{};
+    TRect touched = Brush.Style == TBrushStyle::bsSolid
+                        ? MakeRect(x, y, x + textWidth, y + cellHeight)
+                        : TRect{};
     auto include = [&touched](long long left, long long top, long long right, long long bottom) {
         const TRect box = MakeRect(int(std::clamp<long long>(left, INT32_MIN, INT32_MAX)),
                                    int(std::clamp<long long>(top, INT32_MIN, INT32_MAX)),
@@ -317,59 +417,103 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
     };
     const bool gray = FImage.Gray();
     std::vector<Span> part; // the runs of a glyph too large to keep, inside the picture
+    // A squeezed picture shows some of its rows and columns: those that the destination's
+    // rows and columns sample.
+    std::vector<int64_t> shownRows;
+    std::vector<int64_t> shownColumns;
+    if (target.Squeezed()) {
+        for (long long row = target.FirstRow(); row < target.EndRow(); ++row) {
+            shownRows.push_back(target.SourceRow(row));
+        }
+        for (long long column = target.FirstColumn(); column < target.EndColumn(); ++column) {
+            shownColumns.push_back(target.SourceColumn(column));
+        }
+    }
+    std::vector<int64_t> rows;
+    std::vector<int64_t> columns;
     long long penX = x;
     for (uint32_t index : indices) {
         const Glyph glyph = font.GlyphFor(index);
         // The picture's pixels, relative to the pen on the baseline, that the glyph's box
         // reaches.
         const engine::PenBox visible{
-            std::max<long long>(glyph.boxLeft, -penX), std::max<long long>(glyph.boxTop, -baseline),
-            std::min<long long>(glyph.boxRight, (long long)FImage.Width - penX),
-            std::min<long long>(glyph.boxBottom, (long long)FImage.Height - baseline)};
-        if (visible.left >= visible.right || visible.top >= visible.bottom) {
-            penX += glyph.advance;
+            std::max<long long>(glyph.BoxLeft, -penX), std::max<long long>(glyph.BoxTop, -baseline),
+            std::min<long long>(glyph.BoxRight, (long long)target.Width() - penX),
+            std::min<long long>(glyph.BoxBottom, (long long)target.Height() - baseline)};
+        if (visible.Left >= visible.Right || visible.Top >= visible.Bottom) {
+            penX += glyph.Advance;
+            continue;
+        }
+        if (target.Squeezed() && glyph.Bitmap && !glyph.Inked) {
+            // Only the pixels that show are looked at: a strike's glyph may be thousands of
+            // pixels each way, of which a cell shows a few hundred.
+            const auto firstOf = [](const std::vector<int64_t>& shown, int64_t from) {
+                return size_t(std::lower_bound(shown.begin(), shown.end(), from) - shown.begin());
+            };
+            const size_t firstRow = firstOf(shownRows, baseline + visible.Top);
+            const size_t endRow = firstOf(shownRows, baseline + visible.Bottom);
+            const size_t firstColumn = firstOf(shownColumns, penX + visible.Left);
+            const size_t endColumn = firstOf(shownColumns, penX + visible.Right);
+            rows.clear();
+            for (size_t i = firstRow; i < endRow; ++i) {
+                rows.push_back(shownRows[i] - baseline);
+            }
+            columns.clear();
+            for (size_t i = firstColumn; i < endColumn; ++i) {
+                columns.push_back(shownColumns[i] - penX);
+            }
+            part.clear();
+            font.SampleBitmap(index, rows, columns, part);
+            for (const Span& span : part) {
+                target.FillDestination(target.FirstColumn() + (long long)firstColumn + span.Left,
+                                       target.FirstRow() + (long long)firstRow + span.Row,
+                                       span.Right - span.Left, 1, ink);
+            }
+            include(penX + visible.Left, baseline + visible.Top, penX + visible.Right,
+                    baseline + visible.Bottom);
+            penX += glyph.Advance;
             continue;
         }
         if (!font.RenderWhole(glyph,
-                              (visible.right - visible.left) * (visible.bottom - visible.top))) {
+                              (visible.Right - visible.Left) * (visible.Bottom - visible.Top))) {
             part.clear();
             font.RenderPart(index, visible, part);
             long long left = LLONG_MAX, right = LLONG_MIN;
             for (const Span& span : part) {
-                raster.Fill(penX + span.left, baseline + span.row, span.right - span.left, 1, ink);
-                left = std::min<long long>(left, span.left);
-                right = std::max<long long>(right, span.right);
+                target.Fill(penX + span.Left, baseline + span.Row, span.Right - span.Left, 1, ink);
+                left = std::min<long long>(left, span.Left);
+                right = std::max<long long>(right, span.Right);
             }
             if (!part.empty()) {
-                include(penX + left, baseline + part.front().row, penX + right,
-                        baseline + part.back().row + 1);
+                include(penX + left, baseline + part.front().Row, penX + right,
+                        baseline + part.back().Row + 1);
             }
-            penX += glyph.advance;
+            penX += glyph.Advance;
             continue;
         }
         const Glyph& inked = font.InkedGlyph(index);
         const Span* spans = font.Spans(inked);
-        if (inked.spanCount > 0) {
-            include(penX + inked.inkLeft, baseline + inked.inkTop, penX + inked.inkRight,
-                    baseline + inked.inkBottom);
+        if (inked.SpanCount > 0) {
+            include(penX + inked.InkLeft, baseline + inked.InkTop, penX + inked.InkRight,
+                    baseline + inked.InkBottom);
         }
-        const bool inside = penX + inked.inkLeft >= 0 && penX + inked.inkRight <= FImage.Width &&
-                            baseline + inked.inkTop >= 0 &&
-                            baseline + inked.inkBottom <= FImage.Height;
-        if (inside && gray) {
+        const bool inside = penX + inked.InkLeft >= 0 && penX + inked.InkRight <= FImage.Width &&
+                            baseline + inked.InkTop >= 0 &&
+                            baseline + inked.InkBottom <= FImage.Height;
+        if (inside && gray && !target.Stretched()) {
             // The whole glyph lies inside: runs are written without clipping each.
             uint8_t* origin = FImage.Bits + baseline * FImage.Stride + penX;
-            for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                uint8_t* run = origin + spans[i].row * FImage.Stride;
-                std::memset(run + spans[i].left, int(ink), size_t(spans[i].right - spans[i].left));
+            for (uint32_t i = 0; i < inked.SpanCount; ++i) {
+                uint8_t* run = origin + spans[i].Row * FImage.Stride;
+                std::memset(run + spans[i].Left, int(ink), size_t(spans[i].Right - spans[i].Left));
             }
         } else {
-            for (uint32_t i = 0; i < inked.spanCount; ++i) {
-                raster.Fill(penX + spans[i].left, baseline + spans[i].row,
-                            spans[i].right - spans[i].left, 1, ink);
+            for (uint32_t i = 0; i < inked.SpanCount; ++i) {
+                target.Fill(penX + spans[i].Left, baseline + spans[i].Row,
+                            spans[i].Right - spans[i].Left, 1, ink);
             }
         }
-        penX += glyph.advance;
+        penX += glyph.Advance;
     }
 
     // Lines across the advance, kept inside the cell so they always show.
@@ -377,14 +521,23 @@ void TCanvas::DrawCharacters(int x, int y, std::u32string_view text) {
         thickness = std::min(thickness, cellHeight);
         const long long top = std::clamp<long long>(baseline + rowsBelowBaseline, y,
                                                     (long long)y + cellHeight - thickness);
-        raster.Fill(x, top, width, thickness, ink);
-        include(x, top, (long long)x + width, top + thickness);
+        target.Fill(x, top, textWidth, thickness, ink);
+        include(x, top, (long long)x + textWidth, top + thickness);
     };
     if (Font.Style.Contains(TFontStyle::fsUnderline)) {
         drawLine(font.UnderlineTop(), font.UnderlineThickness());
     }
     if (Font.Style.Contains(TFontStyle::fsStrikeOut)) {
         drawLine(font.StrikeoutTop(), font.StrikeoutThickness());
+    }
+    if (touched.Width() <= 0 || touched.Height() <= 0) {
+        return;
+    }
+    if (target.Stretched()) {
+        const TRect picture = MakeRect(0, 0, target.Width(), target.Height());
+        touched = target.Destination(MakeRect(
+            std::max(touched.Left, picture.Left), std::max(touched.Top, picture.Top),
+            std::min(touched.Right, picture.Right), std::min(touched.Bottom, picture.Bottom)));
     }
     const TRect clip = ClipRect();
     LastTextRect =

@@ -62,6 +62,11 @@ public:
     int TextWidthW(std::u32string_view text);
     int TextHeight(std::string_view text);
 
+    // What TextOut(0, 0, text) draws on a picture of width x height, put into rect as
+    // StretchDraw would scale that picture, without making it: the cost is that of the
+    // rectangle. Only what TextOut draws comes out; the rest of rect stays as it was.
+    void StretchTextOut(const TRect& rect, int width, int height, std::string_view text);
+
     // Copies the whole picture at its own size; what falls outside is clipped.
     void Draw(int x, int y, const TPixels& picture);
     // Scales the whole picture into the rectangle by sampling: destination
@@ -78,7 +83,8 @@ public:
 private:
     engine::SizedFont& CurrentFont();
     std::u32string Characters(std::string_view text, const engine::SizedFont& font) const;
-    void DrawCharacters(int x, int y, std::u32string_view text);
+    void DrawCharacters(int x, int y, std::u32string_view text,
+                        const TRect* stretchedInto = nullptr, int width = 0, int height = 0);
     void FillSpan(int x, int y, int width, int height, uint32_t value);
 
     const TPixels& FImage;

@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 using namespace gdf::generator;
 
 namespace gdf::cli {
@@ -65,18 +67,18 @@ std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& f
         }
         const std::string placeholder(pattern.substr(i, close - i + 1));
         if (placeholder == "{face}") {
-            if (!fields.face) {
+            if (!fields.Face) {
                 throw fail("{face} has no value here");
             }
-            name += SafeFileNamePart(*fields.face);
+            name += SafeFileNamePart(*fields.Face);
         } else if (placeholder == "{w}") {
-            name += number("{w}", fields.w);
+            name += number("{w}", fields.Width);
         } else if (placeholder == "{h}") {
-            name += number("{h}", fields.h);
+            name += number("{h}", fields.Height);
         } else if (placeholder == "{size}") {
-            name += number("{size}", fields.size);
+            name += number("{size}", fields.Size);
         } else if (placeholder == "{cp}") {
-            name += number("{cp}", fields.cp);
+            name += number("{cp}", fields.CodePage);
         } else {
             throw fail("unknown placeholder " + placeholder +
                        "; there are {face}, {w}, {h}, {size} and {cp}");
@@ -92,6 +94,24 @@ void RequireDistinctOutputs(const std::vector<std::string>& names) {
         if (!seen.insert(name).second) {
             throw EUsageError("-o: two files would be named '" + name +
                               "'; put {h}, {w} or {size} into the pattern");
+        }
+    }
+}
+
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
+                            const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        struct stat in;
+        if (stat(input.c_str(), &in) != 0) {
+            continue;
+        }
+        for (const gdf::files::OutputFile& output : outputs) {
+            struct stat out;
+            if (!output.IsStandardOutput() && stat(output.Name().c_str(), &out) == 0 &&
+                out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
+                throw EUsageError("'" + output.Name() + "' is the input file '" + input +
+                                  "'; write to another file");
+            }
         }
     }
 }

@@ -18,11 +18,11 @@ std::vector<std::string> SplitList(std::string_view option, std::string_view tex
 
 // The values a pattern can put into a file name; an empty field has no value in the command.
 struct TOutputFields {
-    std::optional<std::string> face;
-    std::optional<int> w;
-    std::optional<int> h;
-    std::optional<int> size;
-    std::optional<int> cp;
+    std::optional<std::string> Face; // {face}
+    std::optional<int> Width;        // {w}
+    std::optional<int> Height;       // {h}
+    std::optional<int> Size;         // {size}
+    std::optional<int> CodePage;     // {cp}
 };
 
 // The pattern of -o with {face}, {w}, {h}, {size} and {cp} replaced by their values and
@@ -33,6 +33,12 @@ std::string ExpandOutputPattern(std::string_view pattern, const TOutputFields& f
 // A usage error when two of the names are the same, since the later file would replace
 // the earlier one.
 void RequireDistinctOutputs(const std::vector<std::string>& names);
+
+// A usage error when an output is one of the inputs, by any name (a link, "./f.gdf"): the
+// file is compared by its device and inode, and a file that does not exist yet is no input.
+// The standard output is no file.
+void RequireNoInputReplaced(const std::vector<gdf::files::OutputFile>& outputs,
+                            const std::vector<std::string>& inputs);
 
 // The files of one call that writes a file per item: the pattern expanded with each item's
 // fields, then given its extension by the command's rule. A name that comes out empty or

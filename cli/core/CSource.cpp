@@ -9,8 +9,10 @@ namespace gdf::cli {
 
 namespace {
 
-std::string Description(const GdFont& font, const std::string& name) {
-    const GdFontHeader& h = font.Header();
+// Text is handed to the sink once it has grown to this size.
+constexpr size_t PieceSize = 64 * 1024;
+
+std::string Description(const GdFontHeader& h, const std::string& name) {
     return "/* GD font " + name + ": " + std::to_string(h.nchars) + " characters from " +
            std::to_string(h.offset) + ", " + std::to_string(h.w) + " x " + std::to_string(h.h) +
            " pixels. Made by gdfont export-c. */\n";
@@ -100,9 +102,9 @@ bool IsCIdentifier(std::string_view name) {
     return std::find(Keywords.begin(), Keywords.end(), name) == Keywords.end();
 }
 
-std::string CHeader(const GdFont& font, const std::string& name) {
+std::string CHeader(const GdFontHeader& header, const std::string& name) {
     const std::string guard = "GDFONT_" + name + "_H";
-    return Description(font, name) + "#ifndef " + guard + "\n#define " + guard +
+    return Description(header, name) + "#ifndef " + guard + "\n#define " + guard +
            "\n"
            "\n"
            "#include \"gd.h\"\n"
@@ -122,32 +124,68 @@ std::string CHeader(const GdFont& font, const std::string& name) {
            "#endif\n";
 }
 
-void WriteCSource(const GdFont& font, const std::string& name,
-                  const std::function<void(std::string_view)>& sink) {
-    const GdFontHeader& h = font.Header();
-    sink(Description(font, name) + "#include \"gd.h\"\n\ngdFontPtr " + name +
-         "(void);\n\nstatic const unsigned char " + name + "_data[] = {\n");
-    std::string line;
-    for (int i = 0; i < font.CellCount(); ++i) {
-        const int64_t code = int64_t{h.offset} + i;
-        sink("\t/* " + std::to_string(code) + Shown(code) + " */\n");
-        const auto cell = font.Cell(i);
-        for (int y = 0; y < h.h; ++y) {
-            line = "\t";
-            for (int x = 0; x < h.w; ++x) {
-                line += std::to_string(cell[static_cast<size_t>(y) * static_cast<size_t>(h.w) +
-                                            static_cast<size_t>(x)]);
-                line += ',';
-            }
-            line += '\n';
-            sink(line);
+CSourceWriter::CSourceWriter(const GdFontHeader& header, const std::string& name,
+                             std::function<void(std::string_view)> sink)
+    : FHeader(header), FName(name), FSink(std::move(sink)) {
+    FText = Description(header, name) + "#include \"gd.h\"\n\ngdFontPtr " + name +
+            "(void);\n\nstatic const unsigned char " + name + "_data[] = {\n";
+}
+
+void CSourceWriter::AddCells(std::span<const uint8_t> bytes) {
+    const int64_t w = FHeader.w;
+    const int64_t cellSize = w * FHeader.h;
+    for (const uint8_t byte : bytes) {
+        const int64_t inCell = FAdded % cellSize;
+        if (inCell == 0) {
+            const int64_t code = int64_t{FHeader.offset} + FAdded / cellSize;
+            FText += "\t/* " + std::to_string(code) + Shown(code) + " */\n";
+        }
+        if (inCell % w == 0) {
+            FText += '\t';
+        }
+        // The byte in decimal, without the cost of a string of its own.
+        if (byte >= 100) {
+            FText += char('0' + byte / 100);
+        }
+        if (byte >= 10) {
+            FText += char('0' + byte / 10 % 10);
+        }
+        FText += char('0' + byte % 10);
+        FText += ',';
+        if (inCell % w == w - 1) {
+            FText += '\n';
+        }
+        ++FAdded;
+        if (FText.size() >= PieceSize) {
+            Flush();
         }
     }
+}
+
+void CSourceWriter::Finish() {
+    const GdFontHeader& h = FHeader;
     // gd.h declares the data as plain char *; GD only reads it.
-    sink("};\n\nstatic gdFont " + name + "_font = {" + std::to_string(h.nchars) + ", " +
-         std::to_string(h.offset) + ", " + std::to_string(h.w) + ", " + std::to_string(h.h) +
-         ", (char *)" + name + "_data};\n\ngdFontPtr " + name + "(void)\n{\n\treturn &" + name +
-         "_font;\n}\n");
+    FText += "};\n\nstatic gdFont " + FName + "_font = {" + std::to_string(h.nchars) + ", " +
+             std::to_string(h.offset) + ", " + std::to_string(h.w) + ", " + std::to_string(h.h) +
+             ", (char *)" + FName + "_data};\n\ngdFontPtr " + FName + "(void)\n{\n\treturn &" +
+             FName + "_font;\n}\n";
+    Flush();
+}
+
+void CSourceWriter::Flush() {
+    if (!FText.empty()) {
+        FSink(FText);
+        FText.clear();
+    }
+}
+
+void WriteCSource(const GdFont& font, const std::string& name,
+                  const std::function<void(std::string_view)>& sink) {
+    CSourceWriter writer(font.Header(), name, sink);
+    for (int i = 0; i < font.CellCount(); ++i) {
+        writer.AddCells(font.Cell(i));
+    }
+    writer.Finish();
 }
 
 } // namespace gdf::cli

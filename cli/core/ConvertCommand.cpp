@@ -71,6 +71,9 @@ int Convert(const TArguments& arguments, TConsole& console) {
         items.push_back({settings.Face, width, height, std::nullopt, settings.CodePage});
     }
     const std::vector<gdf::files::OutputFile> files = OutputFiles(pattern, items, WithGdfExtension);
+    if (const std::optional<std::string> fontFile = arguments.Value("--font-file")) {
+        RequireNoInputReplaced(files, {*fontFile});
+    }
 
     // One height a task, each with cells of its own; the files are put in place here, in the
     // list's order, so messages and a failure come as they would one height at a time.
@@ -96,23 +99,23 @@ const TCommand& ConvertCommand() {
         TCommand convert{
             "convert",
             "-o FILE [options]",
-            "write a font as a GD font file of a chosen cell size, as Tavrel does",
+            "write a font as a GD font file of a given cell size, as Tavrel does",
             "Each character of codes 32 to 255 is drawn at the cell height and fitted into a\n"
-            "cell of exactly WIDTH x HEIGHT pixels: copied and centred where it fits, squeezed\n"
-            "where it is wider or taller, always from the cell's top row. The file is the one\n"
-            "Tavrel's \"Save to File\" writes for the same settings.\n"
+            "cell of exactly WIDTH x HEIGHT pixels: copied and centred where it fits,\n"
+            "squeezed where it is wider or taller, always from the cell's top row. The file\n"
+            "is the one Tavrel's \"Save to File\" writes for the same settings.\n"
             "\n"
             "HEIGHT and WIDTH are read as Tavrel's size boxes read them: leading blanks, an\n"
             "optional sign, then decimal digits, or hexadecimal digits after \"$\", \"x\" or\n"
             "\"0x\"; of the number only the low 8 bits count, so 300 gives 44. A side of 0 (0,\n"
-            "256, 512) is refused and nothing is written, as PHP loads no font of empty cells.\n"
-            "Characters are bytes of the code page (default: the system's ANSI code page,\n"
-            "from LC_ALL, LC_CTYPE or LANG).\n"
+            "256, 512) is refused and nothing is written, as PHP loads no font of empty\n"
+            "cells. Characters are bytes of the code page (default: the system's ANSI code\n"
+            "page, from LC_ALL, LC_CTYPE or LANG).\n"
             "\n"
-            "--height takes a comma list (12,16,24) to write one file per height; FILE is then\n"
-            "a pattern with {face}, {w}, {h} and {cp} for the face, the cell size and the code\n"
-            "page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name is\n"
-            "checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
+            "--height takes a comma list (12,16,24) to write one file per height; FILE is\n"
+            "then a pattern with {face}, {w}, {h} and {cp} for the face, the cell size and\n"
+            "the code page (\"{{\" and \"}}\" for braces), e.g. -o '{face}-{h}.gdf'. Every name\n"
+            "is checked before a file is written. A FILE whose name has no dot gets \".gdf\".\n",
             {
                 {"--output", "-o", "FILE",
                  "the GD font file to write, a pattern, or - for the standard output (required)"},
@@ -126,9 +129,9 @@ const TCommand& ConvertCommand() {
             Convert,
         };
         for (const TOption& option : StyleOptionsHelp()) {
-            convert.options.push_back(option);
+            convert.Options.push_back(option);
         }
-        convert.options.push_back(CodePageOptionHelp());
+        convert.Options.push_back(CodePageOptionHelp());
         return convert;
     }();
     return command;

@@ -1,5 +1,6 @@
 #include "cli/core/Commands.h"
 
+#include "cli/core/BatchOptions.h"
 #include "cli/core/CSource.h"
 #include "cli/core/EUsageError.h"
 #include "cli/core/FontInput.h"
@@ -23,6 +24,17 @@ std::string HeaderPath(const std::string& source) {
     return (dotC ? source.substr(0, source.size() - 2) : source) + ".h";
 }
 
+// The C source of the font file, made as its cells are read.
+void WriteSource(const std::string& file, const GdFontHeader& header, const std::string& name,
+                 const std::function<void(std::string_view)>& sink) {
+    CSourceWriter writer(header, name, sink);
+    if (!(ReadFontCells(file, [&](std::span<const uint8_t> cells) { writer.AddCells(cells); }) ==
+          header)) {
+        throw EGdFontError("GD font file \"" + file + "\" changed while it was read");
+    }
+    writer.Finish();
+}
+
 int ExportC(const TArguments& arguments, TConsole&) {
     const std::string name = arguments.Required("--name");
     if (!IsCIdentifier(name)) {
@@ -34,12 +46,25 @@ int ExportC(const TArguments& arguments, TConsole&) {
     }
     const std::string header = HeaderPath(source);
 
-    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    // Both files are complete in their temporaries before either replaces anything.
+    const std::string& file = arguments.Positionals()[0];
+    RequireNoInputReplaced({source, header}, {file});
+    const GdFontHeader fontHeader = LoadFontHeader(file);
+    const std::string headerText = CHeader(fontHeader, name);
+    // Both files are complete in their temporaries before either replaces anything. A file
+    // written in place is checked for room first, the source's length found by making it
+    // once without writing it; the cells are read as they are written, never held whole.
     ReplacingFile headerFile(header);
     ReplacingFile sourceFile(source);
-    headerFile.Write(Bytes(CHeader(font, name)));
-    WriteCSource(font, name, [&](std::string_view piece) { sourceFile.Write(Bytes(piece)); });
+    headerFile.ExpectSize(headerText.size());
+    if (sourceFile.InPlace()) {
+        uint64_t length = 0;
+        WriteSource(file, fontHeader, name,
+                    [&](std::string_view piece) { length += piece.size(); });
+        sourceFile.ExpectSize(length);
+    }
+    headerFile.Write(Bytes(headerText));
+    WriteSource(file, fontHeader, name,
+                [&](std::string_view piece) { sourceFile.Write(Bytes(piece)); });
     headerFile.Commit();
     sourceFile.Commit();
     return 0;

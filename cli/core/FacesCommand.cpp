@@ -17,7 +17,7 @@ std::vector<std::string> Listed(const TArguments& arguments) {
     }
     std::vector<std::string> names;
     for (const FontFamily& family : FontFamilies()) {
-        names.push_back(family.name);
+        names.push_back(family.Name);
     }
     return names;
 }
@@ -26,7 +26,7 @@ int Faces(const TArguments& arguments, TConsole& console) {
     LoadFontConfigurationFor(arguments);
     for (const std::string& name : Listed(arguments)) {
         // A name comes from a font file; a line break in it must not make a second line.
-        console.out << Printable(name) << "\n";
+        console.Out << Printable(name) << "\n";
     }
     return 0;
 }

@@ -104,7 +104,7 @@ std::string FaceOption(const TArguments& arguments, TConsole& console, const std
     }
     const std::string drawnWith = ResolvedFamily(face);
     if (!SameFamilyName(drawnWith, face)) {
-        console.err << "gdfont " << command << ": warning: no installed family is named '"
+        console.Err << "gdfont " << command << ": warning: no installed family is named '"
                     << Printable(face) << "'; fontconfig draws it with '" << Printable(drawnWith)
                     << "'\n";
     }

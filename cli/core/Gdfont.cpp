@@ -2,6 +2,7 @@
 
 #include "cli/core/Commands.h"
 #include "cli/core/EUsageError.h"
+#include "cli/core/ErrorMessage.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,11 +22,11 @@ std::string ToolHelp() {
                        "Commands:\n";
     size_t width = 0;
     for (const TCommand* command : Commands()) {
-        width = std::max(width, command->name.size());
+        width = std::max(width, command->Name.size());
     }
     for (const TCommand* command : Commands()) {
-        text += "  " + command->name + std::string(width - command->name.size() + 2, ' ') +
-                command->summary + "\n";
+        text += "  " + command->Name + std::string(width - command->Name.size() + 2, ' ') +
+                command->Summary + "\n";
     }
     text += "\n"
             "'gdfont COMMAND --help' shows the options of a command.\n"
@@ -33,9 +34,13 @@ std::string ToolHelp() {
     return text;
 }
 
+std::string VersionText() {
+    return "gdfont (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\n";
+}
+
 const TCommand* Find(const std::string& name) {
     for (const TCommand* command : Commands()) {
-        if (command->name == name) {
+        if (command->Name == name) {
             return command;
         }
     }
@@ -49,30 +54,34 @@ int UsageError(std::ostream& err, const std::string& where, const std::string& m
 }
 
 int Run(const TCommand& command, const std::vector<std::string>& arguments, TConsole& console) {
-    const std::string where = "gdfont " + command.name;
+    const std::string where = "gdfont " + command.Name;
     try {
-        TArguments parsed = TArguments::Parse(command.options, arguments);
+        TArguments parsed = TArguments::Parse(command.Options, arguments);
         if (parsed.HelpRequested()) {
-            console.out << HelpText(command);
+            console.Out << HelpText(command);
+            return 0;
+        }
+        if (parsed.VersionRequested()) {
+            console.Out << VersionText();
             return 0;
         }
         const int count = static_cast<int>(parsed.Positionals().size());
-        if (count < command.minPositionals) {
+        if (count < command.MinPositionals) {
             throw EUsageError(count == 0 ? "a file name is missing" : "too few file names");
         }
-        if (command.maxPositionals >= 0 && count > command.maxPositionals) {
+        if (command.MaxPositionals >= 0 && count > command.MaxPositionals) {
             throw EUsageError("unexpected argument '" +
-                              parsed.Positionals()[static_cast<size_t>(command.maxPositionals)] +
+                              parsed.Positionals()[static_cast<size_t>(command.MaxPositionals)] +
                               "'");
         }
-        return command.run(parsed, console);
+        return command.Run(parsed, console);
     } catch (const EUsageError& error) {
-        return UsageError(console.err, where, error.what(), where + " --help");
+        return UsageError(console.Err, where, error.what(), where + " --help");
     } catch (const std::bad_alloc&) {
-        console.err << where << ": not enough memory\n";
+        console.Err << where << ": not enough memory\n";
         return 1;
     } catch (const std::exception& error) {
-        console.err << where << ": " << error.what() << "\n";
+        console.Err << where << ": " << ErrorMessage(error) << "\n";
         return 1;
     }
 }
@@ -80,8 +89,7 @@ int Run(const TCommand& command, const std::vector<std::string>& arguments, TCon
 int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     TConsole console{out, err};
     if (arguments.empty()) {
-        err << ToolHelp();
-        return 2;
+        return UsageError(err, "gdfont", "a command is missing", "gdfont --help");
     }
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h" || (first == "help" && arguments.size() == 1)) {
@@ -89,7 +97,7 @@ int Dispatch(const std::vector<std::string>& arguments, std::ostream& out, std::
         return 0;
     }
     if (first == "--version") {
-        out << "gdfont (" GDF_RELEASE_NAME ") " GDF_RELEASE_VERSION "\n";
+        out << VersionText();
         return 0;
     }
     if (first == "help") {

@@ -39,13 +39,13 @@ constexpr size_t BatchMemory = size_t(512) << 20;
 // case of its letters.
 TFontCharset CharsetOption(const std::string& text) {
     for (const CharsetInfo& info : Charsets()) {
-        if (EqualIgnoringAsciiCase(text, info.identifier) ||
-            EqualIgnoringAsciiCase(text, info.name)) {
-            return info.charset;
+        if (EqualIgnoringAsciiCase(text, info.Identifier) ||
+            EqualIgnoringAsciiCase(text, info.Name)) {
+            return info.Charset;
         }
     }
-    throw EUsageError("--charset: '" + text +
-                      "' is no character set; 'gdfont generate --help' lists them");
+    // The usage error's last line points to the help, which lists them.
+    throw EUsageError("--charset: '" + text + "' is no character set");
 }
 
 int Generate(const TArguments& arguments, TConsole& console) {
@@ -106,6 +106,9 @@ int Generate(const TArguments& arguments, TConsole& console) {
     }
     const std::vector<gdf::files::OutputFile> files =
         OutputFiles(pattern, items, ForceGdfExtension);
+    if (const std::optional<std::string> fontFile = arguments.Value("--font-file")) {
+        RequireNoInputReplaced(files, {*fontFile});
+    }
     // A list draws one size a task, the cells in memory, and writes the files here in the
     // list's order, so messages and a failure come as they would one size at a time. Cells
     // drawn ahead wait for their turn, up to twice as many as threads: large cells draw on
@@ -113,7 +116,7 @@ int Generate(const TArguments& arguments, TConsole& console) {
     // drawn and written cell by cell, as Ondrix does.
     size_t largest = 0;
     for (const TOutputFields& item : items) {
-        largest = std::max(largest, size_t(*item.w) * size_t(*item.h) * size_t(CellCount));
+        largest = std::max(largest, size_t(*item.Width) * size_t(*item.Height) * size_t(CellCount));
     }
     const size_t threads = BatchMemory / (2 * std::max<size_t>(largest, 1));
     if (files.size() == 1 || threads < 2) {
@@ -134,11 +137,11 @@ int Generate(const TArguments& arguments, TConsole& console) {
 std::string CharsetList() {
     std::string list;
     for (const CharsetInfo& info : Charsets()) {
-        const std::string codePage = std::to_string(CharsetToCodePage(info.charset));
-        list += "  " + std::string(info.identifier) + " (" + info.name + "), code page ";
-        if (info.charset == DEFAULT_CHARSET) {
+        const std::string codePage = std::to_string(CharsetToCodePage(info.Charset));
+        list += "  " + std::string(info.Identifier) + " (" + info.Name + "), code page ";
+        if (info.Charset == DEFAULT_CHARSET) {
             list += "the system's ANSI one, here " + codePage;
-        } else if (info.charset == OEM_CHARSET) {
+        } else if (info.Charset == OEM_CHARSET) {
             list += "the system's OEM one, here " + codePage;
         } else {
             list += codePage;
@@ -185,11 +188,11 @@ const TCommand& GenerateCommand() {
             Generate,
         };
         for (const TOption& option : StyleOptionsHelp()) {
-            generate.options.push_back(option);
+            generate.Options.push_back(option);
         }
-        generate.options.push_back(
+        generate.Options.push_back(
             {"--charset", "", "NAME", "the character set, e.g. RUSSIAN_CHARSET or Cyrillic"});
-        generate.options.push_back(CodePageOptionHelp());
+        generate.Options.push_back(CodePageOptionHelp());
         return generate;
     }();
     return command;

@@ -1,4 +1,5 @@
 #include "cli/core/Commands.h"
+#include "cli/core/ErrorMessage.h"
 
 #include "cli/core/JsonWriter.h"
 #include "gdfont/GdFont.h"
@@ -16,16 +17,16 @@ namespace {
 // The header the file's writer meant: the little-endian one PHP reads, or the big-endian
 // one when only that gives a valid size.
 const GdFontHeader& MeantHeader(const GdFontReport& report) {
-    return report.looksByteSwapped ? report.swappedHeader : report.header;
+    return report.LooksByteSwapped ? report.SwappedHeader : report.Header;
 }
 
 std::optional<int64_t> MeantLength(const GdFontReport& report) {
-    if (report.looksByteSwapped) {
-        const GdFontHeader& h = report.swappedHeader;
+    if (report.LooksByteSwapped) {
+        const GdFontHeader& h = report.SwappedHeader;
         return 16 + int64_t{h.nchars} * h.w * h.h;
     }
-    if (report.expectedLength >= 0) {
-        return report.expectedLength;
+    if (report.ExpectedLength >= 0) {
+        return report.ExpectedLength;
     }
     return std::nullopt;
 }
@@ -58,25 +59,25 @@ std::string ByteValuesText(const std::vector<uint8_t>& values) {
 
 void PrintText(std::ostream& out, const std::string& file, const GdFontReport& report) {
     out << file << ": ";
-    if (report.loadableByPhp) {
+    if (report.LoadableByPhp) {
         out << "loads in PHP\n";
-    } else if (report.looksByteSwapped) {
+    } else if (report.LooksByteSwapped) {
         out << "does not load in PHP: the header is written big-endian (read little-endian, "
-            << report.reason << ")\n";
+            << report.Reason << ")\n";
     } else {
-        out << "does not load in PHP: " << report.reason << "\n";
+        out << "does not load in PHP: " << report.Reason << "\n";
     }
     if (!report.HasHeader()) {
-        out << "  length:      " << report.actualLength << " bytes, no header\n";
+        out << "  length:      " << report.ActualLength << " bytes, no header\n";
         return;
     }
 
     const GdFontHeader& meant = MeantHeader(report);
-    const std::string which = report.looksByteSwapped ? "the big-endian header" : "the header";
-    out << "  header:      " << HeaderText(report.header) << "\n";
-    if (report.looksByteSwapped) {
-        out << "  byte order:  big-endian: " << HeaderText(report.swappedHeader) << "\n";
-    } else if (report.expectedLength >= 0) {
+    const std::string which = report.LooksByteSwapped ? "the big-endian header" : "the header";
+    out << "  header:      " << HeaderText(report.Header) << "\n";
+    if (report.LooksByteSwapped) {
+        out << "  byte order:  big-endian: " << HeaderText(report.SwappedHeader) << "\n";
+    } else if (report.ExpectedLength >= 0) {
         out << "  byte order:  little-endian\n";
     }
     out << "  cells:       " << meant.nchars << ", each " << meant.w << " x " << meant.h
@@ -86,10 +87,10 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
             << int64_t{meant.offset} + meant.nchars - 1 << "\n";
     }
     // A stream is read no further than the verdict, so its length is a lower bound.
-    out << "  length:      " << (report.readToEnd ? "" : "at least ") << report.actualLength
-        << " bytes" << (report.readToEnd ? "" : " (a stream, read up to the verdict)");
+    out << "  length:      " << (report.ReadToEnd ? "" : "at least ") << report.ActualLength
+        << " bytes" << (report.ReadToEnd ? "" : " (a stream, read up to the verdict)");
     if (std::optional<int64_t> promised = MeantLength(report)) {
-        if (*promised == report.actualLength) {
+        if (*promised == report.ActualLength) {
             out << ", as " << which << " promises\n";
         } else {
             out << ", " << which << " promises " << *promised << "\n";
@@ -97,8 +98,8 @@ void PrintText(std::ostream& out, const std::string& file, const GdFontReport& r
     } else {
         out << ", " << which << " gives no valid size\n";
     }
-    out << "  byte values: " << ByteValuesText(report.cellByteValues)
-        << (report.readToEnd ? "" : " in the bytes read");
+    out << "  byte values: " << ByteValuesText(report.CellByteValues)
+        << (report.ReadToEnd ? "" : " in the bytes read");
     if (!report.OnlyZeroAndOne()) {
         out << " (GD draws every byte but 0 as ink)";
     }
@@ -111,20 +112,20 @@ TJsonValue::TObject HeaderJson(const GdFontHeader& h) {
 
 TJsonValue::TObject ReportJson(const std::string& file, const GdFontReport& report) {
     TJsonValue::TObject json{{"file", file},
-                             {"loadable", report.loadableByPhp},
-                             {"length", report.actualLength},
-                             {"readToEnd", report.readToEnd}};
-    if (!report.loadableByPhp) {
-        json["reason"] = report.reason;
+                             {"loadable", report.LoadableByPhp},
+                             {"length", report.ActualLength},
+                             {"readToEnd", report.ReadToEnd}};
+    if (!report.LoadableByPhp) {
+        json["reason"] = report.Reason;
     }
     if (!report.HasHeader()) {
         return json;
     }
-    json["header"] = HeaderJson(report.header);
-    if (report.looksByteSwapped) {
+    json["header"] = HeaderJson(report.Header);
+    if (report.LooksByteSwapped) {
         json["byteOrder"] = "big-endian";
-        json["bigEndianHeader"] = HeaderJson(report.swappedHeader);
-    } else if (report.expectedLength >= 0) {
+        json["bigEndianHeader"] = HeaderJson(report.SwappedHeader);
+    } else if (report.ExpectedLength >= 0) {
         json["byteOrder"] = "little-endian";
     } else {
         json["byteOrder"] = TJsonValue();
@@ -137,7 +138,7 @@ TJsonValue::TObject ReportJson(const std::string& file, const GdFontReport& repo
         json["lastCode"] = int64_t{meant.offset} + meant.nchars - 1;
     }
     TJsonValue::TArray values;
-    for (uint8_t value : report.cellByteValues) {
+    for (uint8_t value : report.CellByteValues) {
         values.emplace_back(value);
     }
     json["byteValues"] = std::move(values);
@@ -152,15 +153,15 @@ int Inspect(const TArguments& arguments, TConsole& console) {
     for (const std::string& file : arguments.Positionals()) {
         try {
             GdFontReport report = InspectFile(file);
-            allLoadable = allLoadable && report.loadableByPhp;
+            allLoadable = allLoadable && report.LoadableByPhp;
             if (json) {
                 reports.emplace_back(ReportJson(file, report));
             } else {
-                PrintText(console.out, file, report);
+                PrintText(console.Out, file, report);
             }
         } catch (const EGdFontError& error) {
             allLoadable = false;
-            console.err << "gdfont inspect: " << error.what() << "\n";
+            console.Err << "gdfont inspect: " << ErrorMessage(error) << "\n";
             if (json) {
                 reports.emplace_back(TJsonValue::TObject{
                     {"file", file}, {"loadable", false}, {"error", error.what()}});
@@ -168,7 +169,7 @@ int Inspect(const TArguments& arguments, TConsole& console) {
         }
     }
     if (json) {
-        console.out << TJsonValue(std::move(reports)).ToIndentedText();
+        console.Out << TJsonValue(std::move(reports)).ToIndentedText();
     }
     return allLoadable ? 0 : 1;
 }

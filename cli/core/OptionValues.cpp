@@ -62,7 +62,7 @@ std::vector<TOption> PictureOptionsHelp(const std::string& inkHelp) {
     return {
         {"--output", "-o", "OUT.png",
          "the PNG file to write, or - for the standard output (required)"},
-        {"--scale", "", "N", "draw each font pixel as N x N pixels, 1 to 64 (default 1)"},
+        {"--scale", "", "N", "draw font pixels as N x N pixels, 1 to 64 (default 1)"},
         {"--fg", "", "#rrggbb", inkHelp + " (default #000000)"},
         {"--bg", "", "#rrggbb", "background colour (default #ffffff)"},
     };

@@ -23,10 +23,10 @@ TRgb ColourOption(const TArguments& arguments, std::string_view name, TRgb fallb
 // The options of the commands that draw a PNG picture: --output (required), --scale (1 to 64,
 // default 1), --fg for the ink (default black) and --bg for the paper (default white).
 struct TPictureOptions {
-    gdf::files::OutputFile output;
-    int scale = 1;
-    TRgb ink = 0;
-    TRgb paper = 0;
+    gdf::files::OutputFile Output;
+    int Scale = 1;
+    TRgb Ink = 0;
+    TRgb Paper = 0;
 };
 TPictureOptions PictureOptions(const TArguments& arguments);
 // What render's and sheet's --help say of those options, in that order; inkHelp names what

@@ -120,8 +120,8 @@ template <typename Cells, typename Draw, typename Write>
 void WriteFilesInOrder(const std::vector<gdf::files::OutputFile>& files, const Draw& draw,
                        const Write& write, size_t maxThreads = SIZE_MAX) {
     struct Prepared {
-        std::unique_ptr<gdf::gdfont::TGdFontWriter> writer;
-        std::optional<Cells> cells; // for an output written in its turn
+        std::unique_ptr<gdf::gdfont::TGdFontWriter> Writer;
+        std::optional<Cells> Kept; // the cells, for an output written in its turn
     };
     gdf::files::FolderSyncs folders;
     ForEachInOrder<Prepared>(
@@ -131,19 +131,19 @@ void WriteFilesInOrder(const std::vector<gdf::files::OutputFile>& files, const D
             // Each size is drawn once: what the thread keeps of it is no use to the next.
             gdf::text::ReleaseFontSizes();
             Prepared prepared{std::make_unique<gdf::gdfont::TGdFontWriter>(files[i]), {}};
-            if (prepared.writer->WritesThrough()) {
-                prepared.cells.emplace(std::move(cells));
+            if (prepared.Writer->WritesThrough()) {
+                prepared.Kept.emplace(std::move(cells));
             } else {
-                write(*prepared.writer, cells);
-                prepared.writer->Sync();
+                write(*prepared.Writer, cells);
+                prepared.Writer->Sync();
             }
             return prepared;
         },
         [&](size_t, const Prepared& prepared) {
-            if (prepared.cells) {
-                write(*prepared.writer, *prepared.cells);
+            if (prepared.Kept) {
+                write(*prepared.Writer, *prepared.Kept);
             }
-            prepared.writer->Close(&folders);
+            prepared.Writer->Close(&folders);
         },
         maxThreads);
     folders.SyncAll();

@@ -19,19 +19,19 @@ namespace {
 // libpng reports errors by a long jump; C++ exceptions must not cross its frames, so they
 // stop here and travel on once libpng has returned.
 struct PngOutput {
-    std::vector<uint8_t> bytes;
-    std::exception_ptr error;
-    std::string message;
-    std::string warning; // libpng often gives the reason as a warning before its error
+    std::vector<uint8_t> Bytes;
+    std::exception_ptr Error;
+    std::string Message;
+    std::string Warning; // libpng often gives the reason as a warning before its error
 };
 
 void AppendBytes(png_structp png, png_bytep data, size_t length) {
     auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
     bool failed = false;
     try {
-        out->bytes.insert(out->bytes.end(), data, data + length);
+        out->Bytes.insert(out->Bytes.end(), data, data + length);
     } catch (...) {
-        out->error = std::current_exception();
+        out->Error = std::current_exception();
         failed = true;
     }
     if (failed) {
@@ -43,12 +43,12 @@ void Flush(png_structp) {}
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
     auto* out = static_cast<PngOutput*>(png_get_error_ptr(png));
-    out->message = message;
+    out->Message = message;
     png_longjmp(png, 1);
 }
 
 void OnWarning(png_structp png, png_const_charp message) {
-    static_cast<PngOutput*>(png_get_error_ptr(png))->warning = message;
+    static_cast<PngOutput*>(png_get_error_ptr(png))->Warning = message;
 }
 
 // Nothing with a destructor lives in this frame, which libpng's long jump may leave.
@@ -84,7 +84,7 @@ TPicture::TPicture(int width, int height, TRgb fill) {
                       TPixelFormat::pf32bit};
 }
 
-TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
+void CheckPictureSize(int64_t width, int64_t height) {
     std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0) {
         throw std::runtime_error("nothing to draw: the picture would be " + size + " pixels");
@@ -93,6 +93,11 @@ TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
         throw std::runtime_error("the picture would be " + size + " pixels, more than " +
                                  std::to_string(MaxPicturePixels) + " in all");
     }
+}
+
+TPicture NewPicture(int64_t width, int64_t height, TRgb fill) {
+    CheckPictureSize(width, height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     try {
         return TPicture(static_cast<int>(width), static_cast<int>(height), fill);
     } catch (const std::bad_alloc&) {
@@ -111,19 +116,23 @@ void SavePng(const TPicture& picture, const gdf::files::OutputFile& output) {
         encoded = Encode(png, info, picture, row.data());
     }
     png_destroy_write_struct(&png, &info);
-    if (out.error) {
-        std::rethrow_exception(out.error);
+    if (out.Error) {
+        std::rethrow_exception(out.Error);
     }
     if (!encoded) {
-        throw std::runtime_error(
-            (output.IsStandardOutput() ? std::string("Cannot write to the standard output.")
-                                       : "Cannot write file \"" + output.Name() + "\".") +
-            " PNG encoding failed: " + (out.message.empty() ? "out of memory" : out.message) +
-            (out.warning.empty() ? "" : " (" + out.warning + ")"));
+        const std::string reason =
+            "PNG encoding failed: " + (out.Message.empty() ? "out of memory" : out.Message) +
+            (out.Warning.empty() ? "" : " (" + out.Warning + ")");
+        if (output.IsStandardOutput()) {
+            throw EWriteError("Cannot write to the standard output. " + reason,
+                              "write to the standard output", "", reason);
+        }
+        throw EWriteError("Cannot write file \"" + output.Name() + "\". " + reason, "write",
+                          output.Name(), reason);
     }
     ReplacingFile file(output);
-    file.ExpectSize(out.bytes.size());
-    file.Write(out.bytes);
+    file.ExpectSize(out.Bytes.size());
+    file.Write(out.Bytes);
     file.Commit();
 }
 

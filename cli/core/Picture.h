@@ -48,6 +48,8 @@ private:
 // A picture of that size filled with one colour. A size of 0 or beyond
 // MaxPicturePixels is an error that gives the size.
 TPicture NewPicture(int64_t width, int64_t height, TRgb fill);
+// NewPicture's error for a size it refuses, before anything is read for the picture.
+void CheckPictureSize(int64_t width, int64_t height);
 
 // Writes the picture as 8-bit RGB PNG through a ReplacingFile, at any size the format holds;
 // an error names the file.

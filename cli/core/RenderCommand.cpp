@@ -1,5 +1,6 @@
 #include "cli/core/Commands.h"
 
+#include "cli/core/BatchOptions.h"
 #include "cli/core/EUsageError.h"
 #include "cli/core/FontInput.h"
 #include "cli/core/FontOptions.h"
@@ -9,6 +10,7 @@
 #include "codepage/CodePage.h"
 #include "codepage/Utf8.h"
 
+#include <algorithm>
 #include <ostream>
 
 using namespace gdf::gdfont;
@@ -36,7 +38,7 @@ std::string TextBytes(const TArguments& arguments, TConsole& console) {
         missing += bytes[i] == '?' && given[i] != U'?';
     }
     if (missing > 0) {
-        console.err << "gdfont render: warning: " << missing
+        console.Err << "gdfont render: warning: " << missing
                     << " character(s) of --text are not in code page " << number
                     << " and are drawn as '?'\n";
     }
@@ -50,10 +52,19 @@ int Render(const TArguments& arguments, TConsole& console) {
         throw EUsageError("--text is empty");
     }
 
-    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    const GdFontHeader& header = font.Header();
-    TPicture picture =
-        NewPicture(int64_t{header.w} * scale * std::ssize(bytes), int64_t{header.h} * scale, paper);
+    const std::string& file = arguments.Positionals()[0];
+    RequireNoInputReplaced({output}, {file});
+    const GdFontHeader header = LoadFontHeader(file);
+    const int64_t width = int64_t{header.w} * scale * std::ssize(bytes);
+    const int64_t height = int64_t{header.h} * scale;
+    CheckPictureSize(width, height);
+    // Only the cells of the text's bytes are read.
+    const auto [low, high] = std::minmax_element(bytes.begin(), bytes.end(), [](char a, char b) {
+        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+    });
+    const GdFont font =
+        LoadFontFile(file, static_cast<unsigned char>(*low), static_cast<unsigned char>(*high));
+    TPicture picture = NewPicture(width, height, paper);
     DrawString(picture, font, 0, 0, bytes, ink, scale);
     SavePng(picture, output);
     return 0;

@@ -1,5 +1,6 @@
 #include "cli/core/Commands.h"
 
+#include "cli/core/BatchOptions.h"
 #include "cli/core/FontInput.h"
 #include "cli/core/GdDrawing.h"
 #include "cli/core/OptionValues.h"
@@ -62,8 +63,9 @@ int Sheet(const TArguments& arguments, TConsole&) {
     LoadFontConfiguration();
     const auto [output, scale, ink, paper] = PictureOptions(arguments);
 
-    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    const GdFontHeader& header = font.Header();
+    const std::string& file = arguments.Positionals()[0];
+    RequireNoInputReplaced({output}, {file});
+    const GdFontHeader header = LoadFontHeader(file);
     const int64_t cellWidth = int64_t{header.w} * scale;
     const int64_t cellHeight = int64_t{header.h} * scale;
     const int64_t first = RowStart(header.offset);
@@ -87,8 +89,12 @@ int Sheet(const TArguments& arguments, TConsole&) {
     const int64_t rowHeight = std::max<int64_t>(cellHeight, labelHeight);
     const int64_t left = Pad + labelWidth + Pad;
     const int64_t top = Pad + labelHeight + Pad;
-    TPicture picture =
-        NewPicture(left + 1 + Columns * (columnWidth + 1), top + 1 + rows * (rowHeight + 1), paper);
+    const int64_t width = left + 1 + Columns * (columnWidth + 1);
+    const int64_t height = top + 1 + rows * (rowHeight + 1);
+    // Every cell shows, so a font too large for the picture is refused before it is read.
+    CheckPictureSize(width, height);
+    const GdFont font = LoadFontFile(file);
+    TPicture picture = NewPicture(width, height, paper);
     // The picture fits its pixel limit, so every coordinate below fits an int.
     const int cw = static_cast<int>(columnWidth);
     const int rh = static_cast<int>(rowHeight);
@@ -133,9 +139,10 @@ const TCommand& SheetCommand() {
         "sheet",
         "FILE -o OUT.png [options]",
         "draw every cell of a GD font file in a labelled grid (PNG)",
-        "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are labelled\n"
-        "with the last hexadecimal digit of the code, rows with the code of their first\n"
-        "column in hexadecimal; places with no cell in the font show the grid colour.\n",
+        "Sixteen cells a row, as imagestring() draws them, on a grid. Columns are\n"
+        "labelled with the last hexadecimal digit of the code, rows with the code of\n"
+        "their first column in hexadecimal; places with no cell in the font show the\n"
+        "grid colour.\n",
         PictureOptionsHelp("ink and label colour"),
         1,
         1,

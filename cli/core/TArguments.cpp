@@ -10,13 +10,13 @@ namespace {
 
 const TOption* FindLong(const std::vector<TOption>& options, std::string_view name) {
     auto found = std::find_if(options.begin(), options.end(),
-                              [&](const TOption& option) { return option.name == name; });
+                              [&](const TOption& option) { return option.Name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
 const TOption* FindShort(const std::vector<TOption>& options, std::string_view name) {
     auto found = std::find_if(options.begin(), options.end(), [&](const TOption& option) {
-        return !option.shortName.empty() && option.shortName == name;
+        return !option.ShortName.empty() && option.ShortName == name;
     });
     return found == options.end() ? nullptr : &*found;
 }
@@ -27,10 +27,10 @@ TArguments TArguments::Parse(const std::vector<TOption>& options,
                              const std::vector<std::string>& arguments) {
     TArguments result;
     auto add = [&](const TOption& option, std::string value) {
-        if (result.Has(option.name)) {
-            throw EUsageError(option.name + " is given twice");
+        if (result.Has(option.Name)) {
+            throw EUsageError(option.Name + " is given twice");
         }
-        result.FOptions.emplace_back(option.name, std::move(value));
+        result.FOptions.emplace_back(option.Name, std::move(value));
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -42,6 +42,10 @@ TArguments TArguments::Parse(const std::vector<TOption>& options,
         }
         if (argument == "--help" || argument == "-h") {
             result.FHelp = true;
+            return result;
+        }
+        if (argument == "--version") {
+            result.FVersion = true;
             return result;
         }
         if (argument.size() < 2 || argument[0] != '-') {
@@ -67,9 +71,9 @@ TArguments TArguments::Parse(const std::vector<TOption>& options,
             throw EUsageError("unknown option " + argument.substr(0, argument.find('=')));
         }
 
-        if (option->valueName.empty()) {
+        if (option->ValueName.empty()) {
             if (attached) {
-                throw EUsageError(option->name + " takes no value");
+                throw EUsageError(option->Name + " takes no value");
             }
             add(*option, std::string());
         } else if (attached) {
@@ -77,7 +81,7 @@ TArguments TArguments::Parse(const std::vector<TOption>& options,
         } else if (i + 1 < arguments.size()) {
             add(*option, arguments[++i]);
         } else {
-            throw EUsageError(option->name + " needs a value (" + option->valueName + ")");
+            throw EUsageError(option->Name + " needs a value (" + option->ValueName + ")");
         }
     }
     return result;

@@ -10,8 +10,8 @@ namespace gdf::cli {
 
 // Where a command writes: its results to out, warnings and errors to err.
 struct TConsole {
-    std::ostream& out;
-    std::ostream& err;
+    std::ostream& Out;
+    std::ostream& Err;
 };
 
 // One subcommand of gdfont: what its --help shows, what its command line may hold, and
@@ -19,17 +19,24 @@ struct TConsole {
 // use (exit 2) and any other exception for a failure (exit 1); it returns the exit code
 // otherwise.
 struct TCommand {
-    std::string name;
-    std::string synopsis; // after "gdfont NAME", e.g. "FILE -o OUT.png [options]"
-    std::string summary;  // one line for the tool's own --help
-    std::string details;  // paragraphs for the command's --help; may be empty
-    std::vector<TOption> options;
-    int minPositionals = 0;
-    int maxPositionals = 0; // -1: no limit
-    int (*run)(const TArguments& arguments, TConsole& console) = nullptr;
+    std::string Name;
+    std::string Synopsis; // after "gdfont NAME", e.g. "FILE -o OUT.png [options]"
+    std::string Summary;  // one line for the tool's own --help
+    std::string Details;  // paragraphs for the command's --help; may be empty
+    std::vector<TOption> Options;
+    int MinPositionals = 0;
+    int MaxPositionals = 0; // -1: no limit
+    int (*Run)(const TArguments& arguments, TConsole& console) = nullptr;
 };
 
-// The command's --help text.
+// The width help texts keep within: a terminal of 80 columns.
+constexpr size_t HelpColumns = 80;
+
+// The words of text from column start on, in lines of at most HelpColumns; each further line
+// begins at column start too.
+std::string Wrapped(const std::string& text, size_t start);
+
+// The command's --help text; an option's help goes on in further lines where it is long.
 std::string HelpText(const TCommand& command);
 
 } // namespace gdf::cli

@@ -1,5 +1,6 @@
 #include "cli/core/Commands.h"
 
+#include "cli/core/BatchOptions.h"
 #include "cli/core/FontInput.h"
 #include "cli/core/GdDrawing.h"
 #include "cli/core/OptionValues.h"
@@ -63,37 +64,59 @@ TPicture Shrunk(const TPicture& source, int width, int height) {
 // of up to eight (as many as fit at scale 1) with one font pixel between them, and as many
 // rows as the square holds inside a margin of a sixteenth of its side. The cells are drawn at
 // the largest whole scale that fits, so that they stay crisp; a cell too large even for one
-// column is drawn at scale 1 and shrunk.
-TPicture Thumbnail(const GdFont& font, int size) {
-    const GdFontHeader& header = font.Header();
+// column is drawn at scale 1 and shrunk. All of it follows from the header.
+struct ThumbnailLayout {
+    int64_t First = 0; // the code of the first cell drawn
+    int64_t Shown = 0; // how many cells are drawn
+    int64_t Columns = 0;
+    int64_t Rows = 0;
+    int64_t Scale = 1;
+    double Shrink = 1.0; // how far the sheet at that scale is shrunk to fit
+    int64_t SheetWidth = 0;
+    int64_t SheetHeight = 0;
+};
+
+ThumbnailLayout LayoutOf(const GdFontHeader& header, int size) {
+    ThumbnailLayout layout;
     const int64_t last = int64_t{header.offset} + header.nchars - 1;
-    const int64_t first = font.HasCode(FirstLetter) ? FirstLetter : header.offset;
-    const int64_t count = last - first + 1;
+    const bool hasLetter = FirstLetter >= header.offset && FirstLetter <= last;
+    layout.First = hasLetter ? FirstLetter : header.offset;
+    const int64_t count = last - layout.First + 1;
     const int64_t w = header.w;
     const int64_t h = header.h;
     const int64_t room = size - 2 * (size / 16);
-    const int64_t columns =
+    layout.Columns =
         std::clamp<int64_t>((room + 1) / (w + 1), 1, std::min<int64_t>(Columns, count));
 
-    const int64_t rowWidth = columns * (w + 1) - 1;
-    const int64_t scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
-    // How far the sheet at that scale is shrunk to fit: 1 unless even scale 1 is too large.
-    const double shrink =
-        std::min({1.0, double(room) / double(rowWidth * scale), double(room) / double(h * scale)});
+    const int64_t rowWidth = layout.Columns * (w + 1) - 1;
+    layout.Scale = std::max<int64_t>(1, std::min(room / rowWidth, room / h));
+    layout.Shrink = std::min({1.0, double(room) / double(rowWidth * layout.Scale),
+                              double(room) / double(h * layout.Scale)});
     const int64_t roomRows =
-        static_cast<int64_t>(double(room) / shrink + double(scale)) / ((h + 1) * scale);
-    const int64_t rows = std::clamp<int64_t>(roomRows, 1, (count + columns - 1) / columns);
+        static_cast<int64_t>(double(room) / layout.Shrink + double(layout.Scale)) /
+        ((h + 1) * layout.Scale);
+    layout.Rows = std::clamp<int64_t>(roomRows, 1, (count + layout.Columns - 1) / layout.Columns);
+    layout.Shown = std::min(layout.Rows * layout.Columns, count);
+    layout.SheetWidth = rowWidth * layout.Scale;
+    layout.SheetHeight = (layout.Rows * (h + 1) - 1) * layout.Scale;
+    return layout;
+}
 
-    TPicture sheet = NewPicture(rowWidth * scale, (rows * (h + 1) - 1) * scale, Paper);
+TPicture Thumbnail(const GdFont& font, const ThumbnailLayout& layout, int size) {
+    const GdFontHeader& header = font.Header();
+    const int64_t w = header.w;
+    const int64_t h = header.h;
+    const int64_t scale = layout.Scale;
+    TPicture sheet = NewPicture(layout.SheetWidth, layout.SheetHeight, Paper);
     const int s = static_cast<int>(scale);
-    for (int64_t i = 0; i < rows * columns && i < count; ++i) {
-        DrawChar(sheet, font, static_cast<int>((i % columns) * (w + 1) * scale),
-                 static_cast<int>((i / columns) * (h + 1) * scale), static_cast<int>(first + i),
-                 Ink, s);
+    for (int64_t i = 0; i < layout.Shown; ++i) {
+        DrawChar(sheet, font, static_cast<int>((i % layout.Columns) * (w + 1) * scale),
+                 static_cast<int>((i / layout.Columns) * (h + 1) * scale),
+                 static_cast<int>(layout.First + i), Ink, s);
     }
-    if (shrink < 1.0) {
-        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * shrink)),
-                       std::max(1, static_cast<int>(double(sheet.Height()) * shrink)));
+    if (layout.Shrink < 1.0) {
+        sheet = Shrunk(sheet, std::max(1, static_cast<int>(double(sheet.Width()) * layout.Shrink)),
+                       std::max(1, static_cast<int>(double(sheet.Height()) * layout.Shrink)));
     }
 
     TPicture picture = NewPicture(size, size, Paper);
@@ -107,8 +130,14 @@ TPicture Thumbnail(const GdFont& font, int size) {
 
 int Run(const TArguments& arguments, TConsole&) {
     const int size = NumberOption(arguments, "--size", 128, 1, 1024);
-    const GdFont font = LoadFontFile(arguments.Positionals()[0]);
-    SavePng(Thumbnail(font, size), arguments.Positionals()[1]);
+    const std::string& file = arguments.Positionals()[0];
+    RequireNoInputReplaced({arguments.Positionals()[1]}, {file});
+    // File managers run this on whatever they find: the sheet's size is known from the header,
+    // and only the cells it shows are read.
+    const ThumbnailLayout layout = LayoutOf(LoadFontHeader(file), size);
+    CheckPictureSize(layout.SheetWidth, layout.SheetHeight);
+    const GdFont font = LoadFontFile(file, layout.First, layout.First + layout.Shown - 1);
+    SavePng(Thumbnail(font, layout, size), arguments.Positionals()[1]);
     return 0;
 }
 
@@ -123,7 +152,8 @@ const TCommand& ThumbnailCommand() {
         "(from the first code when the font holds no A) in rows of up to eight, each font\n"
         "pixel drawn as the largest whole number of pixels that fits. A file that PHP's\n"
         "imageloadfont() would refuse is an error, and then no picture is written. File\n"
-        "managers run it through gdfont.thumbnailer as 'gdfont thumbnail --size %s %i %o'.\n",
+        "managers run it through gdfont.thumbnailer as\n"
+        "'gdfont thumbnail --size %s %i %o'.\n",
         {
             {"--size", "", "N", "the side of the picture in pixels, 1 to 1024 (default 128)"},
         },

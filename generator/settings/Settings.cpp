@@ -15,8 +15,8 @@ const QString Font = QStringLiteral("Font");
 const QString Window = QStringLiteral("Window");
 
 struct StyleKey {
-    const char* key;
-    TFontStyle style;
+    const char* Key;
+    TFontStyle Style;
 };
 constexpr StyleKey StyleKeys[] = {{"Bold", TFontStyle::fsBold},
                                   {"Italic", TFontStyle::fsItalic},
@@ -53,8 +53,8 @@ void LoadFontSettings(const TIniFile& ini, TFont& font) {
     }
     font.SetSize(ini.ReadInteger(Font, QStringLiteral("Size"), font.Size()));
     for (const StyleKey& style : StyleKeys) {
-        font.Style.Set(style.style,
-                       ini.ReadBool(Font, style.key, font.Style.Contains(style.style)));
+        font.Style.Set(style.Style,
+                       ini.ReadBool(Font, style.Key, font.Style.Contains(style.Style)));
     }
     font.Color = ini.ReadInteger(Font, QStringLiteral("Color"), font.Color);
     // A character set is one byte; a number outside 0 to 255 counts as missing.
@@ -90,7 +90,7 @@ void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& windo
     ini.WriteString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
     ini.WriteInteger(Font, QStringLiteral("Size"), font.Size());
     for (const StyleKey& style : StyleKeys) {
-        ini.WriteBool(Font, style.key, font.Style.Contains(style.style));
+        ini.WriteBool(Font, style.Key, font.Style.Contains(style.Style));
     }
     ini.WriteInteger(Font, QStringLiteral("Color"), font.Color);
     ini.WriteInteger(Window, QStringLiteral("Left"), window.Left);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
@@ -130,7 +131,18 @@ void CreateSettingsFolder(const QString& fileName) {
 }
 
 void RemoveSettingsFile(const QString& fileName) {
-    const QByteArray name = QFile::encodeName(fileName);
+    QByteArray name = QFile::encodeName(fileName);
+    // A symbolic link stays: the settings are in the file it names, which a save writes through
+    // it, so that file goes. A link that names no file names no settings.
+    struct stat link;
+    if (lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* target = realpath(name.constData(), nullptr);
+        if (!target) {
+            return;
+        }
+        name = target;
+        free(target);
+    }
     if (unlink(name.constData()) == 0 || (errno != EACCES && errno != EPERM)) {
         return;
     }

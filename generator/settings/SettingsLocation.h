@@ -37,9 +37,10 @@ QString ChooseSettingsFile(const QString& appDir, const QProcessEnvironment& env
 // EFCreateError naming the settings file and the system's reason when one cannot be made.
 void CreateSettingsFolder(const QString& fileName);
 
-// Deletes the settings file. Where its folder refuses the deletion but the file itself may be
-// written (a writable settings.ini in a read-only folder), the file is emptied instead, which
-// reads as no file. Any other failure, no file included, is ignored.
+// Deletes the settings file; through a symbolic link, the file the link names, and the link
+// stays for the next save to write through. Where its folder refuses the deletion but the file
+// itself may be written (a writable settings.ini in a read-only folder), the file is emptied
+// instead, which reads as no file. Any other failure, no file included, is ignored.
 void RemoveSettingsFile(const QString& fileName);
 
 } // namespace gdf::generator

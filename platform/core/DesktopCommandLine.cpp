@@ -7,8 +7,8 @@ namespace gdf::platform {
 namespace {
 
 struct TQtOption {
-    std::string_view name; // without its dashes
-    bool takesValue;
+    std::string_view Name; // without its dashes
+    bool TakesValue;
 };
 
 // The options QGuiApplication and QApplication take out of the command line.
@@ -46,7 +46,7 @@ const TQtOption* QtOptionOf(std::string_view argument, bool& withValue) {
     withValue = equals != std::string_view::npos;
     const std::string_view name = argument.substr(0, equals);
     for (const TQtOption& option : QtOptions) {
-        if (option.name == name) {
+        if (option.Name == name) {
             return &option;
         }
     }
@@ -90,7 +90,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const TP
         }
         bool withValue = false;
         if (const TQtOption* option = QtOptionOf(argument, withValue)) {
-            if (option->takesValue && !withValue) {
+            if (option->TakesValue && !withValue) {
                 if (i + 1 == argc) {
                     return Refuse(err, texts,
                                   "option '" + std::string(argument) + "' needs a value");

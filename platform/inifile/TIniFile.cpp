@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <system_error>
 
@@ -41,6 +42,15 @@ std::string_view Unquoted(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
+}
+
+// The first LF or CR from begin on, or end.
+size_t FindLineBreak(const std::string& text, size_t begin, size_t end) {
+    const char* first = text.data() + begin;
+    const void* lf = std::memchr(first, '\n', end - begin);
+    const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - text.data()) : end;
+    const void* cr = std::memchr(first, '\r', lfAt - begin);
+    return cr ? size_t(static_cast<const char*>(cr) - text.data()) : lfAt;
 }
 
 size_t FindByte(const std::string& text, char c, size_t begin, size_t end) {
@@ -77,11 +87,16 @@ void TIniFile::Parse() {
     FNewSections.clear();
     const size_t size = FText.size();
     for (size_t begin = 0; begin < size;) {
-        const size_t newline = FindByte(FText, '\n', begin, size);
-        const size_t next = newline == size ? size : newline + 1;
-        const size_t end =
-            newline > begin && newline < size && FText[newline - 1] == '\r' ? newline - 1 : newline;
-        if (FEol.empty() && newline < size) {
+        // A line ends at LF, CR LF or a CR alone, as the system's profile functions read it.
+        size_t end = begin;
+        while (end < size && FText[end] != '\n' && FText[end] != '\r') {
+            end = FindLineBreak(FText, end, size);
+        }
+        size_t next = end;
+        if (next < size) {
+            next += FText[next] == '\r' && next + 1 < size && FText[next + 1] == '\n' ? 2 : 1;
+        }
+        if (FEol.empty() && end < size) {
             FEol = FText.substr(end, next - end);
         }
         ParseLine(begin, end, next);
@@ -121,7 +136,7 @@ void TIniFile::ParseLine(size_t begin, size_t end, size_t next) {
     const size_t valueBegin = value.empty() ? end : size_t(value.data() - FText.data());
     FKeys.push_back(
         {size_t(name.data() - FText.data()), name.size(), valueBegin, value.size(), end, next});
-    ++FSections.back().keyCount;
+    ++FSections.back().KeyCount;
 }
 
 TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
@@ -130,15 +145,15 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
     const auto [entry, added] = FIndex.try_emplace(lower);
     SectionKeys& keys = entry->second;
     if (added) {
-        keys.first = std::string::npos;
+        keys.First = std::string::npos;
         for (size_t i = 0; i < FSections.size(); ++i) {
             const Section& s = FSections[i];
-            if (EqualIgnoringAsciiCase(Text(s.name, s.nameLength), section)) {
-                if (keys.first == std::string::npos) {
-                    keys.first = i;
+            if (EqualIgnoringAsciiCase(Text(s.Name, s.NameLength), section)) {
+                if (keys.First == std::string::npos) {
+                    keys.First = i;
                 }
-                for (size_t k = s.firstKey; k < s.firstKey + s.keyCount; ++k) {
-                    keys.keys.push_back(k);
+                for (size_t k = s.FirstKey; k < s.FirstKey + s.KeyCount; ++k) {
+                    keys.Keys.push_back(k);
                 }
             }
         }
@@ -148,15 +163,15 @@ TIniFile::SectionKeys& TIniFile::Lookup(std::string_view section) const {
 
 bool TIniFile::Find(std::string_view section, std::string_view key, std::string_view& value) const {
     const SectionKeys& keys = Lookup(section);
-    for (size_t k : keys.keys) {
-        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), key)) {
+    for (size_t k : keys.Keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].Name, FKeys[k].NameLength), key)) {
             const auto changed = FNewValues.find(k);
             value = changed != FNewValues.end() ? std::string_view(changed->second)
-                                                : Text(FKeys[k].value, FKeys[k].valueLength);
+                                                : Text(FKeys[k].Value, FKeys[k].ValueLength);
             return true;
         }
     }
-    for (const auto& [name, text] : keys.added) {
+    for (const auto& [name, text] : keys.Added) {
         if (EqualIgnoringAsciiCase(name, key)) {
             value = text;
             return true;
@@ -192,32 +207,29 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const std::string sectionName = FCodePage.Encode(section.toStdU32String());
     const std::string keyName = FCodePage.Encode(key.toStdU32String());
     std::string text = FCodePage.Encode(value.toStdU32String());
-    // A line break would end the value's line and start another. A lone CR ends no line, so
-    // it stays; one at the very end is seen to when the line is rendered.
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            text[i] = '?';
-        }
-    }
+    // A line break (LF, or CR, which ends a line too) would end the value's line and start
+    // another.
+    std::replace(text.begin(), text.end(), '\n', '?');
+    std::replace(text.begin(), text.end(), '\r', '?');
 
     SectionKeys& keys = Lookup(sectionName);
-    for (size_t k : keys.keys) {
-        if (EqualIgnoringAsciiCase(Text(FKeys[k].name, FKeys[k].nameLength), keyName)) {
+    for (size_t k : keys.Keys) {
+        if (EqualIgnoringAsciiCase(Text(FKeys[k].Name, FKeys[k].NameLength), keyName)) {
             FNewValues[k] = std::move(text);
             return;
         }
     }
-    for (auto& [name, old] : keys.added) {
+    for (auto& [name, old] : keys.Added) {
         if (EqualIgnoringAsciiCase(name, keyName)) {
             old = std::move(text);
             return;
         }
     }
-    if (keys.first == std::string::npos && keys.added.empty()) {
-        keys.header = sectionName;
+    if (keys.First == std::string::npos && keys.Added.empty()) {
+        keys.Header = sectionName;
         FNewSections.push_back(&keys);
     }
-    keys.added.emplace_back(keyName, std::move(text));
+    keys.Added.emplace_back(keyName, std::move(text));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
@@ -228,78 +240,56 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-std::string TIniFile::Render() const {
+void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
     struct Patch {
-        size_t begin, end;
-        std::string text;
-        std::vector<size_t> valueEnds; // where in text a value ends
+        size_t Begin, End;
+        std::string Text;
     };
     std::vector<Patch> patches;
     for (const auto& [k, value] : FNewValues) {
-        patches.push_back({FKeys[k].value, FKeys[k].lineEnd, value, {value.size()}});
+        patches.push_back({FKeys[k].Value, FKeys[k].LineEnd, value});
     }
-    // The last line of a file without a final newline stays without one: added lines then
+    // The last line of a file without a final line break stays without one: added lines then
     // come with a line ending in front instead of behind.
-    const bool openEnd = !FText.empty() && FText.back() != '\n';
+    const bool openEnd = !FText.empty() && FText.back() != '\n' && FText.back() != '\r';
     for (const auto& [lower, keys] : FIndex) {
-        if (keys.first == std::string::npos || keys.added.empty()) {
+        if (keys.First == std::string::npos || keys.Added.empty()) {
             continue;
         }
         // Keys added to a section go after its last key line, or right after its header.
-        const Section& s = FSections[keys.first];
-        const bool afterKey = s.keyCount > 0;
-        const size_t lineEnd = afterKey ? FKeys[s.firstKey + s.keyCount - 1].lineEnd : s.lineEnd;
-        const size_t next = afterKey ? FKeys[s.firstKey + s.keyCount - 1].next : s.next;
+        const Section& s = FSections[keys.First];
+        const bool afterKey = s.KeyCount > 0;
+        const size_t lineEnd = afterKey ? FKeys[s.FirstKey + s.KeyCount - 1].LineEnd : s.LineEnd;
+        const size_t next = afterKey ? FKeys[s.FirstKey + s.KeyCount - 1].Next : s.Next;
         const std::string eol = FText.substr(lineEnd, next - lineEnd);
         std::string text;
-        std::vector<size_t> valueEnds;
-        for (const auto& [name, value] : keys.added) {
-            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value;
-            valueEnds.push_back(text.size());
-            text += eol.empty() ? "" : eol;
+        for (const auto& [name, value] : keys.Added) {
+            text += eol.empty() ? FEol + name + "=" + value : name + "=" + value + eol;
         }
-        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text,
-                           std::move(valueEnds)});
+        patches.push_back({eol.empty() ? lineEnd : next, eol.empty() ? lineEnd : next, text});
     }
     // A replaced value at the end of a line goes before keys added after that line.
     std::stable_sort(patches.begin(), patches.end(),
-                     [](const Patch& a, const Patch& b) { return a.begin < b.begin; });
+                     [](const Patch& a, const Patch& b) { return a.Begin < b.Begin; });
 
-    std::string out;
-    out.reserve(FText.size() + 1024);
-    std::vector<size_t> valueEnds;
+    // The file's own bytes go out as they are, in place, never copied whole.
     size_t done = 0;
     for (const Patch& patch : patches) {
-        out.append(FText, done, patch.begin - done);
-        for (size_t end : patch.valueEnds) {
-            valueEnds.push_back(out.size() + end);
-        }
-        out += patch.text;
-        done = patch.end;
+        sink(Text(done, patch.Begin - done));
+        sink(patch.Text);
+        done = patch.End;
     }
-    out.append(FText, done, std::string::npos);
+    sink(Text(done, std::string::npos));
 
-    auto addLine = [&](const std::string& line, bool value) {
-        out += openEnd ? FEol + line : line;
-        if (value) {
-            valueEnds.push_back(out.size());
-        }
-        out += openEnd ? "" : FEol;
-    };
+    std::string added;
+    auto addLine = [&](const std::string& line) { added += openEnd ? FEol + line : line + FEol; };
     for (const SectionKeys* keys : FNewSections) {
-        addLine("[" + keys->header + "]", false);
-        for (const auto& [name, value] : keys->added) {
-            addLine(name + "=" + value, true);
+        addLine("[" + keys->Header + "]");
+        for (const auto& [name, value] : keys->Added) {
+            addLine(name + "=" + value);
         }
     }
-    // A CR that ends a value would make a CR LF of the line break after it, and so drop out
-    // of the value when the file is read again.
-    for (size_t end : valueEnds) {
-        if (end > 0 && end < out.size() && out[end - 1] == '\r' && out[end] == '\n') {
-            out[end - 1] = '?';
-        }
-    }
-    return out;
+    sink(added);
 }
 
 void TIniFile::UpdateFile() {
@@ -308,12 +298,16 @@ void TIniFile::UpdateFile() {
         throw EWriteError("Cannot write file \"" + name + "\". " +
                           std::generic_category().message(FLoadError));
     }
-    std::string text = Render();
+    // Written as it is made: a large file with lines of its own is not held twice. The keys
+    // written stay as they are, so the object reads as the file it wrote.
+    uint64_t length = 0;
+    Render([&](std::string_view piece) { length += piece.size(); });
     ReplacingFile file(name);
-    file.Write(std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    file.ExpectSize(length);
+    Render([&](std::string_view piece) {
+        file.Write(std::span(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()));
+    });
     file.Commit();
-    FText = std::move(text);
-    Parse();
 }
 
 } // namespace gdf::platform

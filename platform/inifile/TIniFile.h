@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,9 +18,10 @@ namespace gdf::platform {
 
 // An INI file, read whole when opened and written back by UpdateFile(). The text is in the
 // system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
-// break in a value written (LF, or CR LF), which would otherwise start a line of its own.
+// break in a value written (LF or CR), which would otherwise start a line of its own.
 //
-// Reading follows the Windows profile reader. A line "[name]" starts a section; a line
+// Reading follows the Windows profile reader. A line ends at LF, CR LF or a CR alone. A line
+// "[name]" starts a section; a line
 // "key=value" is a key of the section above it; a line whose first non-blank is ';' is a
 // comment. Names are matched without regard to case (ASCII letters). Blanks (spaces and
 // tabs) around names and values do not count, so "Size = 12 " is "12", and one pair of
@@ -59,22 +61,22 @@ public:
 
 private:
     struct Key {
-        size_t name, nameLength;
-        size_t value, valueLength; // blanks around it left out
-        size_t lineEnd, next;      // end of the line's text, start of the next line
+        size_t Name, NameLength;
+        size_t Value, ValueLength; // blanks around it left out
+        size_t LineEnd, Next;      // end of the line's text, start of the next line
     };
     struct Section {
-        size_t name, nameLength;
-        size_t lineEnd, next;
-        size_t firstKey, keyCount; // into FKeys
+        size_t Name, NameLength;
+        size_t LineEnd, Next;
+        size_t FirstKey, KeyCount; // into FKeys
     };
     using AddedKeys = std::vector<std::pair<std::string, std::string>>;
     // Every section of one name, gathered when the name is first asked for.
     struct SectionKeys {
-        size_t first;             // the first of them in FSections, npos for a new section
-        std::vector<size_t> keys; // their key lines, in file order
-        AddedKeys added;          // keys written since that no line holds
-        std::string header;       // the name as first written, for a new section
+        size_t First;             // the first of them in FSections, npos for a new section
+        std::vector<size_t> Keys; // their key lines, in file order
+        AddedKeys Added;          // keys written since that no line holds
+        std::string Header;       // the name as first written, for a new section
     };
 
     void Load();
@@ -82,7 +84,8 @@ private:
     void ParseLine(size_t begin, size_t end, size_t next);
     SectionKeys& Lookup(std::string_view section) const;
     bool Find(std::string_view section, std::string_view key, std::string_view& value) const;
-    std::string Render() const;
+    // The file as UpdateFile writes it, in pieces.
+    void Render(const std::function<void(std::string_view)>& sink) const;
     std::string_view Text(size_t begin, size_t length) const {
         return std::string_view(FText).substr(begin, length);
     }

@@ -122,23 +122,23 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
     w.Put32(0x00010000); // structure version 1.0
     const auto high = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[0]} << 16 | v[1]; };
     const auto low = [](const std::uint16_t(&v)[4]) { return std::uint32_t{v[2]} << 16 | v[3]; };
-    w.Put32(high(table.fileVersion));
-    w.Put32(low(table.fileVersion));
-    w.Put32(high(table.productVersion));
-    w.Put32(low(table.productVersion));
-    w.Put32(table.fileFlagsMask);
-    w.Put32(table.fileFlags);
-    w.Put32(table.fileOS);
-    w.Put32(table.fileType);
-    w.Put32(table.fileSubtype);
+    w.Put32(high(table.FileVersion));
+    w.Put32(low(table.FileVersion));
+    w.Put32(high(table.ProductVersion));
+    w.Put32(low(table.ProductVersion));
+    w.Put32(table.FileFlagsMask);
+    w.Put32(table.FileFlags);
+    w.Put32(table.FileOs);
+    w.Put32(table.FileType);
+    w.Put32(table.FileSubtype);
     w.Put32(0); // no file date
     w.Put32(0);
 
-    if (!table.stringTables.empty()) {
+    if (!table.StringTables.empty()) {
         const std::size_t info = w.Begin(u"StringFileInfo", 0, Text);
-        for (const auto& stringTable : table.stringTables) {
-            const std::size_t node = w.Begin(Utf16(stringTable.key), 0, Text);
-            for (const auto& [name, value] : stringTable.strings) {
+        for (const auto& stringTable : table.StringTables) {
+            const std::size_t node = w.Begin(Utf16(stringTable.Key), 0, Text);
+            for (const auto& [name, value] : stringTable.Strings) {
                 const std::u16string text = Utf16(value);
                 const std::size_t string = w.Begin(Utf16(name), text.size() + 1, Text);
                 for (char16_t c : text) {
@@ -151,10 +151,10 @@ std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table) {
         }
         w.End(info);
     }
-    if (!table.translations.empty()) {
+    if (!table.Translations.empty()) {
         const std::size_t info = w.Begin(u"VarFileInfo", 0, Text);
-        const std::size_t var = w.Begin(u"Translation", 4 * table.translations.size(), Binary);
-        for (const auto& [language, codePage] : table.translations) {
+        const std::size_t var = w.Begin(u"Translation", 4 * table.Translations.size(), Binary);
+        for (const auto& [language, codePage] : table.Translations) {
             w.Put16(language);
             w.Put16(codePage);
         }

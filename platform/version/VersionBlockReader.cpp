@@ -36,14 +36,14 @@ std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
 
 // One node, every range checked to lie inside its node and the node inside its parent.
 struct Node {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::size_t keyBegin = 0;
-    std::size_t keyEnd = 0; // before the terminating zero
-    std::uint16_t type = 0;
-    std::size_t valueBegin = 0;
-    std::size_t valueSize = 0;
-    std::size_t childrenBegin = 0;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::size_t KeyBegin = 0;
+    std::size_t KeyEnd = 0; // before the terminating zero
+    std::uint16_t Type = 0;
+    std::size_t ValueBegin = 0;
+    std::size_t ValueSize = 0;
+    std::size_t ChildrenBegin = 0;
 };
 
 // The node at `at`, which must end by `limit`. A node whose length is too short for its
@@ -56,45 +56,45 @@ bool ReadNode(std::span<const std::uint8_t> block, std::size_t at, std::size_t l
     if (length < HeaderSize || length > limit - at) {
         return false;
     }
-    node.begin = at;
-    node.end = at + length;
+    node.Begin = at;
+    node.End = at + length;
     const std::size_t valueLength = Get16(&block[at + 2]);
-    node.type = Get16(&block[at + 4]);
+    node.Type = Get16(&block[at + 4]);
 
     std::size_t p = at + HeaderSize;
-    node.keyBegin = p;
+    node.KeyBegin = p;
     for (;; p += 2) {
-        if (node.end - p < 2) {
+        if (node.End - p < 2) {
             return false;
         }
         if (Get16(&block[p]) == 0) {
             break;
         }
     }
-    node.keyEnd = p;
+    node.KeyEnd = p;
     // Offsets are aligned from the start of the block, which starts on a 32-bit boundary.
-    node.valueBegin = std::min(Align4(p + 2), node.end);
+    node.ValueBegin = std::min(Align4(p + 2), node.End);
     // A text value's length counts UTF-16 units, a binary value's bytes.
-    const std::size_t valueBytes = node.type == Text ? valueLength * 2 : valueLength;
-    node.valueSize = std::min(valueBytes, node.end - node.valueBegin);
-    node.childrenBegin = std::min(Align4(node.valueBegin + node.valueSize), node.end);
+    const std::size_t valueBytes = node.Type == Text ? valueLength * 2 : valueLength;
+    node.ValueSize = std::min(valueBytes, node.End - node.ValueBegin);
+    node.ChildrenBegin = std::min(Align4(node.ValueBegin + node.ValueSize), node.End);
     return true;
 }
 
 // Calls visit(child) for each child of `parent`, in order, until it returns false.
 template <typename Visit>
 void ForEachChild(std::span<const std::uint8_t> block, const Node& parent, Visit visit) {
-    for (std::size_t at = parent.childrenBegin; at < parent.end;) {
+    for (std::size_t at = parent.ChildrenBegin; at < parent.End;) {
         Node child;
-        if (!ReadNode(block, at, parent.end, child) || !visit(child)) {
+        if (!ReadNode(block, at, parent.End, child) || !visit(child)) {
             return;
         }
-        at = Align4(child.end);
+        at = Align4(child.End);
     }
 }
 
 std::string KeyOf(std::span<const std::uint8_t> block, const Node& node) {
-    return Utf16ToUtf8(block.subspan(node.keyBegin, node.keyEnd - node.keyBegin));
+    return Utf16ToUtf8(block.subspan(node.KeyBegin, node.KeyEnd - node.KeyBegin));
 }
 
 // Where the UTF-8 form of the text value at `valueBegin` goes in the query buffer. Values
@@ -118,7 +118,7 @@ std::size_t VersionBlockLength(std::span<const std::uint8_t> bytes) {
     if (!ReadNode(bytes, 0, bytes.size(), root) || KeyOf(bytes, root) != RootKey) {
         return 0;
     }
-    return root.end;
+    return root.End;
 }
 
 std::size_t VersionBufferSize(std::span<const std::uint8_t> block) {
@@ -142,9 +142,9 @@ bool FillVersionBuffer(std::span<const std::uint8_t> block, std::span<std::uint8
     while (!pending.empty()) {
         const Node node = pending.back();
         pending.pop_back();
-        if (node.type == Text) {
-            const std::string text = Utf16ToUtf8(block.subspan(node.valueBegin, node.valueSize));
-            std::memcpy(&buffer[Utf8Offset(length, node.valueBegin)], text.data(), text.size());
+        if (node.Type == Text) {
+            const std::string text = Utf16ToUtf8(block.subspan(node.ValueBegin, node.ValueSize));
+            std::memcpy(&buffer[Utf8Offset(length, node.ValueBegin)], text.data(), text.size());
         }
         ForEachChild(block, node, [&pending](const Node& child) {
             pending.push_back(child);
@@ -187,14 +187,14 @@ bool QueryVersionBuffer(const void* buffer, std::string_view path, const void** 
         }
     }
 
-    if (node.type == Text) {
+    if (node.Type == Text) {
         const auto* text =
-            reinterpret_cast<const char*>(bytes + Utf8Offset(block.size(), node.valueBegin));
+            reinterpret_cast<const char*>(bytes + Utf8Offset(block.size(), node.ValueBegin));
         *value = text;
         *length = static_cast<std::uint32_t>(std::strlen(text) + 1);
     } else {
-        *value = bytes + node.valueBegin;
-        *length = static_cast<std::uint32_t>(node.valueSize);
+        *value = bytes + node.ValueBegin;
+        *length = static_cast<std::uint32_t>(node.ValueSize);
     }
     return true;
 }

@@ -88,24 +88,24 @@ struct Field {
 
 constexpr Field Fields[] = {
     {"FileVersion",
-     [](std::string_view v, VersionTable& t) { return ParseVersion(Trim(v), t.fileVersion); },
+     [](std::string_view v, VersionTable& t) { return ParseVersion(Trim(v), t.FileVersion); },
      true},
     {"ProductVersion",
-     [](std::string_view v, VersionTable& t) { return ParseVersion(Trim(v), t.productVersion); },
+     [](std::string_view v, VersionTable& t) { return ParseVersion(Trim(v), t.ProductVersion); },
      true},
     {"FileFlagsMask",
-     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.fileFlagsMask); },
+     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.FileFlagsMask); },
      true},
     {"FileFlags",
-     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.fileFlags); }, true},
-    {"FileOS", [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.fileOS); },
+     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.FileFlags); }, true},
+    {"FileOS", [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.FileOs); },
      true},
     {"FileType",
-     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.fileType); }, true},
+     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.FileType); }, true},
     {"FileSubtype",
-     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.fileSubtype); }, true},
+     [](std::string_view v, VersionTable& t) { return ParseNumber(Trim(v), t.FileSubtype); }, true},
     {"Translation",
-     [](std::string_view v, VersionTable& t) { return ParseTranslations(v, t.translations); },
+     [](std::string_view v, VersionTable& t) { return ParseTranslations(v, t.Translations); },
      false},
 };
 
@@ -138,7 +138,7 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             if (header.back() != ']' || !IsTableKey(key)) {
                 return fail("a string table is named by eight hex digits in brackets");
             }
-            table.stringTables.push_back({std::string(key), {}});
+            table.StringTables.push_back({std::string(key), {}});
             continue;
         }
 
@@ -156,8 +156,8 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             return fail("text is not UTF-8");
         }
 
-        if (!table.stringTables.empty()) {
-            auto& strings = table.stringTables.back().strings;
+        if (!table.StringTables.empty()) {
+            auto& strings = table.StringTables.back().Strings;
             if (std::any_of(strings.begin(), strings.end(),
                             [name](const auto& s) { return s.first == name; })) {
                 return fail("name given twice in one string table");

@@ -11,19 +11,19 @@ namespace gdf::platform {
 // What a version resource declares, in the order it is to be written.
 struct VersionTable {
     struct StringTable {
-        std::string key; // eight hex digits: language, then code page
-        std::vector<std::pair<std::string, std::string>> strings; // UTF-8 name and value
+        std::string Key; // eight hex digits: language, then code page
+        std::vector<std::pair<std::string, std::string>> Strings; // UTF-8 name and value
     };
 
-    std::uint16_t fileVersion[4] = {};
-    std::uint16_t productVersion[4] = {};
-    std::uint32_t fileFlagsMask = 0;
-    std::uint32_t fileFlags = 0;
-    std::uint32_t fileOS = 0;
-    std::uint32_t fileType = 0;
-    std::uint32_t fileSubtype = 0;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> translations; // language, code page
-    std::vector<StringTable> stringTables;
+    std::uint16_t FileVersion[4] = {};
+    std::uint16_t ProductVersion[4] = {};
+    std::uint32_t FileFlagsMask = 0;
+    std::uint32_t FileFlags = 0;
+    std::uint32_t FileOs = 0;
+    std::uint32_t FileType = 0;
+    std::uint32_t FileSubtype = 0;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> Translations; // language, code page
+    std::vector<StringTable> StringTables;
 };
 
 // Reads a version table from its text form (converter/version.table is one):

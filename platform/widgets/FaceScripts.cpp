@@ -9,9 +9,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 namespace gdf::platform {
 
@@ -56,39 +54,25 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 } // namespace
 
-namespace {
-
 using Pattern = engine::FcPatternPtr;
-
-// A face's own description, read from its file once: a face given by the user for the run
-// need not be in fontconfig's list.
-const FcPattern* FilePattern(const std::string& file, int index) {
-    static std::map<std::pair<std::string, int>, Pattern> patterns;
-    Pattern& pattern = patterns[{file, index}];
-    if (!pattern) {
-        int count = 0;
-        pattern.reset(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()),
-                                      unsigned(index), nullptr, &count));
-    }
-    return pattern.get();
-}
-
-} // namespace
 
 FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
     engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
+    // A listed face as the catalogue read it: a face given by the user for the run need not be
+    // in fontconfig's list, and reading its file again would cost as much as adding it did.
     Pattern substitute;
     const FcPattern* font = nullptr;
     if (const auto listed = catalogue.Match(family, bold, italic, height)) {
-        coverage.drawnFamily = QString::fromStdString(catalogue.ListedName(family));
-        font = FilePattern(listed->file, listed->index);
+        coverage.DrawnFamily = QString::fromStdString(catalogue.ListedName(family));
+        substitute = catalogue.FacePattern(listed->File, listed->Index);
+        font = substitute.get();
     } else {
         substitute = engine::MatchInstalledFont(family, bold, italic);
         font = substitute.get();
         FcChar8* drawn = nullptr;
         if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn) {
-            coverage.drawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
+            coverage.DrawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
         }
     }
     if (!font) {
@@ -102,11 +86,11 @@ FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int h
     FcLangSet* languages = nullptr;
     FcPatternGetLangSet(font, FC_LANG, 0, &languages);
     for (const CharsetInfo& info : Charsets()) {
-        const bool covered = symbol ? info.charset == SYMBOL_CHARSET
-                                    : info.charset != SYMBOL_CHARSET &&
-                                          CoversCodePage(characters, languages, info.charset);
+        const bool covered = symbol ? info.Charset == SYMBOL_CHARSET
+                                    : info.Charset != SYMBOL_CHARSET &&
+                                          CoversCodePage(characters, languages, info.Charset);
         if (covered) {
-            coverage.charsets.push_back(info.charset);
+            coverage.Charsets.push_back(info.Charset);
         }
     }
     return coverage;

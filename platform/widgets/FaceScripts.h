@@ -12,8 +12,8 @@ namespace gdf::platform {
 // What the font dialog shows of a face, its letters judged by Qt's Unicode tables: the family
 // fontconfig draws for a name, and the character sets whose scripts that face covers.
 struct FaceCoverage {
-    QString drawnFamily; // the name's own family, or the one drawn in place of it
-    std::vector<text::TFontCharset> charsets; // in the order of Charsets()
+    QString DrawnFamily; // the name's own family, or the one drawn in place of it
+    std::vector<text::TFontCharset> Charsets; // in the order of Charsets()
 };
 
 // The face drawn for family with the style and height, as the renderer matches it (a face

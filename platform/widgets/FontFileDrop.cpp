@@ -1,42 +1,45 @@
 #include "platform/widgets/FontFileDrop.h"
 
+#include "platform/core/FileUris.h"
 #include "text/FontFamilies.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
-#include <QUrl>
 
 #include <stdexcept>
+#include <string>
 
 using namespace gdf::text;
 
 namespace gdf::platform {
 
+std::optional<std::string> DroppedFilePath(const QMimeData* data) {
+    const QString uriList = QStringLiteral("text/uri-list");
+    if (!data || !data->hasFormat(uriList)) {
+        return std::nullopt;
+    }
+    const QByteArray list = data->data(uriList);
+    return FirstLocalFile(std::string_view(list.constData(), size_t(list.size())));
+}
+
 QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) {
-        return {};
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            return url.toLocalFile();
-        }
-    }
-    return {};
+    const std::optional<std::string> path = DroppedFilePath(data);
+    return path ? QFile::decodeName(QByteArray::fromStdString(*path)) : QString();
 }
 
 bool HoldsDroppedFile(const QMimeData* data) {
-    return !DroppedFile(data).isEmpty();
+    return DroppedFilePath(data).has_value();
 }
 
 QString AddDroppedFontFile(const QMimeData* data) {
-    const QString file = DroppedFile(data);
-    if (file.isEmpty()) {
+    const std::optional<std::string> file = DroppedFilePath(data);
+    if (!file) {
         throw std::runtime_error(
             QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
                 .toStdString());
     }
-    return QString::fromStdString(AddFontFile(QFile::encodeName(file).toStdString()).front());
+    return QString::fromStdString(AddFontFile(*file).front());
 }
 
 } // namespace gdf::platform

@@ -2,17 +2,25 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QMimeData;
 
 namespace gdf::platform {
 
 // A font file dropped onto a window from a file manager: the text/uri-list of file:// URLs
-// it sends. Only the first local file counts.
+// it sends. Only the first local file counts (FirstLocalFile), its path kept byte for byte.
 
 // Whether the drop holds a local file, so that the window takes it.
 bool HoldsDroppedFile(const QMimeData* data);
 
-// The path of that file; empty when there is none.
+// The path of that file as the bytes the drop names it by (FirstLocalFile), which reach
+// open() as they are; nothing when there is none.
+std::optional<std::string> DroppedFilePath(const QMimeData* data);
+
+// The same path as a text to show and keep; empty when there is none. A name that is no
+// UTF-8 does not survive it, so the file is opened by DroppedFilePath.
 QString DroppedFile(const QMimeData* data);
 
 // Adds the dropped file's faces for the rest of the run, read in place and never copied or

@@ -1,11 +1,10 @@
 #include "platform/widgets/TApplication.h"
 
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/KeepOverOwner.h"
 
 #include <QMessageBox>
 #include <QSettings>
-
-#include <stdexcept>
 
 namespace gdf::platform {
 
@@ -60,15 +59,12 @@ void TApplication::ShowException(const std::exception& error, QObject* owner) {
     box.exec();
 }
 
+// The last resort: every handler runs through RunHandler, which shows its errors before they
+// reach Qt's event dispatch.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowException(error, receiver);
-    } catch (...) {
-        ShowException(std::runtime_error(tr("Unknown error").toStdString()), receiver);
-    }
-    return false;
+    bool handled = false;
+    RunHandler(receiver, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 } // namespace gdf::platform

@@ -7,8 +7,9 @@
 
 namespace gdf::platform {
 
-// The program's application object. An exception that escapes an event handler is shown in
-// the standard error box, and the event loop goes on. Qt's own user settings (those of its
+// The program's application object. Handlers show their own errors (RunHandler); an exception
+// that still reaches the event dispatch is shown in the standard error box as a last resort,
+// and the event loop goes on. Qt's own user settings (those of its
 // file dialog) are neither read nor written.
 class TApplication : public QApplication {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/FaceScripts.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/KeepOverOwner.h"
 #include "platform/widgets/SteadyCaretEdit.h"
 #include "platform/widgets/TImage.h"
@@ -90,8 +91,8 @@ QString SampleText(int codePage) {
 
 QString CharsetName(TFontCharset charset) {
     for (const CharsetInfo& info : Charsets()) {
-        if (info.charset == charset) {
-            return QCoreApplication::translate("TFontDialog", info.name);
+        if (info.Charset == charset) {
+            return QCoreApplication::translate("TFontDialog", info.Name);
         }
     }
     return QCoreApplication::translate("TFontDialog", "Character set %1").arg(charset);
@@ -313,26 +314,29 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     setTabOrder(FOkButton, FCancelButton);
 
     connect(FFaceEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(FFaceEdit, FFaceList, text); });
-    connect(FStyleEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { TypeAhead(FStyleEdit, FStyleList, text); });
-    connect(FSizeEdit, &QLineEdit::textEdited, this, &FontDialogWindow::SizeTyped);
+            Handler(this, [this](const QString& text) { TypeAhead(FFaceEdit, FFaceList, text); }));
+    connect(FStyleEdit, &QLineEdit::textEdited, this, Handler(this, [this](const QString& text) {
+                TypeAhead(FStyleEdit, FStyleList, text);
+            }));
+    connect(FSizeEdit, &QLineEdit::textEdited, this, Handler(this, &FontDialogWindow::SizeTyped));
     connect(FFaceList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FFaceEdit, FFaceList); });
+            Handler(this, [this] { ListChosen(FFaceEdit, FFaceList); }));
     connect(FStyleList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FStyleEdit, FStyleList); });
+            Handler(this, [this] { ListChosen(FStyleEdit, FStyleList); }));
     connect(FSizeList, &QListWidget::currentRowChanged, this,
-            [this] { ListChosen(FSizeEdit, FSizeList); });
+            Handler(this, [this] { ListChosen(FSizeEdit, FSizeList); }));
     for (QCheckBox* box : {FStrikeoutBox, FUnderlineBox}) {
-        connect(box, &QCheckBox::toggled, this, &FontDialogWindow::UpdateSample);
+        connect(box, &QCheckBox::toggled, this, Handler(this, &FontDialogWindow::UpdateSample));
     }
-    connect(FColorBox, &QComboBox::currentIndexChanged, this, &FontDialogWindow::UpdateSample);
-    connect(FScriptBox, &QComboBox::currentIndexChanged, this, [this] {
-        FWantedCharset = ChosenCharset();
-        UpdateSample();
-    });
-    connect(FCustomColorButton, &QPushButton::clicked, this, &FontDialogWindow::ChooseCustomColor);
-    connect(FOkButton, &QPushButton::clicked, this, &FontDialogWindow::accept);
+    connect(FColorBox, &QComboBox::currentIndexChanged, this,
+            Handler(this, &FontDialogWindow::UpdateSample));
+    connect(FScriptBox, &QComboBox::currentIndexChanged, this, Handler(this, [this] {
+                FWantedCharset = ChosenCharset();
+                UpdateSample();
+            }));
+    connect(FCustomColorButton, &QPushButton::clicked, this,
+            Handler(this, &FontDialogWindow::ChooseCustomColor));
+    connect(FOkButton, &QPushButton::clicked, this, Handler(this, &FontDialogWindow::accept));
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
     FaceChanged(FWantedCharset);
@@ -360,7 +364,7 @@ QListWidget* FontDialogWindow::AddList(const char* name, QLineEdit* edit) {
 // new choice keeps the font's own name.
 void FontDialogWindow::FillFaces(const QString& current) {
     for (const FontFamily& family : FontFamilies()) {
-        FFaceList->addItem(QString::fromStdString(family.name));
+        FFaceList->addItem(QString::fromStdString(family.Name));
     }
     const QList<QListWidgetItem*> found = FFaceList->findItems(current, Qt::MatchFixedString);
     if (!found.isEmpty()) {
@@ -382,7 +386,7 @@ void FontDialogWindow::FillColors(TColor current) {
 void FontDialogWindow::FillScripts(TFontCharset wanted) {
     const QSignalBlocker blocker(FScriptBox);
     FScriptBox->clear();
-    std::vector<TFontCharset> listed = FCoverage.charsets;
+    std::vector<TFontCharset> listed = FCoverage.Charsets;
     if (listed.empty()) {
         listed.push_back(wanted);
     }
@@ -471,7 +475,7 @@ void FontDialogWindow::ShowFaceNote() {
     const int width = FFaceNote->width();
     for (int room = width;; room -= metrics.averageCharWidth()) {
         FFaceNote->setText(note.arg(metrics.elidedText(face, Qt::ElideMiddle, std::max(room, 0)),
-                                    FCoverage.drawnFamily));
+                                    FCoverage.DrawnFamily));
         if (room <= 0 || FFaceNote->heightForWidth(width) <= FFaceNote->height()) {
             return;
         }

@@ -1,5 +1,7 @@
 #include "platform/widgets/TSpeedButton.h"
 
+#include "platform/widgets/Handler.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -8,11 +10,13 @@ namespace gdf::platform {
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QToolButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QToolButton::clicked, this, Handler(this, &TSpeedButton::Clicked));
+}
+
+void TSpeedButton::Clicked() {
+    if (OnClick) {
+        OnClick(this);
+    }
 }
 
 void TSpeedButton::SetGlyph(const QPixmap& glyph, const QPixmap& disabledGlyph) {

@@ -26,6 +26,9 @@ public:
 
     // The picture, and its greyed twin shown while the button is disabled.
     void SetGlyph(const QPixmap& glyph, const QPixmap& disabledGlyph);
+
+private:
+    void Clicked();
 };
 
 } // namespace gdf::platform

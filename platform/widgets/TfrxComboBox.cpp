@@ -1,5 +1,6 @@
 #include "platform/widgets/TfrxComboBox.h"
 
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/SteadyCaretEdit.h"
 
 #include <QKeyEvent>
@@ -40,12 +41,8 @@ TfrxComboBox::TfrxComboBox(QWidget* parent) : QComboBox(parent), FField(new Fiel
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     FField->setMaxLength(std::numeric_limits<int>::max());
-    connect(FField, &QLineEdit::textEdited, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
-    });
-    connect(this, &QComboBox::activated, this, &TfrxComboBox::Picked);
+    connect(FField, &QLineEdit::textEdited, this, Handler(this, &TfrxComboBox::Edited));
+    connect(this, &QComboBox::activated, this, Handler(this, &TfrxComboBox::Picked));
 }
 
 void TfrxComboBox::SetText(const QString& text) {
@@ -54,6 +51,12 @@ void TfrxComboBox::SetText(const QString& text) {
 
 void TfrxComboBox::SetItemIndex(int index) {
     setCurrentIndex(index);
+}
+
+void TfrxComboBox::Edited() {
+    if (OnChange) {
+        OnChange(this);
+    }
 }
 
 void TfrxComboBox::Picked() {

@@ -25,6 +25,7 @@ public:
 
 private:
     class Field;
+    void Edited();
     void Picked();
 
     Field* FField;

@@ -2,6 +2,7 @@
 
 #include "codepage/CodePage.h"
 #include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/Handler.h"
 #include "text/FontFamilies.h"
 #include "text/TBitmap.h"
 
@@ -53,12 +54,8 @@ TfrxFontComboBox::TfrxFontComboBox(QWidget* parent)
     FSample->setFrameStyle(QFrame::Box | QFrame::Plain);
     FSample->hide();
     Refill();
-    connect(this, &QComboBox::activated, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
-    connect(this, &QComboBox::highlighted, this, &TfrxFontComboBox::ShowSample);
+    connect(this, &QComboBox::activated, this, Handler(this, &TfrxFontComboBox::Picked));
+    connect(this, &QComboBox::highlighted, this, Handler(this, &TfrxFontComboBox::ShowSample));
 }
 
 void TfrxFontComboBox::Refill() {
@@ -67,7 +64,7 @@ void TfrxFontComboBox::Refill() {
     const QString selected = currentText();
     clear();
     for (const FontFamily& family : FontFamilies()) {
-        addItem(family.scalable ? mark : QIcon(), QString::fromStdString(family.name));
+        addItem(family.Scalable ? mark : QIcon(), QString::fromStdString(family.Name));
     }
     const int kept = selected.isEmpty() ? -1 : findText(selected, Qt::MatchExactly);
     setCurrentIndex(kept >= 0 ? kept : 0);
@@ -104,6 +101,12 @@ void TfrxFontComboBox::keyPressEvent(QKeyEvent* event) {
         emit textActivated(itemText(found));
     }
     event->accept();
+}
+
+void TfrxFontComboBox::Picked() {
+    if (OnClick) {
+        OnClick(this);
+    }
 }
 
 void TfrxFontComboBox::ShowSample(int index) {

@@ -37,6 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Picked();
     void ShowSample(int index);
 
     QLabel* FSample;

@@ -1,13 +1,21 @@
 #include "CliTestSupport.h"
 
 #include "ChildProgram.h"
+#include "SupportFailure.h"
 #include "gdfont/TGdFontWriter.h"
+
+#include <cstdlib>
+
+#include <unistd.h>
 
 using namespace gdf::gdfont;
 
-GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string& outputFile,
-                    int seconds) {
+namespace {
+
+GdfontRun Run(const std::vector<std::string>& arguments, const std::string& outputFile, int seconds,
+              uint64_t dataBytes) {
     ProgramOptions options;
+    options.DataBytes = DataBoundsApply() ? dataBytes : 0;
     options.Unset = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     options.Set = {{"QT_QPA_PLATFORM_PLUGIN_PATH", "/nonexistent"}};
     options.OutputFile = outputFile;
@@ -27,6 +35,25 @@ GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string
     run.out = program.Out;
     run.err = program.Err;
     return run;
+}
+
+} // namespace
+
+GdfontRun RunGdfont(const std::vector<std::string>& arguments, const std::string& outputFile,
+                    int seconds) {
+    return Run(arguments, outputFile, seconds, 0);
+}
+
+GdfontRun RunGdfontWithin(const std::vector<std::string>& arguments, uint64_t dataBytes) {
+    return Run(arguments, {}, 120, dataBytes);
+}
+
+bool DataBoundsApply() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 void WriteFont(const std::string& path, int32_t nchars, int32_t offset, int32_t w, int32_t h,
@@ -51,4 +78,18 @@ uint8_t Pattern(int64_t code, int x, int y) {
         return 0;
     }
     return code % 3 == 0 ? 255 : 1;
+}
+
+WorkingFolder::WorkingFolder(const std::string& folder) {
+    if (char* before = getcwd(nullptr, 0)) {
+        FBefore = before;
+        free(before);
+        FChanged = chdir(folder.c_str()) == 0;
+    }
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (FChanged && chdir(FBefore.c_str()) != 0) {
+        GDF_SUPPORT_FAIL("cannot return to " + FBefore);
+    }
 }

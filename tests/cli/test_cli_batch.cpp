@@ -62,12 +62,12 @@ const PatternRow PatternRows[] = {
 
 void CheckPattern(const PatternRow& row) {
     TOutputFields fields;
-    fields.face = "DejaVu Sans";
-    fields.w = 12;
-    fields.h = 24;
-    fields.cp = 1251;
+    fields.Face = "DejaVu Sans";
+    fields.Width = 12;
+    fields.Height = 24;
+    fields.CodePage = 1251;
     if (row.withSize) {
-        fields.size = 18;
+        fields.Size = 18;
     }
     try {
         ASSERT_EQ(ExpandOutputPattern(row.pattern, fields), row.expected);
@@ -128,8 +128,8 @@ TEST(CliBatch, SafeFaceName) {
     for (const FaceRow& row : FaceRows) {
         SCOPED_TRACE(row.name);
         TOutputFields fields;
-        fields.face = row.face;
-        fields.h = 24;
+        fields.Face = row.face;
+        fields.Height = 24;
         EXPECT_EQ(ExpandOutputPattern(row.pattern, fields), row.expected);
     }
 }

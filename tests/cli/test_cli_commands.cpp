@@ -120,7 +120,7 @@ std::vector<UsageRow> UsageRows() {
     std::vector<UsageRow> rows;
     const std::string font = "missing.gdf";
     const Strings render{"render", font, "--text", "Hi", "-o", "OUT"};
-    rows.push_back({"no command", Strings(), std::string("Usage: gdfont COMMAND")});
+    rows.push_back({"no command", Strings(), std::string("gdfont: a command is missing")});
     rows.push_back({"unknown command", Strings{"frobnicate"},
                     std::string("gdfont: unknown command 'frobnicate'")});
     rows.push_back(
@@ -226,10 +226,15 @@ void CheckUsage(const UsageRow& row) {
     const GdfontRun run = RunGdfont(arguments);
     ASSERT_EQ(run.exitCode, 2);
     ASSERT_EQ(run.out, "");
+    // One line that says what is wrong, then one that points to the help.
     ASSERT_TRUE(Contains(run.err, row.message)) << run.err;
-    if (!arguments.empty()) {
-        ASSERT_TRUE(Contains(run.err, "Try 'gdfont")) << run.err;
-    }
+    const size_t lineEnd = run.err.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << run.err;
+    const std::string said = run.err.substr(0, lineEnd);
+    const std::string tryLine = run.err.substr(lineEnd + 1);
+    ASSERT_FALSE(Contains(said, "--help")) << run.err;
+    const std::string where = said.substr(0, said.find(": "));
+    ASSERT_EQ(tryLine, "Try '" + where + " --help'.\n") << run.err;
     ASSERT_EQ(Entries(dir.Path()), Strings());
 }
 
@@ -301,16 +306,16 @@ std::vector<StreamRow> StreamRows() {
         {"inspect, a pipe no one writes to", "inspect", PipeWithoutWriter,
          "%1: does not load in PHP: " + empty},
         {"render, a pipe no one writes to", "render", PipeWithoutWriter,
-         "GD font file \"%1\": " + empty},
+         "gdfont render: '%1': " + empty + "\n"},
         {"inspect, an endless stream of zeros", "inspect", EndlessZeros,
          "%1: does not load in PHP: " + zeros +
              "\n  header:      nchars 0, offset 0, w 0, "
              "h 0\n  cells:       0, each 0 x 0 pixels\n  length:      at least 65536 bytes (a "
              "stream, read up to the verdict), the header gives no valid size\n"},
         {"render, an endless stream of zeros", "render", EndlessZeros,
-         "GD font file \"%1\": " + zeros},
+         "gdfont render: '%1': " + zeros + "\n"},
         {"inspect, /dev/urandom", "inspect", DevUrandom, "%1: does not load in PHP: "},
-        {"render, /dev/urandom", "render", DevUrandom, "GD font file \"%1\": "},
+        {"render, /dev/urandom", "render", DevUrandom, "gdfont render: '%1': "},
     };
 }
 
@@ -377,26 +382,43 @@ struct OutputRow {
     Strings entries; // what the folder holds afterwards
 };
 
+// The file is named as it was given, in the working folder DIR.
 const OutputRow OutputRows[] = {
     {"render into a missing folder",
      {"render", "DIR/font.gdf", "--text", "A", "-o", "DIR/none/out.png"},
-     "Cannot create file \"DIR/none/out.png\". No such file or directory",
+     "gdfont render: cannot create 'DIR/none/out.png': No such file or directory",
      {"folder", "font.gdf"}},
     {"sheet over a folder",
      {"sheet", "DIR/font.gdf", "-o", "DIR/folder"},
-     "Cannot create file \"DIR/folder\". Is a directory",
+     "gdfont sheet: cannot create 'DIR/folder': Is a directory",
      {"folder", "font.gdf"}},
     {"export-c: OUT.c a folder, so no OUT.h either",
      {"export-c", "DIR/font.gdf", "--name", "f", "-o", "DIR/folder"},
-     "Cannot create file \"DIR/folder\". Is a directory",
+     "gdfont export-c: cannot create 'DIR/folder': Is a directory",
      {"folder", "font.gdf"}},
     {"convert into a missing folder, named with its extension",
      {"convert", "-o", "DIR/none/out"},
-     "Cannot create file \"DIR/none/out.gdf\". No such file or directory",
+     "gdfont convert: cannot create 'DIR/none/out.gdf': No such file or directory",
      {"folder", "font.gdf"}},
     {"generate into a missing folder, named with its forced extension",
      {"generate", "-o", "DIR/none/out.txt"},
-     "Cannot create file \"DIR/none/out.txt.gdf\". No such file or directory",
+     "gdfont generate: cannot create 'DIR/none/out.txt.gdf': No such file or directory",
+     {"folder", "font.gdf"}},
+    {"a relative name, as given",
+     {"convert", "-o", "x/y.gdf"},
+     "gdfont convert: cannot create 'x/y.gdf': No such file or directory",
+     {"folder", "font.gdf"}},
+    {"a control character in the name, shown as ?",
+     {"convert", "-o", "x\x1b[2J/y.gdf"},
+     "gdfont convert: cannot create 'x?[2J/y.gdf': No such file or directory",
+     {"folder", "font.gdf"}},
+    {"a GD font file that is not there",
+     {"sheet", "none.gdf", "-o", "out.png"},
+     "gdfont sheet: cannot open 'none.gdf': No such file or directory",
+     {"folder", "font.gdf"}},
+    {"a folder for a GD font file",
+     {"render", "folder", "--text", "A", "-o", "out.png"},
+     "gdfont render: cannot open 'folder': Is a directory",
      {"folder", "font.gdf"}},
 };
 
@@ -407,9 +429,11 @@ void CheckOutput(const OutputRow& row) {
     WriteFont(dir + "/font.gdf", 3, 64, 2, 2, 3, Pattern);
     ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0777), 0);
 
+    const WorkingFolder inside(dir);
+    ASSERT_TRUE(inside.Changed());
     const GdfontRun run = RunGdfont(Placed(row.arguments, "DIR", dir));
     ASSERT_EQ(run.exitCode, 1);
-    ASSERT_TRUE(Contains(run.err, ReplaceAll(row.message, "DIR", dir))) << run.err;
+    ASSERT_EQ(run.err, ReplaceAll(row.message, "DIR", dir) + "\n");
     ASSERT_EQ(Entries(dir), row.entries);
     ASSERT_EQ(Entries(dir + "/folder"), Strings());
 }
@@ -455,26 +479,6 @@ const DashRow DashRows[] = {
     {"sheet", {"sheet", "DIR/font.gdf", "--scale", "2"}, "out.png"},
 };
 
-// This process's working folder for the life of the object, and then the one before.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : FStart(CanonicalPath(".")) {
-        FEntered = chdir(folder.c_str()) == 0;
-    }
-    ~WorkingFolder() {
-        if (chdir(FStart.c_str()) != 0) {
-            std::abort();
-        }
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    bool Entered() const { return FEntered; }
-
-private:
-    std::string FStart;
-    bool FEntered = false;
-};
-
 // "-" is the standard output, byte for byte the file -o FILE writes, and no file named "-".
 void CheckDash(const DashRow& row) {
     TemporaryFolder dir;
@@ -488,7 +492,7 @@ void CheckDash(const DashRow& row) {
     ASSERT_EQ(unlink(dir.FilePath(row.file).c_str()), 0);
 
     const WorkingFolder inside(dir.Path());
-    ASSERT_TRUE(inside.Entered());
+    ASSERT_TRUE(inside.Changed());
     const GdfontRun streamed = RunGdfont(arguments + Strings{"-o", "-"});
     ASSERT_EQ(streamed.err, "");
     ASSERT_EQ(streamed.exitCode, 0);
@@ -498,7 +502,7 @@ void CheckDash(const DashRow& row) {
     const GdfontRun full = RunGdfont(arguments + Strings{"-o", "-"}, "/dev/full");
     ASSERT_EQ(full.exitCode, 1);
     ASSERT_TRUE(
-        Contains(full.err, ": Cannot write to the standard output. No space left on device"))
+        Contains(full.err, ": cannot write to the standard output: No space left on device\n"))
         << full.err;
     ASSERT_EQ(Entries(dir.Path()), Strings{"font.gdf"});
 }
@@ -529,6 +533,42 @@ TEST(CliCommands, EveryCommandHasHelp) {
     }
 }
 
+// As GNU's tools do: --version wherever the options stand, the help within 80 columns.
+TEST(CliCommands, EveryCommandTellsItsVersion) {
+    const GdfontRun tool = RunGdfont({"--version"});
+    ASSERT_EQ(tool.exitCode, 0);
+    ASSERT_TRUE(tool.out.starts_with("gdfont (")) << tool.out;
+    for (const std::string& command : ListedCommands(RunGdfont({"--help"}).out)) {
+        SCOPED_TRACE(command);
+        for (const Strings& after : {Strings{"--version"}, Strings{"file.gdf", "--version"}}) {
+            const GdfontRun run = RunGdfont(Strings{command} + after);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            ASSERT_EQ(run.err, "");
+            ASSERT_EQ(run.out, tool.out);
+        }
+        ASSERT_TRUE(Contains(RunGdfont({command, "--help"}).out, "      --version "));
+    }
+}
+
+TEST(CliCommands, HelpFitsEightyColumns) {
+    std::vector<Strings> helps{{"--help"}};
+    for (const std::string& command : ListedCommands(RunGdfont({"--help"}).out)) {
+        helps.push_back({command, "--help"});
+    }
+    for (const Strings& arguments : helps) {
+        SCOPED_TRACE(arguments[0]);
+        const GdfontRun run = RunGdfont(arguments);
+        ASSERT_EQ(run.exitCode, 0);
+        size_t begin = 0;
+        while (begin < run.out.size()) {
+            const size_t end = run.out.find('\n', begin);
+            ASSERT_NE(end, std::string::npos);
+            ASSERT_LE(end - begin, 80u) << run.out.substr(begin, end - begin);
+            begin = end + 1;
+        }
+    }
+}
+
 TEST(CliCommands, UsageErrors) {
     for (const UsageRow& row : UsageRows()) {
         SCOPED_TRACE(row.name);
@@ -536,7 +576,7 @@ TEST(CliCommands, UsageErrors) {
     }
 }
 
-TEST(CliCommands, BadInput) {
+TEST(CliCommands, DamagedOrMissingFontFileIsRefused) {
     const std::pair<const char*, BadInput> inputs[] = {
         {"random bytes", RandomBytes},
         {"empty file", EmptyFile},
@@ -552,7 +592,7 @@ TEST(CliCommands, BadInput) {
     }
 }
 
-TEST(CliCommands, Streams) {
+TEST(CliCommands, StreamGetsItsVerdictAtOnce) {
     for (const StreamRow& row : StreamRows()) {
         SCOPED_TRACE(row.name);
         CheckStream(row);
@@ -593,7 +633,7 @@ TEST(CliCommands, FacesAreTheTextLayersFamilies) {
     ASSERT_EQ(run.err, "");
     std::string expected;
     for (const FontFamily& family : FontFamilies()) {
-        expected += family.name + "\n";
+        expected += family.Name + "\n";
     }
     ASSERT_EQ(run.out, expected);
     const Strings lines = Split(run.out, '\n');

@@ -46,27 +46,6 @@ long long SizeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
-// The working folder, back to what it was when the case ends.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : FBefore(getcwd(nullptr, 0)) {
-        FChanged = chdir(folder.c_str()) == 0;
-    }
-    ~WorkingFolder() {
-        if (FBefore && chdir(FBefore) != 0) {
-            ADD_FAILURE() << "cannot return to " << FBefore;
-        }
-        free(FBefore);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    bool Changed() const { return FChanged; }
-
-private:
-    char* FBefore;
-    bool FChanged = false;
-};
-
 const Strings Convert{"convert", "--face", "DejaVu Sans", "--width", "12"};
 
 struct SyncRow {
@@ -141,9 +120,8 @@ TEST_P(FailedSync, FailsTheCommand) {
     }
     const GdfontRun run = RunWithFailingSync(row.arguments, sizes[row.failing]);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "gdfont " + row.arguments[0] + ": Cannot write file \"" +
-                           CanonicalPath(folder.Path()) + "/" + row.files[row.failing] +
-                           "\". Input/output error" +
+    EXPECT_EQ(run.err, "gdfont " + row.arguments[0] + ": cannot write '" + row.files[row.failing] +
+                           "': Input/output error" +
                            (row.inPlace ? "; the file is now incomplete" : "") + "\n");
     for (size_t i = 0; i < row.files.size(); ++i) {
         if (i < row.failing) {

@@ -223,7 +223,8 @@ void CheckStop(const StopRow& row) {
                           dir.FilePath(row.pattern)} +
                   face);
     ASSERT_EQ(run.exitCode, 1);
-    ASSERT_TRUE(Contains(run.err, "16.gdf\". Is a directory")) << run.err;
+    ASSERT_EQ(run.err, "gdfont " + row.command + ": cannot create '" + dir.FilePath("16.gdf") +
+                           "': Is a directory\n");
     ASSERT_EQ(Entries(dir.Path()), (Strings{"12.gdf", "14.gdf", "16.gdf"}));
     for (const std::string size : {"12", "14"}) {
         ASSERT_EQ(ReadFile(dir.FilePath(size + ".gdf")),

@@ -1,10 +1,11 @@
+#include "BareApplication.h"
 #include "CliTestSupport.h"
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 #include "UserInput.h"
 
-#include "converter/app/Unit1.h"
-#include "generator/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
+#include "generator/app/GeneratorWindow.h"
 
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -52,7 +53,7 @@ void SaveWithTavrel(const QString& face, const QStringList& options, const QStri
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PickFromOpenList(form.frxFontComboBox1, face);
     TypeInto(form.HeightComboBox, ValueOf(options, "--height", "24"));
-    TypeInto(form.SpacingComboBox, ValueOf(options, "--width", "12"));
+    TypeInto(form.CharWidthComboBox, ValueOf(options, "--width", "12"));
     const std::pair<const char*, TSpeedButton*> toggles[] = {{"--bold", form.BoldButton},
                                                              {"--italic", form.ItalButton},
                                                              {"--underline", form.UnderlineButton},
@@ -211,7 +212,7 @@ void CliWindowsTest::sameFileAsTheWindow() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     CliWindowsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -3,7 +3,7 @@
 #include "BitmapImages.h"
 #include "ModalDialogs.h"
 #include "UserInput.h"
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 
 #include <QTest>
 

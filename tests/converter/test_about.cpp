@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "converter/about/about.h"
@@ -49,7 +50,7 @@ class AboutTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void layout();
+    void boxHasItsDesignLayout();
     void everyOpeningShowsTheOwnStrings();
     void minimisingBringsTheBoxAndItsOwnerBack();
     void label1OpensNoPage();
@@ -71,7 +72,7 @@ void AboutTest::cleanupTestCase() {
     QDesktopServices::unsetUrlHandler("http");
 }
 
-void AboutTest::layout() {
+void AboutTest::boxHasItsDesignLayout() {
     TAboutForm about(nullptr);
     QCOMPARE(about.windowTitle(), "About");
     QCOMPARE(about.size(), QSize(332, 282));
@@ -264,7 +265,7 @@ void AboutTest::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication app(argc, argv);
+    BareApplication app(argc, argv);
     AboutTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,8 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
 #include "FormTestSupport.h"
+#include "MadeFonts.h"
 
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TSpeedButton.h"
@@ -9,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace gdf::platform;
@@ -21,8 +24,12 @@ class ConverterBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileFontAnswersInTimeWithItsError_data();
+    void hostileFontAnswersInTimeWithItsError();
+    void droppedNameThatIsNoUtf8IsOpened();
+
+private:
+    QTemporaryDir FMade; // the hostile fonts made for the run
 };
 
 namespace {
@@ -33,12 +40,13 @@ const QString Spare = QStringLiteral(GDF_SOURCE_DIR "/tests/fonts/spare/");
 
 void ConverterBadInputTest::initTestCase() {
     Application->SetTitle("Tavrel");
+    QVERIFY(WriteHostileFonts(FMade.path().toStdString()));
 }
 
 // The font file dropped, the toggles pressed, the height typed after the drop (none: the
-// design 24), the one error box (none when empty; SPARE: the fixture fonts' folder) and
-// whether "Save to File" is enabled afterwards.
-void ConverterBadInputTest::badInput_data() {
+// design 24), the one error box (none when empty; SPARE: the fixture fonts' folder, MADE: the
+// folder of the fonts made for the run) and whether "Save to File" is enabled afterwards.
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError_data() {
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -66,15 +74,34 @@ void ConverterBadInputTest::badInput_data() {
         << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
            "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance."
         << false;
+    // Once a 20-second freeze: 1.8 GB unpacked, read afresh for every table before the last.
+    QTest::newRow("a packed font that unpacks to 40 MB")
+        << "MADE/packed-bomb.pcf.gz" << false << false << QString()
+        << "Cannot use the font file \"MADE/packed-bomb.pcf.gz\": it unpacks to more than 32 MB, "
+           "more than any font file holds."
+        << true;
+    // Once a picture of 3.6 GB for every character, 3 s on each keystroke.
+    QTest::newRow("a strike of 60000 pixels")
+        << "MADE/strike-60000.bdf" << false << false << QString()
+        << "Cannot use the font \"Gdf Strike 60000\". The font file \"MADE/strike-60000.bdf\" "
+           "has a strike more than 4096 pixels high; a bitmap font's glyphs may be at most 4096 "
+           "pixels each way."
+        << false;
+    // Once 9 GB of kept runs and 23 s: the cells look at the few pixels they show.
+    QTest::newRow("a checkered strike of 3000 pixels, italic, at 5 pixels")
+        << "MADE/checkered-3000.pcf" << false << true << "5" << QString() << true;
 }
 
-void ConverterBadInputTest::badInput() {
+void ConverterBadInputTest::hostileFontAnswersInTimeWithItsError() {
     QFETCH(QString, drop);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(QString, height);
     QFETCH(QString, error);
     QFETCH(bool, saveEnabled);
+    const auto Placed = [this](QString text) {
+        return text.replace("SPARE/", Spare).replace("MADE/", FMade.path() + '/');
+    };
 
     TForm1 form;
     form.show();
@@ -101,8 +128,11 @@ void ConverterBadInputTest::badInput() {
             ++asked;
             QTRY_COMPARE(rebuilds.Count, asked);
         }
-        QVERIFY(DropFile(&form, Spare + drop));
-        ++asked;
+        QVERIFY(DropFile(&form, Placed(drop.contains('/') ? drop : "SPARE/" + drop)));
+        // A file that is no font the window can use changes nothing, so nothing is rebuilt.
+        if (!error.startsWith("Cannot use the font file")) {
+            ++asked;
+        }
         QTRY_COMPARE(rebuilds.Count, asked);
         QLineEdit* field = form.HeightComboBox->lineEdit();
         field->setFocus();
@@ -116,15 +146,31 @@ void ConverterBadInputTest::badInput() {
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(error).replace("SPARE/", Spare));
+    QCOMPARE(shown.text, Placed(error));
     QCOMPARE(form.SpeedButton1->isEnabled(), saveEnabled);
     if (saveEnabled) {
         QCOMPARE(CellImage(form, 'A').height(), height.isEmpty() ? 24 : height.toInt());
     }
 }
 
+// Once "cannot open resource": the name's byte 0xE9 became U+FFFD on its way to open().
+void ConverterBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(Spare + "GdfSpare.ttf", dir.filePath("spare.ttf")));
+    QCOMPARE(rename((folder + "/spare.ttf").constData(), (folder + "/caf\xe9.ttf").constData()), 0);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ModalDriver driver;
+    QVERIFY(DropUriList(&form, "file://" + folder.toPercentEncoding("/") + "/caf%E9.ttf\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form.frxFontComboBox1->currentText(), QString("Gdf Spare"));
+}
+
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterBadInputTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FontFolder.h"
 #include "FormTestSupport.h"
 
@@ -83,14 +84,14 @@ void ConverterCaptionsTest::rowsKeepTheirDistances() {
     };
     QCOMPARE(gap(form.Label1, form.frxFontComboBox1), 7);
     QCOMPARE(gap(form.Label2, form.HeightComboBox), 7);
-    QCOMPARE(gap(form.Label3, form.SpacingComboBox), 7);
+    QCOMPARE(gap(form.Label3, form.CharWidthComboBox), 7);
     QCOMPARE(gap(form.Label4, form.TestStrComboBox), 7);
     QCOMPARE(form.frxFontComboBox1->x(), form.TestStrComboBox->x());
     QCOMPARE(form.Label1->x(), 8);
     QCOMPARE(form.Label4->x(), 8);
     QCOMPARE(gap(form.StrikeoutButton, form.Label2), 9);
     QCOMPARE(gap(form.HeightComboBox, form.Label3), 7);
-    QCOMPARE(gap(form.SpacingComboBox, form.SpeedButton1), 23);
+    QCOMPARE(gap(form.CharWidthComboBox, form.SpeedButton1), 23);
     QCOMPARE(gap(form.TestStrComboBox, form.SpeedButton2), 16);
     QCOMPARE(form.width() - (form.SpeedButton1->x() + form.SpeedButton1->width()), 29);
     QVERIFY(form.width() > 742); // "Char Width" and "Preview" need more room than MS Sans Serif
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     ConverterCaptionsTest test;
     return QTest::qExec(&test, argc, argv);
 }

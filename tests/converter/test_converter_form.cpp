@@ -1,5 +1,7 @@
+#include "BareApplication.h"
 #include "BitmapImages.h"
 #include "FormTestSupport.h"
+#include "SpareFont.h"
 
 #include "DamagedFont.h"
 #include "DropFiles.h"
@@ -24,10 +26,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-
-#include <fontconfig/fontconfig.h>
 
 #include <functional>
 
@@ -127,15 +126,15 @@ void ConverterFormTest::startUpState() {
     QCOMPARE(form.windowTitle(), "Tavrel");
     QCOMPARE(Application->Title(), "Tavrel");
     QCOMPARE(form.frxFontComboBox1->currentIndex(), 0);
-    QCOMPARE(form.frxFontComboBox1->Text(), QString::fromStdString(FontFamilies().front().name));
+    QCOMPARE(form.frxFontComboBox1->Text(), QString::fromStdString(FontFamilies().front().Name));
     QCOMPARE(form.TestStrComboBox->Text(), "The quick brown fox jumped over the lazy dog");
     QCOMPARE(form.TestStrComboBox->count(), 2);
     const QString rightNow = form.TestStrComboBox->itemText(1);
     QVERIFY2(rightNow == before || rightNow == after, qPrintable(rightNow));
     QCOMPARE(form.HeightComboBox->Text(), "24");
     QCOMPARE(form.HeightComboBox->ItemIndex(), -1);
-    QCOMPARE(form.SpacingComboBox->Text(), "12");
-    QCOMPARE(form.SpacingComboBox->ItemIndex(), -1);
+    QCOMPARE(form.CharWidthComboBox->Text(), "12");
+    QCOMPARE(form.CharWidthComboBox->ItemIndex(), -1);
     for (const TSpeedButton* toggle :
          {form.BoldButton, form.ItalButton, form.UnderlineButton, form.StrikeoutButton}) {
         QVERIFY(!toggle->Down());
@@ -170,7 +169,7 @@ void ConverterFormTest::controlsStandWhereTheLayoutSays_data() {
     QTest::newRow("Label2") << "Label2" << QRect(368, 16, 49, 13) << "Height";
     QTest::newRow("HeightComboBox") << "HeightComboBox" << QRect(424, 13, 49, 19) << "";
     QTest::newRow("Label3") << "Label3" << QRect(480, 16, 57, 13) << "Char Width";
-    QTest::newRow("SpacingComboBox") << "SpacingComboBox" << QRect(544, 13, 49, 19) << "";
+    QTest::newRow("CharWidthComboBox") << "CharWidthComboBox" << QRect(544, 13, 49, 19) << "";
     QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(616, 11, 97, 22) << "Save to File";
     QTest::newRow("Label4") << "Label4" << QRect(8, 42, 41, 13) << "Preview";
     QTest::newRow("TestStrComboBox") << "TestStrComboBox" << QRect(56, 39, 617, 19) << "";
@@ -203,7 +202,8 @@ namespace {
 
 // The places the focus takes in Tab order, from the start.
 QList<QWidget*> FocusPlaces(const TForm1& form) {
-    return {form.frxFontComboBox1, form.HeightComboBox, form.SpacingComboBox, form.TestStrComboBox};
+    return {form.frxFontComboBox1, form.HeightComboBox, form.CharWidthComboBox,
+            form.TestStrComboBox};
 }
 
 // The buttons whose shortcut toggles them, and the other two with the dialog each opens.
@@ -410,7 +410,7 @@ void MakeChange(TForm1& form, Change change) {
         PickFromOpenList(form.HeightComboBox, PickedHeight);
         break;
     case WidthPicked:
-        PickFromOpenList(form.SpacingComboBox, PickedWidth);
+        PickFromOpenList(form.CharWidthComboBox, PickedWidth);
         break;
     case TestTextTyped:
         form.TestStrComboBox->lineEdit()->setFocus();
@@ -587,11 +587,9 @@ void ConverterFormTest::longTestTextIsReadInTheCodePage() {
 }
 
 void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     TForm1 form;
     QVERIFY(ShowActive(form));
     const QImage before = form.Image1->Picture();
@@ -614,8 +612,6 @@ void ConverterFormTest::vanishedFaceShowsTheErrorAndTheWindowGoesOn() {
     PickFromOpenList(form.frxFontComboBox1, QString::fromStdString(picked.Face));
     QTRY_VERIFY(form.SpeedButton1->isEnabled());
     CompareWithOneRebuild(form, picked);
-    FcConfigAppFontClear(nullptr);
-    ClearFontCaches();
 }
 
 void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
@@ -627,15 +623,9 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled_data() {
 void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
     QFETCH(int, damage);
     QFETCH(QString, reason);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
-    const auto forget = qScopeGuard([] {
-        FcConfigAppFontClear(nullptr);
-        ClearFontCaches();
-    });
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     QVERIFY(DamageFont(file, Damage(damage)));
     TForm1 form;
     QVERIFY(ShowActive(form));
@@ -655,9 +645,9 @@ void ConverterFormTest::damagedFaceShowsTheErrorAndSaveStaysDisabled() {
 }
 
 void ConverterFormTest::droppedFontFileIsListedAndChosen() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const SpareFont spare(SpareFont::CopyOnly);
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -675,7 +665,7 @@ void ConverterFormTest::droppedFontFileIsListedAndChosen() {
     QVERIFY(form.SpeedButton1->isEnabled());
     // The letters of the file's own font: one rectangle of ink each, unlike any installed face.
     QVERIFY(CellImage(form, 'A') != CellImage(form, 'a'));
-    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+    QCOMPARE(Entries(QString::fromStdString(spare.Folder())), QStringList{"GdfSpare.ttf"});
 }
 
 void ConverterFormTest::droppedFileThatIsNoFontChangesNothing() {
@@ -756,7 +746,7 @@ void ConverterFormTest::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterFormTest test;
     return QTest::qExec(&test, argc, argv);

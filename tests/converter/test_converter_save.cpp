@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 
 #include "gdfont/GdFont.h"
@@ -85,7 +86,7 @@ void ConverterSaveTest::savedFileHoldsEveryCell() {
     QFETCH(QString, width);
     QFETCH(qint64, length);
     TypeInto(FForm->HeightComboBox, height);
-    TypeInto(FForm->SpacingComboBox, width);
+    TypeInto(FForm->CharWidthComboBox, width);
     QTRY_COMPARE(FForm->Cells()->front()->Height(), height.toInt());
     QTRY_COMPARE(FForm->Cells()->front()->Width(), width.toInt());
 
@@ -145,7 +146,7 @@ void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
     QFETCH(int, h);
     QFETCH(QString, why);
     TypeInto(FForm->HeightComboBox, height);
-    TypeInto(FForm->SpacingComboBox, width);
+    TypeInto(FForm->CharWidthComboBox, width);
     QTRY_COMPARE(FForm->Cells()->front()->Height(), h);
     QTRY_COMPARE(FForm->Cells()->front()->Width(), w);
     QVERIFY(FForm->SpeedButton1->isEnabled());
@@ -165,7 +166,7 @@ void ConverterSaveTest::zeroSizeFileIsWrittenWithAWarning() {
     QCOMPARE(shown.caption, "Tavrel");
     QCOMPARE(shown.buttons, QMessageBox::Ok);
     QCOMPARE(QFileInfo(path).size(), 16);
-    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).header,
+    QCOMPARE(InspectFile(QFile::encodeName(path).toStdString()).Header,
              (GdFontHeader{224, 32, w, h}));
 }
 
@@ -277,7 +278,7 @@ void ConverterSaveTest::failedSaveReopensInTheLastSaveFolder() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     ConverterSaveTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ScaledPicture.h"
 
@@ -34,7 +35,7 @@ void ConverterScalingTest::previewPixelsAreWholeScreenPixels() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     ConverterScalingTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,7 @@
+#include "BareApplication.h"
 #include "FontFolder.h"
 #include "FormTestSupport.h"
+#include "SpareFont.h"
 
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TSpeedButton.h"
@@ -9,8 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <fontconfig/fontconfig.h>
 
 using namespace gdf::gdfont;
 using namespace gdf::platform;
@@ -24,12 +24,9 @@ private slots:
 };
 
 void ConverterStartupTest::unreadableFirstFaceShowsTheErrorAndTheWindowOpens() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
-    QVERIFY(QFile::resize(file, 0));
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    QVERIFY(QFile::resize(QString::fromStdString(spare.Path()), 0));
 
     QString error;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -41,7 +38,6 @@ void ConverterStartupTest::unreadableFirstFaceShowsTheErrorAndTheWindowOpens() {
     QCOMPARE(form.frxFontComboBox1->Text(), "Gdf Spare");
     QCOMPARE(form.Cells()->size(), size_t(CellCount));
     QVERIFY(!form.SpeedButton1->isEnabled());
-    FcConfigAppFontClear(nullptr);
 }
 
 int main(int argc, char** argv) {
@@ -51,7 +47,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     ConverterStartupTest test;
     return QTest::qExec(&test, argc, argv);
 }

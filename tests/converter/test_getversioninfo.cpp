@@ -50,14 +50,14 @@ class GetVersionInfoTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void strings_data();
-    void strings();
+    void listHoldsTheFilesVersionStrings_data();
+    void listHoldsTheFilesVersionStrings();
     void queriedPaths_data();
     void queriedPaths();
     void listValues();
 };
 
-void GetVersionInfoTest::strings_data() {
+void GetVersionInfoTest::listHoldsTheFilesVersionStrings_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("strings");
     QTest::addColumn<bool>("ownKind"); // the programs themselves read files of its kind
@@ -97,7 +97,7 @@ void GetVersionInfoTest::strings_data() {
     QTest::newRow("empty name") << QString() << none << true;
 }
 
-void GetVersionInfoTest::strings() {
+void GetVersionInfoTest::listHoldsTheFilesVersionStrings() {
     QFETCH(QString, file);
     QFETCH(QStringList, strings);
     QFETCH(bool, ownKind);

@@ -89,7 +89,7 @@ void CheckReads(const ReadsRow& row) {
 
 } // namespace
 
-TEST(RegularFile, Reads) {
+TEST(RegularFile, ReadGivesTheBytesOrTheReason) {
     for (const ReadsRow& row : ReadsRows()) {
         SCOPED_TRACE(row.name);
         CheckReads(row);

@@ -174,19 +174,19 @@ std::vector<Sample> Samples() {
 
 void CheckSample(const Sample& sample) {
     const GdFontReport report = InspectBytes(Bytes(sample.bytes));
-    ASSERT_EQ(report.reason, sample.reason);
-    ASSERT_EQ(report.loadableByPhp, sample.reason.empty());
+    ASSERT_EQ(report.Reason, sample.reason);
+    ASSERT_EQ(report.LoadableByPhp, sample.reason.empty());
     ASSERT_EQ(report.HasHeader(), sample.bytes.size() >= 16);
-    const GdFontHeader& read = report.header;
+    const GdFontHeader& read = report.Header;
     ASSERT_EQ((Header{read.nchars, read.offset, read.w, read.h}), sample.header);
-    const GdFontHeader& back = report.swappedHeader;
+    const GdFontHeader& back = report.SwappedHeader;
     ASSERT_EQ(
         (Header{Swapped(back.nchars), Swapped(back.offset), Swapped(back.w), Swapped(back.h)}),
         sample.header);
-    ASSERT_EQ(report.looksByteSwapped, sample.swapped);
-    ASSERT_EQ(report.expectedLength, sample.expectedLength);
-    ASSERT_EQ(report.actualLength, int64_t(sample.bytes.size()));
-    ASSERT_EQ(FromSpan(report.cellByteValues), sample.values);
+    ASSERT_EQ(report.LooksByteSwapped, sample.swapped);
+    ASSERT_EQ(report.ExpectedLength, sample.expectedLength);
+    ASSERT_EQ(report.ActualLength, int64_t(sample.bytes.size()));
+    ASSERT_EQ(FromSpan(report.CellByteValues), sample.values);
     const auto zerosAndOnes = std::count(sample.values.begin(), sample.values.end(), '\0') +
                               std::count(sample.values.begin(), sample.values.end(), '\1');
     ASSERT_EQ(report.OnlyZeroAndOne(), zerosAndOnes == std::ssize(sample.values));
@@ -238,23 +238,23 @@ void ForEachSample(void (*check)(const Sample&)) {
 
 } // namespace
 
-TEST(GdFont, Check) {
+TEST(GdFont, InspectBytesGivesHeaderLengthsAndVerdict) {
     ForEachSample(CheckSample);
 }
 
-TEST(GdFont, Parse) {
+TEST(GdFont, ParseGivesTheCellsOrPhpsReason) {
     ForEachSample(ParseSample);
 }
 
-TEST(GdFont, Php) {
+TEST(GdFont, PhpLoadsWhatTheReaderAccepts) {
     ForEachSample(PhpSample);
 }
 
-TEST(GdFont, CheckFile) {
+TEST(GdFont, InspectFileAgreesWithInspectBytes) {
     ForEachSample(CheckFileSample);
 }
 
-TEST(GdFont, Accessors) {
+TEST(GdFont, CellsAndPixelsAreFoundByCodeAndPlace) {
     // Cell 0 has ink at its top-left pixel; cell 1 at (0, 1) and (1, 2).
     const std::string bytes =
         FromHex("02000000 41000000 02000000 03000000 010000000000 000001000001");
@@ -330,7 +330,7 @@ void CheckLoad(const LoadRow& row) {
 
 } // namespace
 
-TEST(GdFont, Load) {
+TEST(GdFont, LoadGivesTheCellsOrNamesTheFileAndReason) {
     for (const LoadRow& row : LoadRows) {
         SCOPED_TRACE(row.name);
         CheckLoad(row);

@@ -1,6 +1,7 @@
 #include "ChildProgram.h"
 #include "FileFixtures.h"
 #include "RunInChild.h"
+#include "TestMount.h"
 #include "TestRows.h"
 #include "TestStrings.h"
 #include "gdfont/TGdFontWriter.h"
@@ -124,45 +125,6 @@ FileId Identify(const std::string& path) {
     }
     return {st.st_ino, st.st_nlink, OwnerOf(st), st.st_mode & 07777};
 }
-
-// A file system mounted on a folder for the life of the object; the reason it cannot be
-// mounted otherwise.
-class TestMount {
-public:
-    TestMount() = default;
-    TestMount(const TestMount&) = delete;
-    TestMount& operator=(const TestMount&) = delete;
-    ~TestMount() {
-        if (!FPath.empty()) {
-            umount2(FPath.c_str(), MNT_DETACH);
-        }
-    }
-
-    std::string Tmpfs(const std::string& path, const char* size) {
-        const std::string options = std::string("mode=0755,size=") + size;
-        if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            return std::string("no tmpfs can be mounted here: ") + strerror(errno);
-        }
-        FPath = path;
-        return {};
-    }
-
-    // bindfs mirrors a folder through FUSE, which has no unnamed files (O_TMPFILE).
-    std::string Bindfs(const std::string& source, const std::string& path) {
-        const ProgramRun bindfs = RunProgram({"bindfs", source, path});
-        const int status = bindfs.Started ? bindfs.ExitCode : -2;
-        struct statfs fs;
-        if (status != 0 || statfs(path.c_str(), &fs) != 0 || fs.f_type != 0x65735546) {
-            return "bindfs cannot mount a FUSE file system here (status " + std::to_string(status) +
-                   ")";
-        }
-        FPath = path;
-        return {};
-    }
-
-private:
-    std::string FPath;
-};
 
 // Writes zeros into a new file until the file system has no room left.
 bool FillDisk(const std::string& path) {
@@ -574,14 +536,14 @@ void CheckKilledSave(const KilledRow& row) {
 
 } // namespace
 
-TEST_F(TGdFontWriterTest, Writes) {
+TEST_F(TGdFontWriterTest, FileHoldsTheHeaderAndEveryCell) {
     for (const WritesRow& row : WritesRows()) {
         SCOPED_TRACE(row.name);
         CheckWrites(row);
     }
 }
 
-TEST_F(TGdFontWriterTest, Failures) {
+TEST_F(TGdFontWriterTest, FailedSaveNamesTheFullPathAndTheReason) {
     for (const FailuresRow& row : FailuresRows) {
         SCOPED_TRACE(row.name);
         CheckFailures(row);
@@ -591,7 +553,7 @@ TEST_F(TGdFontWriterTest, Failures) {
 // Each case saves over an existing font as nobody (when the tests run as root) in a child.
 // The file keeps what the user had: its inode and other names where it is written in place,
 // its permission bits, owner and group either way; and no other file is left.
-TEST_P(KeepsTheUsersFile, Keeps) {
+TEST_P(KeepsTheUsersFile, ModeOwnerGroupAndLinksStay) {
     const KeepsRow& row = GetParam();
     const Keeping scenario = row.scenario;
     const int w = row.w, h = row.h;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/widgets/TImage.h"
 
 #include <QCoreApplication>

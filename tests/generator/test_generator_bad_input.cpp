@@ -1,10 +1,12 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "EventLoopWatch.h"
+#include "MadeFonts.h"
 #include "ModalDialogs.h"
 #include "TestFiles.h"
 
 #include "gdfont/GdFont.h"
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/FontFamilies.h"
@@ -29,8 +31,12 @@ class GeneratorBadInputTest : public QObject {
 
 private slots:
     void initTestCase();
-    void badInput_data();
-    void badInput();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError_data();
+    void hostileSettingsAndFontsAnswerInTimeWithTheirError();
+    void droppedNameThatIsNoUtf8IsOpened();
+
+private:
+    QTemporaryDir FMade; // the hostile fonts made for the run
 };
 
 namespace {
@@ -48,13 +54,14 @@ void GeneratorBadInputTest::initTestCase() {
     for (const char* file : {"GdfTinyEm.ttf", "GdfFlatCell.ttf", "GdfNegative.pcf"}) {
         QVERIFY(!AddFontFile((Spare + file).toStdString()).empty());
     }
+    QVERIFY(WriteHostileFonts(FMade.path().toStdString()));
 }
 
 // settings.ini as the run finds it; a font file dropped onto the window after its first
 // activation; whether "Generate fontfile" is pressed; the one box shown (none when empty;
-// SPARE stands for the fixture fonts' folder), the name the save dialog proposes, what is
-// written and whether the preview was painted.
-void GeneratorBadInputTest::badInput_data() {
+// SPARE stands for the fixture fonts' folder, MADE for that of the fonts made for the run), the
+// name the save dialog proposes, what is written and whether the preview was painted.
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("generate");
@@ -97,9 +104,21 @@ void GeneratorBadInputTest::badInput_data() {
     QTest::newRow("control characters in a dropped face's name")
         << QByteArray() << "GdfControls.ttf" << true << "Fontfile generated!"
         << int(QMessageBox::Information) << "Gdf?Control?Name?.gdf" << int(LoadableFont) << true;
+    // Once 21 s at the drop and 5 s more when "Choose font" opened.
+    QTest::newRow("a packed font that unpacks to 40 MB")
+        << QByteArray() << "MADE/packed-bomb.pcf.gz" << false
+        << "Cannot use the font file \"MADE/packed-bomb.pcf.gz\": it unpacks to more than 32 MB, "
+           "more than any font file holds."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
+    QTest::newRow("a strike of 60000 pixels")
+        << QByteArray() << "MADE/strike-60000.bdf" << false
+        << "Cannot use the font \"Gdf Strike 60000\". The font file \"MADE/strike-60000.bdf\" "
+           "has a strike more than 4096 pixels high; a bitmap font's glyphs may be at most 4096 "
+           "pixels each way."
+        << int(QMessageBox::Critical) << QString() << int(Nothing) << true;
 }
 
-void GeneratorBadInputTest::badInput() {
+void GeneratorBadInputTest::hostileSettingsAndFontsAnswerInTimeWithTheirError() {
     QFETCH(QByteArray, settings);
     QFETCH(QString, drop);
     QFETCH(bool, generate);
@@ -108,6 +127,9 @@ void GeneratorBadInputTest::badInput() {
     QFETCH(QString, proposed);
     QFETCH(int, written);
     QFETCH(bool, painted);
+    const auto Placed = [this](QString text) {
+        return text.replace("SPARE/", Spare).replace("MADE/", FMade.path() + '/');
+    };
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -136,7 +158,7 @@ void GeneratorBadInputTest::badInput() {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
         if (!drop.isEmpty()) {
-            QVERIFY(DropFile(&form, Spare + drop));
+            QVERIFY(DropFile(&form, Placed(drop.contains('/') ? drop : "SPARE/" + drop)));
         }
         if (generate) {
             QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -145,7 +167,7 @@ void GeneratorBadInputTest::badInput() {
         QTest::qWait(20); // a box that comes late still counts
     }
     QCOMPARE(driver.Unexpected, QStringList());
-    QCOMPARE(shown.text, QString(box).replace("SPARE/", Spare));
+    QCOMPARE(shown.text, Placed(box));
     QCOMPARE(int(shown.icon), icon);
     QCOMPARE(shownName, proposed);
     QCOMPARE(!form.Image1->Picture().isNull(), painted);
@@ -158,8 +180,25 @@ void GeneratorBadInputTest::badInput() {
     }
 }
 
+// Once "cannot open resource": the name's byte 0xE9 became U+FFFD on its way to open().
+void GeneratorBadInputTest::droppedNameThatIsNoUtf8IsOpened() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::copy(Spare + "GdfSpare.ttf", dir.filePath("spare.ttf")));
+    QCOMPARE(rename((folder + "/spare.ttf").constData(), (folder + "/caf\xe9.ttf").constData()), 0);
+    TForm1 form(dir.path() + '/');
+    form.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    ModalDriver driver;
+    QVERIFY(DropUriList(&form, "file://" + folder.toPercentEncoding("/") + "/caf%E9.ttf\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(driver.Unexpected, QStringList());
+    QCOMPARE(form.FontDialog1.Font.Name, std::string("Gdf Spare"));
+}
+
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GeneratorBadInputTest test;
     return QTest::qExec(&test, argc, argv);
 }

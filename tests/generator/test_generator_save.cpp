@@ -1,8 +1,10 @@
 #include "../converter/FixtureFonts.h"
+#include "BareApplication.h"
 #include "DamagedFont.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
+#include "SpareFont.h"
 
 #include "TestFiles.h"
 #include "generator/core/CellMeasure.h"
@@ -13,10 +15,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 using namespace gdf::gdfont;
@@ -371,14 +371,9 @@ void GenerateFontFileTest::damagedFaceShowsTheErrorAndWritesNothing() {
     QFETCH(int, damage);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString file = dir.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    QVERIFY(FcConfigAppFontAddFile(
-        nullptr, reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData())));
-    const auto forget = qScopeGuard([] {
-        FcConfigAppFontClear(nullptr);
-        ClearFontCaches();
-    });
+    const SpareFont spare;
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     QVERIFY(DamageFont(file, Damage(damage)));
     const auto form = ShownForm();
     QVERIFY(form);
@@ -422,7 +417,7 @@ void GenerateFontFileTest::closeDuringGenerationWaitsForTheEnd() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GenerateFontFileTest test;
     return QTest::qExec(&test, argc, argv);
 }

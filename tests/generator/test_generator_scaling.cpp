@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ScaledPicture.h"
 
@@ -35,7 +36,7 @@ void GeneratorScalingTest::previewPixelsAreWholeScreenPixels() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     GeneratorScalingTest test;
     return QTest::qExec(&test, argc, argv);
 }

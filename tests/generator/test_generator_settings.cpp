@@ -1,9 +1,11 @@
+#include "BareApplication.h"
 #include "DesignFont.h"
 #include "FontPrinter.h"
 #include "FormTestSupport.h"
 #include "GeneratorTestSupport.h"
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
+#include "SpareFont.h"
 
 #include "DropFiles.h"
 #include "TestFiles.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -568,7 +569,7 @@ namespace {
 
 bool Listed(const std::string& family) {
     for (const FontFamily& listed : FontFamilies()) {
-        if (listed.name == family) {
+        if (listed.Name == family) {
             return true;
         }
     }
@@ -590,10 +591,10 @@ bool NoteShown(const TForm1& form) {
 // A file dropped in one run is added again at the start of the next, which draws its face;
 // the reset removes it with the settings file.
 void SettingsFormTest::droppedFontFileComesBackInTheNextRun() {
-    QTemporaryDir dir, fonts;
-    const QString file = fonts.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
-    const auto forget = qScopeGuard([] { ForgetFontFiles(); });
+    QTemporaryDir dir;
+    const SpareFont copy(SpareFont::CopyOnly);
+    QVERIFY(copy.Added());
+    const QString file = QString::fromStdString(copy.Path());
     {
         const auto form = ShownForm(Folder(dir));
         QVERIFY(form);
@@ -683,7 +684,7 @@ void SettingsFormTest::unusableFontFileIsToldAtTheStart() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     SettingsFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

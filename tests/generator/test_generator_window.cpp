@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "DropFiles.h"
 #include "FontPrinter.h"
 #include "FormTestSupport.h"
@@ -5,6 +6,7 @@
 #include "MarkedTexts.h"
 #include "ModalDialogs.h"
 #include "PreviewImage.h"
+#include "SpareFont.h"
 
 #include "FreeTypeGlyphs.h"
 #include "TestFiles.h"
@@ -533,9 +535,9 @@ void TForm1Test::dragRendersAboutEveryTick() {
 }
 
 void TForm1Test::droppedFontFileBecomesTheFont() {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("GdfSpare.ttf");
-    QVERIFY(QFile::copy(GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf", file));
+    const SpareFont spare(SpareFont::CopyOnly);
+    QVERIFY(spare.Added());
+    const QString file = QString::fromStdString(spare.Path());
     const auto form = ShownForm();
     QVERIFY(form);
     const QImage before = form->Image1->Picture();
@@ -547,7 +549,7 @@ void TForm1Test::droppedFontFileBecomesTheFont() {
     QVERIFY(form->Image1->Picture() != before);
     QCOMPARE(form->Image1->Picture(),
              PreviewImage(expected, AllCodes(), form->Image1->Width(), form->Image1->Height()));
-    QCOMPARE(Entries(folder.path()), QStringList{"GdfSpare.ttf"});
+    QCOMPARE(Entries(QString::fromStdString(spare.Folder())), QStringList{"GdfSpare.ttf"});
 }
 
 void TForm1Test::droppedFileThatIsNoFontChangesNothing() {
@@ -592,7 +594,7 @@ void TForm1Test::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--as-ondrix") {
         return RunAsOndrix(QString::fromLocal8Bit(argv[2]));
     }

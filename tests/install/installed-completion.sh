@@ -71,7 +71,7 @@ offers gdfont "" :: $commands help --help --version
 offers gdfont th :: thumbnail
 offers gdfont help co :: convert
 offers gdfont convert --fa :: --face
-offers gdfont thumbnail -- :: --size --help
+offers gdfont thumbnail -- :: --size --help --version
 offers gdfont convert --bold --face Deja :: "DejaVu Sans" "DejaVu Serif"
 offers gdfont convert --face = Deja :: "DejaVu Sans" "DejaVu Serif"
 offers gdfont generate --face '"DejaVu Se' :: "DejaVu Serif"

@@ -24,7 +24,7 @@ class TApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void title();
+    void titleIsTheExecutablesNameUntilSet();
     void exeName();
     void processMessages();
     void errorBox_data();
@@ -33,7 +33,7 @@ private slots:
     void boxesAreCentredOverTheirWindow();
 };
 
-void TApplicationTest::title() {
+void TApplicationTest::titleIsTheExecutablesNameUntilSet() {
     QCOMPARE(Application, qobject_cast<TApplication*>(QCoreApplication::instance()));
     QCOMPARE(Application->Title(), "test_application");
     Application->SetTitle("GD font test");

@@ -1,6 +1,9 @@
+#include "BareApplication.h"
+#include "ModalDialogs.h"
 #include "platform/widgets/TMessages.h"
 #include "platform/widgets/TSpeedButton.h"
 #include "platform/widgets/TfrxComboBox.h"
+#include "platform/widgets/TfrxFontComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,6 +12,8 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 using namespace gdf::platform;
 
@@ -24,6 +29,8 @@ private slots:
     void longTextKeepsTheCaretLit();
     void toggleIsDownWhenItsClickRuns();
     void everyPostedMessageIsDelivered();
+    void failingHandlerShowsItsErrorAndTheControlLivesOn_data();
+    void failingHandlerShowsItsErrorAndTheControlLivesOn();
 };
 
 namespace {
@@ -234,5 +241,80 @@ void ControlsTest::everyPostedMessageIsDelivered() {
     QCOMPARE(receiver.received, QList<int>{WM_OTHER});
 }
 
-QTEST_MAIN(ControlsTest)
+enum Control { SpeedButtonClick, ComboBoxTyping, ComboBoxPick, FontListPick };
+
+void ControlsTest::failingHandlerShowsItsErrorAndTheControlLivesOn_data() {
+    QTest::addColumn<int>("control");
+    QTest::newRow("a speed button's OnClick") << int(SpeedButtonClick);
+    QTest::newRow("a combo box's OnChange, typed") << int(ComboBoxTyping);
+    QTest::newRow("a combo box's OnClick, picked") << int(ComboBoxPick);
+    QTest::newRow("a font list's OnClick, picked") << int(FontListPick);
+}
+
+// The test's application object has no last resort, so the box comes from the control.
+void ControlsTest::failingHandlerShowsItsErrorAndTheControlLivesOn() {
+    QFETCH(int, control);
+    Application->SetTitle("Handler test");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new TSpeedButton;
+    auto* box = new TfrxComboBox;
+    auto* fonts = new TfrxFontComboBox;
+    layout->addWidget(button);
+    layout->addWidget(box);
+    layout->addWidget(fonts);
+    box->addItems(Sizes);
+    int calls = 0;
+    const TNotifyEvent fail = [&calls](QObject*) {
+        ++calls;
+        throw std::runtime_error("Cannot do it " + std::to_string(calls));
+    };
+    button->OnClick = fail;
+    box->OnChange = control == ComboBoxTyping ? fail : TNotifyEvent();
+    box->OnClick = control == ComboBoxPick ? fail : TNotifyEvent();
+    fonts->OnClick = fail;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const auto act = [&] {
+        switch (control) {
+        case SpeedButtonClick:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case ComboBoxTyping:
+            box->setFocus();
+            QTest::keyClick(box->lineEdit(), Qt::Key_1);
+            break;
+        case ComboBoxPick:
+            box->setFocus();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+            break;
+        case FontListPick:
+            fonts->setFocus();
+            QTest::keyClick(fonts, Qt::Key_Down);
+            break;
+        }
+    };
+    MessageBoxWatch boxes;
+    act();
+    QTRY_COMPARE(boxes.Boxes.size(), 1);
+    QCOMPARE(boxes.Boxes[0].caption, "Handler test");
+    QCOMPARE(boxes.Boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.Boxes[0].text, "Cannot do it 1");
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    // The window is still there, and its control raises its event again.
+    QVERIFY(window.isVisible());
+    act();
+    QTRY_COMPARE(boxes.Boxes.size(), 2);
+    QCOMPARE(boxes.Boxes[1].text, "Cannot do it 2");
+    QCOMPARE(calls, 2);
+}
+
+int main(int argc, char** argv) {
+    BareApplication application(argc, argv);
+    ControlsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_controls.moc"

@@ -1,3 +1,4 @@
+#include "BareApplication.h"
 #include "BitmapImages.h"
 #include "DesignFont.h"
 #include "FontPrinter.h"
@@ -750,7 +751,7 @@ void FontDialogTest::textsTheUserReadsGoThroughTranslation() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     FontDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

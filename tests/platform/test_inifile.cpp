@@ -26,26 +26,26 @@ class TIniFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void values_data();
-    void values();
-    void lookups_data();
-    void lookups();
-    void writes_data();
-    void writes();
+    void eachReaderTakesItsValueOrItsDefault_data();
+    void eachReaderTakesItsValueOrItsDefault();
+    void keyIsFoundWhateverItsCaseAndBlanks_data();
+    void keyIsFoundWhateverItsCaseAndBlanks();
+    void updateFileGivesTheReferenceBytes_data();
+    void updateFileGivesTheReferenceBytes();
     void writtenBytes();
     void readsBackWrites();
     void valuesWrittenBack_data();
     void valuesWrittenBack();
     void valueEndingInCarriageReturn();
-    void failures_data();
-    void failures();
+    void failedUpdateNamesTheFileAndKeepsIt_data();
+    void failedUpdateNamesTheFileAndKeepsIt();
     void outsideInput_data();
     void outsideInput();
 };
 
 // One key "[S] K=<raw>" read by each reader: ReadString with default "default",
 // ReadInteger with default 777, ReadBool with default false and with default true.
-void TIniFileTest::values_data() {
+void TIniFileTest::eachReaderTakesItsValueOrItsDefault_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("integer");
@@ -94,7 +94,7 @@ void TIniFileTest::values_data() {
         << QByteArray("12 ; size") << "12 ; size" << 777 << false << true;
 }
 
-void TIniFileTest::values() {
+void TIniFileTest::eachReaderTakesItsValueOrItsDefault() {
     QFETCH(QByteArray, raw);
     QFETCH(QString, text);
     QFETCH(int, integer);
@@ -114,7 +114,7 @@ void TIniFileTest::values() {
 }
 
 // Which line, if any, ReadString("Font", "Name", "default") takes its value from.
-void TIniFileTest::lookups_data() {
+void TIniFileTest::keyIsFoundWhateverItsCaseAndBlanks_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("name");
 
@@ -134,7 +134,7 @@ void TIniFileTest::lookups_data() {
     QTest::newRow("empty") << QByteArray() << "default";
 }
 
-void TIniFileTest::lookups() {
+void TIniFileTest::keyIsFoundWhateverItsCaseAndBlanks() {
     QFETCH(QByteArray, content);
     QFETCH(QString, name);
 
@@ -147,7 +147,7 @@ void TIniFileTest::lookups() {
 
 // Each row writes the same four keys, in two rounds of UpdateFile, over <case>.before.ini
 // (none: no file) and must give <case>.after.ini byte for byte.
-void TIniFileTest::writes_data() {
+void TIniFileTest::updateFileGivesTheReferenceBytes_data() {
     QTest::addColumn<QString>("name");
     for (const char* name :
          {"new-file", "empty-file", "replaced-in-place", "kept-lines", "other-case", "crlf",
@@ -157,7 +157,7 @@ void TIniFileTest::writes_data() {
     }
 }
 
-void TIniFileTest::writes() {
+void TIniFileTest::updateFileGivesTheReferenceBytes() {
     QFETCH(QString, name);
 
     QTemporaryDir dir;
@@ -273,7 +273,7 @@ void TIniFileTest::valueEndingInCarriageReturn() {
     QCOMPARE(ReadFile(path), "[S]\nK=a?\nL=old\nNew=b?\n[T]\nNew=c?\n");
 }
 
-void TIniFileTest::failures_data() {
+void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message"); // %1: the test's folder
 
@@ -291,7 +291,7 @@ void TIniFileTest::failures_data() {
 
 // Each case runs in a child, as nobody when the tests run as root, so that permission checks
 // apply. A file that cannot be read gives the defaults; the old file stays byte for byte.
-void TIniFileTest::failures() {
+void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt() {
     QFETCH(int, failure);
     QFETCH(QString, message);
 

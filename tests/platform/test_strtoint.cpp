@@ -87,7 +87,7 @@ void CheckConvert(const ConvertRow& row) {
 
 } // namespace
 
-TEST(StrToInt, Convert) {
+TEST(StrToInt, TextGivesItsIntegerOrTheError) {
     for (const ConvertRow& row : ConvertRows) {
         SCOPED_TRACE(row.name);
         CheckConvert(row);

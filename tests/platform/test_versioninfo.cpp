@@ -93,8 +93,8 @@ class VersionInfoTest : public QObject {
 private slots:
     void blockIsFoundInEveryKindOfFile_data();
     void blockIsFoundInEveryKindOfFile();
-    void queries_data();
-    void queries();
+    void queryGivesEachValueOfTheBlock_data();
+    void queryGivesEachValueOfTheBlock();
     void tooSmallABufferIsRefused();
     void damagedBlocks_data();
     void damagedBlocks();
@@ -135,7 +135,7 @@ void VersionInfoTest::blockIsFoundInEveryKindOfFile() {
     QCOMPARE(QueryBuffer(path, Reader::Platform), ownKind ? buffer : Bytes());
 }
 
-void VersionInfoTest::queries_data() {
+void VersionInfoTest::queryGivesEachValueOfTheBlock_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("value"); // text, or hex for binary values
@@ -170,7 +170,7 @@ void VersionInfoTest::queries_data() {
         << "\\StringFileInfo\\040904E4\\Company" << false << QByteArray() << true;
 }
 
-void VersionInfoTest::queries() {
+void VersionInfoTest::queryGivesEachValueOfTheBlock() {
     QFETCH(QString, path);
     QFETCH(bool, found);
     QFETCH(QByteArray, value);

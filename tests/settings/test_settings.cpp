@@ -77,25 +77,25 @@ class SettingsTest : public QObject {
 
 private slots:
     void initTestCase() { QCOMPARE(ScreenPixelsPerInch(), 96); }
-    void loads_data();
-    void loads();
-    void saves_data();
-    void saves();
+    void fileIsAppliedOverTheDesignFontAndPlace_data();
+    void fileIsAppliedOverTheDesignFontAndPlace();
+    void savedFileHoldsTheFontAndPlace_data();
+    void savedFileHoldsTheFontAndPlace();
     void fontFileIsKeptBesideCharset_data();
     void fontFileIsKeptBesideCharset();
     void faceNameStaysLiteral_data();
     void faceNameStaysLiteral();
     void absurdSizeIsRefusedWhenDrawing();
     void failedSaveKeepsTheOldFile();
-    void badInput_data();
-    void badInput();
+    void fileFromOutsideIsLoadedAndSavedSafely_data();
+    void fileFromOutsideIsLoadedAndSavedSafely();
     void hostileFontsAreDrawnQuickly_data();
     void hostileFontsAreDrawnQuickly();
 };
 
 // A file (none: no file) applied over the design font and placement, the minimum size
 // clamped afterwards as the form does.
-void SettingsTest::loads_data() {
+void SettingsTest::fileIsAppliedOverTheDesignFontAndPlace_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("startState");
     QTest::addColumn<TFont>("font");
@@ -192,7 +192,7 @@ void SettingsTest::loads_data() {
         << DesignPlacement;
 }
 
-void SettingsTest::loads() {
+void SettingsTest::fileIsAppliedOverTheDesignFontAndPlace() {
     QFETCH(QByteArray, content);
     QFETCH(int, startState);
     QFETCH(TFont, font);
@@ -214,7 +214,7 @@ void SettingsTest::loads() {
 }
 
 // SaveSettings over a file (none: no file) gives the reference file byte for byte.
-void SettingsTest::saves_data() {
+void SettingsTest::savedFileHoldsTheFontAndPlace_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<TFont>("font");
     QTest::addColumn<WindowPlacement>("placement");
@@ -241,7 +241,7 @@ void SettingsTest::saves_data() {
                               << DesignPlacement << "cyrillic.ini";
 }
 
-void SettingsTest::saves() {
+void SettingsTest::savedFileHoldsTheFontAndPlace() {
     QFETCH(QString, before);
     QFETCH(TFont, font);
     QFETCH(WindowPlacement, placement);
@@ -383,7 +383,7 @@ void SettingsTest::failedSaveKeepsTheOldFile() {
 // What the settings file holds or where it leads, loaded and saved at the end of a run as
 // nobody (when the tests run as root) in a child given 10 seconds: what the save said, and
 // what the file it reaches holds afterwards.
-void SettingsTest::badInput_data() {
+void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely_data() {
     QTest::addColumn<int>("place");
     QTest::addColumn<QByteArray>("content"); // for HandWritten
     QTest::addColumn<QString>("outcome");    // %1: the test's folder
@@ -391,9 +391,21 @@ void SettingsTest::badInput_data() {
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray firstRun = ReadFile(Fixtures + "first-run.ini");
-    QTest::newRow("a lone CR in the face name is written back as it was")
+    // A lone CR ends a line, as the system's profile functions read it: the keys written go
+    // after the face name's line, with its line ending, and the rest of it stays a line of
+    // its own.
+    QByteArray fontLines = firstRun.left(firstRun.indexOf("[Window]"));
+    fontLines.replace("MS Sans Serif", "DejaVu").replace('\n', '\r').replace("[Font]\r", "");
+    QTest::newRow("a lone CR ends the face name's line")
         << int(HandWritten) << QByteArray("[Font]\nName=DejaVu\rSans\n") << "saved"
-        << "settings.ini" << QByteArray(firstRun).replace("MS Sans Serif", "DejaVu\rSans");
+        << "settings.ini"
+        << "[Font]\n" + fontLines + "Sans\n" + firstRun.mid(firstRun.indexOf("[Window]"));
+    // Once its settings were ignored and a copy of them appended at every end.
+    // Once read as one line: its settings were ignored and a copy of them appended at every
+    // end. Read as lines, a font that is not bold is written back as it was.
+    const QByteArray crOnly = QByteArray(firstRun).replace("Bold=1", "Bold=0").replace('\n', '\r');
+    QTest::newRow("CR line ends") << int(HandWritten) << crOnly << "saved"
+                                  << "settings.ini" << crOnly;
     QTest::newRow("an administrator's writable file in a read-only folder: written in place")
         << int(AdministratorsFile) << QByteArray() << "saved"
         << "settings.ini" << firstRun;
@@ -409,7 +421,7 @@ void SettingsTest::badInput_data() {
         << QString() << QByteArray();
 }
 
-void SettingsTest::badInput() {
+void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely() {
     QFETCH(int, place);
     QFETCH(QByteArray, content);
     QFETCH(QString, outcome);
@@ -497,7 +509,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly_data() {
         << "Cannot use the font \"Gdf Negative\". The font file \"SPARE/GdfNegative.pcf\" gives "
            "glyph 2 an advance width of -8 pixels; text cannot be set with a negative advance.";
     QTest::newRow("control characters in the name")
-        << QByteArray("Name=Gdf\tControl\a\x1b[2J\rName\n") << QString();
+        << QByteArray("Name=Gdf\tControl\a\x1b[2J\x7fName\n") << QString();
 }
 
 void SettingsTest::hostileFontsAreDrawnQuickly() {

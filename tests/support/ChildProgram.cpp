@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,14 @@ struct Pipe {
         _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
+    if (options.DataBytes > 0) {
+        const rlimit bound{rlim_t(options.DataBytes), rlim_t(options.DataBytes)};
+        if (setrlimit(RLIMIT_DATA, &bound) != 0) {
+            const int error = errno;
+            (void)!write(status.Write, &error, sizeof error);
+            _exit(127);
+        }
+    }
     execvpe(argv[0], argv, envp);
     const int error = errno;
     (void)!write(status.Write, &error, sizeof error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ struct ProgramOptions {
     std::vector<std::string> Unset;                       // variables left out
     std::vector<std::pair<std::string, std::string>> Set; // variables set
     int Seconds = 60; // a child still running after that long is killed
+    // The data the child may map (RLIMIT_DATA: its heap and what it maps for itself, not its
+    // code); 0: no bound.
+    uint64_t DataBytes = 0;
 };
 
 struct ProgramRun {

@@ -131,14 +131,14 @@ TEST(TextBadFonts, FamiliesAreSortedAndUnique) {
     const std::vector<FontFamily> families = FontFamilies();
     ASSERT_TRUE(families.size() >= 8);
     for (size_t i = 1; i < families.size(); ++i) {
-        ASSERT_TRUE(BeforeIgnoringCase(families[i - 1].name, families[i].name)) << families[i].name;
+        ASSERT_TRUE(BeforeIgnoringCase(families[i - 1].Name, families[i].Name)) << families[i].Name;
     }
     auto find = [&](const std::string& name) {
         return std::find_if(families.begin(), families.end(),
-                            [&](const FontFamily& f) { return f.name == name; });
+                            [&](const FontFamily& f) { return f.Name == name; });
     };
     ASSERT_TRUE(find("DejaVu Sans") != families.end());
-    ASSERT_TRUE(find("DejaVu Sans")->scalable);
+    ASSERT_TRUE(find("DejaVu Sans")->Scalable);
     ASSERT_TRUE(find("Liberation Serif") != families.end());
     ASSERT_TRUE(find("Gdf Truncated") != families.end());
     ASSERT_FALSE(InstalledFontsChanged());

@@ -45,8 +45,8 @@ TEST(TextBitmaps, RasterStrikeFollowsThePlatformsRule) {
     for (const StrikeRow& row : StrikeRows()) {
         SCOPED_TRACE(row.name);
         const engine::StrikeChoice choice = engine::ChooseRasterStrike(row.strikes, row.wanted);
-        EXPECT_EQ(choice.index, row.index);
-        EXPECT_EQ(choice.factor, row.factor);
+        EXPECT_EQ(choice.Index, row.index);
+        EXPECT_EQ(choice.Factor, row.factor);
     }
 }
 

@@ -185,15 +185,15 @@ TEST(TextCodePages, KnownCodePages) {
 TEST(TextCodePages, ThaiFromTis620IsWindows874) {
     CodePageTable table;
     for (unsigned byte = 0; byte < 256; ++byte) {
-        table.characters[byte] = byte;
+        table.Characters[byte] = byte;
     }
     ASSERT_TRUE(ReadThaiFromTis620(table));
     const CodePage& windows = CodePage::Get(874);
     for (unsigned byte = 0; byte < 256; ++byte) {
         SCOPED_TRACE(byte);
-        ASSERT_EQ(uint32_t(table.characters[byte]),
+        ASSERT_EQ(uint32_t(table.Characters[byte]),
                   uint32_t(windows.ToUnicode(static_cast<unsigned char>(byte))));
-        ASSERT_EQ(table.defined[byte], windows.Defined(static_cast<unsigned char>(byte)));
+        ASSERT_EQ(table.Defined[byte], windows.Defined(static_cast<unsigned char>(byte)));
     }
 }
 

@@ -51,7 +51,7 @@ std::string ListIn(const std::string& cacheHome) {
         }
         std::string list;
         for (const FontFamily& family : FontFamilies()) {
-            list += family.name + "\n";
+            list += family.Name + "\n";
         }
         return list;
     });
@@ -278,7 +278,7 @@ std::string DrawnFor(const Strings& names, const std::vector<int>& styles, bool 
             for (const int style : styles) {
                 const auto match = catalogue.Match(name, style & 1, style & 2, 24);
                 drawn += name + " " + std::to_string(style) + ": " +
-                         (match ? match->file + ":" + std::to_string(match->index) : "none") + "\n";
+                         (match ? match->File + ":" + std::to_string(match->Index) : "none") + "\n";
             }
             drawn += "listed as " + catalogue.ListedName(name) + "\n";
         }

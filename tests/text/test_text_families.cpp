@@ -23,7 +23,7 @@ Picture Sampled(const std::string& family, TFontStyles style = {}) {
 bool Listed(const std::string& name) {
     const std::vector<FontFamily> families = FontFamilies();
     return std::any_of(families.begin(), families.end(),
-                       [&](const FontFamily& family) { return family.name == name; });
+                       [&](const FontFamily& family) { return family.Name == name; });
 }
 
 std::string Upper(std::string text) {

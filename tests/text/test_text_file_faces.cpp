@@ -69,9 +69,9 @@ std::string Collection(const std::vector<std::string>& files) {
 
 std::string Described(const MatchResult& match) {
     std::ostringstream text;
-    text << match.file << '#' << match.index << " embolden " << match.embolden << " oblique "
-         << match.oblique << " matrix " << match.matrix.xx << ' ' << match.matrix.xy << ' '
-         << match.matrix.yx << ' ' << match.matrix.yy;
+    text << match.File << '#' << match.Index << " embolden " << match.Embolden << " oblique "
+         << match.Oblique << " matrix " << match.Matrix.xx << ' ' << match.Matrix.xy << ' '
+         << match.Matrix.yx << ' ' << match.Matrix.yy;
     return text.str();
 }
 
@@ -96,14 +96,14 @@ void CheckFaces(FT_Library library, const std::string& path) {
     const std::vector<FileFace> faces = ReadFileFaces(library, path);
     std::vector<std::string> read;
     for (const FileFace& face : faces) {
-        read.push_back(face.family);
+        read.push_back(face.Family);
     }
     ASSERT_EQ(Once(read), listed);
 
     for (const std::string& name : listed) {
         std::vector<const FileFace*> named;
         for (const FileFace& face : faces) {
-            if (face.family == name) {
+            if (face.Family == name) {
                 named.push_back(&face);
             }
         }

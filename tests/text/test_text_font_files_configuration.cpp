@@ -106,7 +106,7 @@ TEST(FontFilesConfiguration, NoInstalledFontIsListed) {
         AddFontFile(GDF_TEST_FONT_DIR "/DejaVuSansMono.ttf");
         std::string names;
         for (const FontFamily& family : FontFamilies()) {
-            names += family.name + ";";
+            names += family.Name + ";";
         }
         return names;
     });
@@ -139,7 +139,7 @@ TEST(FontFilesConfiguration, TheSystemConfigurationIsNotLoaded) {
             const std::string drawn = DrawnCharacters(GDF_TEST_FONT_DIR "/DejaVuSans.ttf", 24, {});
             std::string listed;
             for (const FontFamily& family : FontFamilies()) {
-                listed += family.name + ";";
+                listed += family.Name + ";";
             }
             return listed + (drawn.size() > 224u * 100 ? " drawn" : " not drawn");
         });

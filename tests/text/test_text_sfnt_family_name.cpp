@@ -302,6 +302,9 @@ TEST(SfntFamilyName, NameIsFreeTypesChoice) {
     named("one byte decodes to nothing and leaves the choice open",
           NameTable({{3, 1, 0x0409, std::string(1, 'A')}, windows(1, 0x040C, u"Next")}), "Next");
     named("an odd last byte dropped", NameTable({{3, 1, 0x0409, Utf16(u"AB") + 'C'}}), "AB");
+    // Found by fuzz_font_scripts: fontconfig reads the name up to the NUL.
+    named("a NUL ends the name",
+          NameTable({windows(1, 0x0409, std::u16string_view(u"Gdf\0Tail", 8))}), "Gdf");
     named("surrogate pairs joined, unpaired ones replaced",
           NameTable({{3, 10, 0x0409, FromHex("d83dde000041dc00d800")}}), "\U0001F600A\uFFFD\uFFFD");
     named("the first Macintosh Roman name, as Latin-1, without a Windows one",
@@ -320,8 +323,9 @@ TEST(SfntFamilyName, NameIsFreeTypesChoice) {
     for (const NameRow& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string name = ReadSfntFamilyName(row.path, row.index);
+        // FreeType's name, up to a NUL, as fontconfig reads it.
         const std::string freeType = FreeTypeFamilyName(row.path, row.index);
-        EXPECT_EQ(name, freeType);
+        EXPECT_EQ(name, freeType.substr(0, freeType.find('\0')));
         if (!row.expected) {
             EXPECT_FALSE(name.empty());
         } else {

@@ -1,7 +1,8 @@
 // Both programs' windows on Qt's Wayland platform, in a compositor (run-under-weston.sh).
-#include "converter/app/Unit1.h"
-#include "generator/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
+#include "generator/app/GeneratorWindow.h"
 
+#include "BareApplication.h"
 #include "TestFiles.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -129,7 +130,7 @@ void WaylandTest::ondrixSettingsRoundTrip() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     WaylandTest test;
     return QTest::qExec(&test, argc, argv);
 }

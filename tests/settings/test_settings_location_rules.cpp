@@ -1,3 +1,6 @@
+// The settings library alone: where settings.ini lives and what writing it there gives
+// (generator/settings/SettingsLocation). The window over it:
+// tests/generator/test_generator_window_settings_location.
 #include "RunInChild.h"
 #include "TestFiles.h"
 #include "generator/settings/SettingsLocation.h"
@@ -29,21 +32,23 @@ mode_t Mode(const QString& path) {
 
 } // namespace
 
-class SettingsLocationTest : public QObject {
+class SettingsLocationRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
     void chosenFileIsWrittenReadAndReset_data();
     void chosenFileIsWrittenReadAndReset();
-    void systemFolders_data();
-    void systemFolders();
+    void packagedFoldersAreSystemFolders_data();
+    void packagedFoldersAreSystemFolders();
+    void resetThroughALinkRemovesTheFileItNames_data();
+    void resetThroughALinkRemovesTheFileItNames();
 };
 
 // Where a run keeps its settings, what writing them there gives, and what the reset leaves.
 // %1 stands for the test's folder: app/ holds the executable, home/ is the user's home, whose
 // config/ is XDG_CONFIG_HOME where the environment names it; the user database gives home/
 // as the home, but where the environment names none anywhere.
-void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
+void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset_data() {
     QTest::addColumn<bool>("system"); // app/ is taken for a system folder, as /usr/bin is
     QTest::addColumn<int>("folder");
     QTest::addColumn<int>("beside");
@@ -113,7 +118,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset_data() {
 
 // Each case runs in a child, as nobody when the tests run as root, so that the folders'
 // permissions apply. The write is the form's: the folders, then the file.
-void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
+void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset() {
     QFETCH(bool, system);
     QFETCH(int, folder);
     QFETCH(int, beside);
@@ -214,7 +219,7 @@ void SettingsLocationTest::chosenFileIsWrittenReadAndReset() {
 }
 
 // %1 stands for the test's folder, whose lists/ holds a package's file list as dpkg keeps it.
-void SettingsLocationTest::systemFolders_data() {
+void SettingsLocationRulesTest::packagedFoldersAreSystemFolders_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("system");
     QTest::newRow("/usr/bin") << "/usr/bin" << true;
@@ -230,7 +235,7 @@ void SettingsLocationTest::systemFolders_data() {
     QTest::newRow("a folder that is missing") << "%1/missing" << false;
 }
 
-void SettingsLocationTest::systemFolders() {
+void SettingsLocationRulesTest::packagedFoldersAreSystemFolders() {
     QFETCH(QString, folder);
     QFETCH(bool, system);
     QTemporaryDir tempDir;
@@ -247,5 +252,52 @@ void SettingsLocationTest::systemFolders() {
     QCOMPARE(IsSystemFolder(folder.replace("%1", base), base + "/lists"), system);
 }
 
-QTEST_GUILESS_MAIN(SettingsLocationTest)
-#include "test_settings_location.moc"
+// settings.ini as a symbolic link (to a file elsewhere, through a second link, relative, or
+// naming no file yet), as a user keeps a settings file in a folder of their own.
+void SettingsLocationRulesTest::resetThroughALinkRemovesTheFileItNames_data() {
+    QTest::addColumn<QString>("link");     // where settings.ini points, in the test's folder %1
+    QTest::addColumn<QString>("hop");      // a second link on the way; empty: none
+    QTest::addColumn<bool>("targetThere"); // the file the links end at exists
+    QTest::newRow("to a file elsewhere") << "%1/kept/settings.ini" << QString() << true;
+    QTest::newRow("through a second link") << "%1/hop.ini"
+                                           << "%1/kept/settings.ini" << true;
+    QTest::newRow("relative") << "../kept/settings.ini" << QString() << true;
+    QTest::newRow("to no file yet") << "%1/kept/settings.ini" << QString() << false;
+}
+
+// Once the link went and the file it named kept the old settings, and the next end of the
+// program wrote a plain file where the link was. The reset removes the file the settings came
+// from, the link stays, and the next save writes through it again.
+void SettingsLocationRulesTest::resetThroughALinkRemovesTheFileItNames() {
+    QFETCH(QString, link);
+    QFETCH(QString, hop);
+    QFETCH(bool, targetThere);
+    QTemporaryDir dir;
+    const QString base = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir().mkdir(base + "/app"));
+    QVERIFY(QDir().mkdir(base + "/kept"));
+    const QString target = base + "/kept/settings.ini";
+    if (targetThere) {
+        QVERIFY(WriteFile(target, OldSettings));
+    }
+    const QString name = base + "/app/settings.ini";
+    QVERIFY(QFile::link(QString(link).replace("%1", base), name));
+    if (!hop.isEmpty()) {
+        QVERIFY(QFile::link(QString(hop).replace("%1", base), QString(link).replace("%1", base)));
+    }
+    RemoveSettingsFile(name);
+    QVERIFY(QFileInfo(name).isSymLink());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(TIniFile(name).ReadString("Font", "Name", "none"), "none");
+
+    TIniFile ini(name);
+    ini.WriteString("Font", "Name", "DejaVu Serif");
+    ini.UpdateFile();
+    QVERIFY(QFileInfo(name).isSymLink());
+    QCOMPARE(TIniFile(target).ReadString("Font", "Name", "none"), "DejaVu Serif");
+    QCOMPARE(Entries(base + "/app"), QStringList{"settings.ini"});
+    QCOMPARE(Entries(base + "/kept"), QStringList{"settings.ini"});
+}
+
+QTEST_GUILESS_MAIN(SettingsLocationRulesTest)
+#include "test_settings_location_rules.moc"

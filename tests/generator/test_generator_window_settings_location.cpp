@@ -1,3 +1,6 @@
+// The window: Ondrix keeps its settings, run after run, in the file the settings library chooses.
+// The library's rules alone: tests/settings/test_settings_location_rules.
+#include "BareApplication.h"
 #include "FormTestSupport.h"
 #include "ModalDialogs.h"
 #include "RunInChild.h"
@@ -136,9 +139,9 @@ void SettingsLocationFormTest::runsKeepTheirSettingsInTheChosenFile() {
 }
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    BareApplication application(argc, argv);
     SettingsLocationFormTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_generator_settings_location.moc"
+#include "test_generator_window_settings_location.moc"

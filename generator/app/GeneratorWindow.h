@@ -3,6 +3,8 @@
 #include "platform/widgets/TFontDialog.h"
 #include "platform/widgets/TSaveDialog.h"
 
+#include "generator/core/FontFileGeneration.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QString>
@@ -16,6 +18,7 @@
 
 class QLabel;
 class QMimeData;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -43,13 +46,13 @@ public:
     // Runs FormDestroy; an error it raises goes to the application's error box.
     ~TForm1() override;
 
-    QPushButton* Button1;
-    gdf::platform::TFontDialog FontDialog1;
-    QPushButton* Button2;
-    QLabel* Label1;
-    gdf::platform::TSaveDialog SaveDialog1;
-    gdf::platform::TImage* Image1;
-    QPushButton* Button3;
+    QPushButton* Button1;                   // "Generate fontfile"
+    gdf::platform::TFontDialog FontDialog1; // "Choose font"'s dialog
+    QPushButton* Button2;                   // "Choose font"
+    QLabel* Label1;                         // "Preview (The font-color is not stored ...)"
+    gdf::platform::TSaveDialog SaveDialog1; // "Save GD-Font"
+    gdf::platform::TImage* Image1;          // the preview
+    QPushButton* Button3;                   // "Reset all settings to default"
     QTimer* TimerResize;
 
     // Starts a program without a shell and without waiting for it; replaceable, so that
@@ -85,7 +88,10 @@ private:
     };
 
     void AnchorControls();
+    gdf::generator::TGeneratedFont GenerateInBackground(const std::string& fileName,
+                                                        const gdf::text::TFont& font);
     void AddFontFileForRun(const QString& path);
+    void AddFontFileForRun(const QString& path, const std::string& opened);
     QString FontFileOf(const std::string& face) const;
     void ShowFontFileNote(const QString& note);
     void KeepOuterMinimumSize();
@@ -106,6 +112,8 @@ private:
     std::vector<TFontFile> FFontFiles; // in the order added
     // At the preview's top while the font of the last run cannot be drawn from its file.
     QLabel* FFontFileNote;
+    // At the preview's bottom while a file is written.
+    QProgressBar* FGenerationProgress;
     // A close asked for while Button1Click writes a file waits until it returns.
     bool FGenerating = false;
     bool FCloseRequested = false;

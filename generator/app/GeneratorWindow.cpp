@@ -1,4 +1,4 @@
-#include "generator/app/Unit1.h"
+#include "generator/app/GeneratorWindow.h"
 
 #include "codepage/CodePage.h"
 #include "gdfont/GdFontCodes.h"
@@ -14,6 +14,7 @@
 #include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -22,16 +23,22 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 using namespace gdf::gdfont;
 using namespace gdf::text;
@@ -97,7 +104,8 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
           [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
               return QProcess::startDetached(program, arguments, workingFolder);
           }),
-      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)) {
+      FAppDirForTests(appDir), FFontFileNote(new QLabel(this)),
+      FGenerationProgress(new QProgressBar(this)) {
     setWindowTitle(
         tr("Ondrix %1 - by the GD Font Tools developers").arg(QLatin1StringView(ProgramVersion)));
     setFont(FormFont());
@@ -122,6 +130,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     FFontFileNote->setForegroundRole(QPalette::ToolTipText);
     FFontFileNote->setAutoFillBackground(true);
     FFontFileNote->hide();
+    FGenerationProgress->setObjectName(QStringLiteral("GenerationProgress"));
+    FGenerationProgress->setRange(0, CellCount);
+    FGenerationProgress->setFormat(tr("%v of %m characters written"));
+    FGenerationProgress->hide();
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setText(tr("Reset all settings to default"));
     setTabOrder(Button2, Button1);
@@ -147,10 +159,10 @@ TForm1::TForm1(const QString& appDir, QWidget* parent)
     TimerResize->setInterval(100);
 
     setAcceptDrops(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
+    connect(Button1, &QPushButton::clicked, this, Handler(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Handler(this, &TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, Handler(this, &TForm1::Button3Click));
+    connect(TimerResize, &QTimer::timeout, this, Handler(this, &TForm1::TimerResizeTimer));
 
     KeepOuterMinimumSize();
     resize(DesignClientSize);
@@ -177,11 +189,7 @@ void TForm1::FormCreate() {
 // As the class library's form does: OnDestroy runs while every component still exists, and
 // what it raises is shown in the error box instead of leaving the destructor.
 TForm1::~TForm1() {
-    try {
-        FormDestroy();
-    } catch (const std::exception& error) {
-        Application->ShowException(error, this);
-    }
+    RunHandler(this, [this] { FormDestroy(); });
 }
 
 void TForm1::FormActivate() {
@@ -207,7 +215,7 @@ void TForm1::FormActivate() {
             const TFont& font = FontDialog1.Font;
             const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
                                              font.Style.Contains(TFontStyle::fsItalic), font.Height)
-                                      .drawnFamily;
+                                      .DrawnFamily;
             ShowFontFileNote(unusable + u' ' +
                              tr("%1 is drawn in place of \"%2\".")
                                  .arg(drawn, QString::fromStdString(font.Name)));
@@ -306,15 +314,56 @@ void TForm1::Button1Click() {
     });
     const QString fileName =
         QString::fromStdString(ForceGdfExtension(SaveDialog1.FileName.toStdString()));
+    FGenerationProgress->setValue(0);
+    FGenerationProgress->raise();
+    FGenerationProgress->show();
+    auto hideProgress = qScopeGuard([this] { FGenerationProgress->hide(); });
     const TGeneratedFont generated =
-        GenerateFontFile(QFile::encodeName(fileName).toStdString(), FontDialog1.Font, FChars,
-                         [] { Application->ProcessMessages(); });
+        GenerateInBackground(QFile::encodeName(fileName).toStdString(), FontDialog1.Font);
+    hideProgress.dismiss();
+    FGenerationProgress->hide();
     SaveDialog1.Saved();
     if (generated.Inked) {
         ShowMessage(tr("Fontfile generated!"));
     } else {
         ShowWarning(NoInkWarning(FontDialog1.Font, generated, FChars));
     }
+}
+
+// The file written on a thread of its own, the window handling its events meanwhile: a large
+// font's glyphs and the writing of a file of a gigabyte take seconds. The progress bar counts
+// the cells written; the call returns once the file is complete, and a failure's error is
+// raised here.
+TGeneratedFont TForm1::GenerateInBackground(const std::string& fileName, const TFont& font) {
+    QEventLoop waiting;
+    TGeneratedFont generated;
+    std::exception_ptr failure;
+    std::atomic<int> written = 0;
+    QPointer<QProgressBar> progress = FGenerationProgress;
+    std::thread worker([&, chars = FChars, font = font] {
+        try {
+            generated = GenerateFontFile(fileName, font, chars, [&] {
+                const int cells = ++written;
+                QMetaObject::invokeMethod(
+                    &waiting,
+                    [progress, cells] {
+                        if (progress) {
+                            progress->setValue(cells);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return generated;
 }
 
 void TForm1::Button3Click() {
@@ -336,7 +385,8 @@ void TForm1::RenderPreview() {
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
     const QString face = AddDroppedFontFile(Data);
-    AddFontFileForRun(DroppedFile(Data));
+    // Opened by the path's own bytes, which a name that is no UTF-8 needs; kept as text.
+    AddFontFileForRun(DroppedFile(Data), DroppedFilePath(Data).value_or(std::string()));
     FontDialog1.Font.Name = face.toStdString();
     FFontFileNote->hide();
     RenderPreview();
@@ -344,7 +394,11 @@ void TForm1::FontFileDrop(const QMimeData* Data) {
 
 // Throws, naming the file, when it is no font that can be drawn.
 void TForm1::AddFontFileForRun(const QString& path) {
-    FFontFiles.push_back({path, AddFontFile(QFile::encodeName(path).toStdString())});
+    AddFontFileForRun(path, QFile::encodeName(path).toStdString());
+}
+
+void TForm1::AddFontFileForRun(const QString& path, const std::string& opened) {
+    FFontFiles.push_back({path, AddFontFile(opened)});
 }
 
 // The file a face is drawn from, the last one added of that face; empty for an installed face.
@@ -376,7 +430,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    FontFileDrop(event->mimeData());
+    RunHandler(this, [this, event] { FontFileDrop(event->mimeData()); });
 }
 
 bool TForm1::event(QEvent* event) {
@@ -393,12 +447,12 @@ bool TForm1::event(QEvent* event) {
         KeepOuterMinimumSize();
     }
     if (event->type() == QEvent::WindowActivate) {
-        FormActivate();
+        RunHandler(this, [this] { FormActivate(); });
     }
     // Where a new window may never be activated, its first showing stands for the first
     // activation, once the showing is done.
     if (event->type() == QEvent::Show && !FActivated && !NewWindowsAreActivated()) {
-        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Handler(this, &TForm1::FormActivate), Qt::QueuedConnection);
     }
     return handled;
 }
@@ -406,7 +460,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AnchorControls();
-    FormResize();
+    RunHandler(this, [this] { FormResize(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -443,6 +497,9 @@ void TForm1::AnchorControls() {
     Button3->setGeometry(0, 260 + grownHeight, 470 + grownWidth, 25);
     const int noteWidth = Image1->width();
     FFontFileNote->setGeometry(0, Image1->y(), noteWidth, FFontFileNote->heightForWidth(noteWidth));
+    const int progressHeight = FGenerationProgress->sizeHint().height();
+    FGenerationProgress->setGeometry(0, Image1->geometry().bottom() + 1 - progressHeight, noteWidth,
+                                     progressHeight);
 }
 
 } // namespace Ondrix

@@ -1,4 +1,4 @@
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 #include "converter/app/RightNowText.h"
 
 #include "converter/about/about.h"
@@ -9,6 +9,7 @@
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/EmptyCellsWarning.h"
 #include "platform/widgets/FontFileDrop.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/ShowMessage.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
@@ -24,7 +25,6 @@
 #include <QKeySequence>
 #include <QLocale>
 
-#include <exception>
 #include <memory>
 
 using namespace gdf::text;
@@ -40,11 +40,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     // As when the form is created from its layout: an error in OnCreate is shown, and the
     // window is still there.
-    try {
-        FormCreate(this);
-    } catch (const std::exception& error) {
-        Application->ShowException(error, this);
-    }
+    RunHandler(this, [this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() = default;
@@ -93,7 +89,8 @@ void TForm1::SpeedButton1Click(QObject*) {
         why << tr("The height \"%1\" gives cells 0 pixels high.").arg(HeightComboBox->Text());
     }
     if (width == 0) {
-        why << tr("The char width \"%1\" gives cells 0 pixels wide.").arg(SpacingComboBox->Text());
+        why << tr("The char width \"%1\" gives cells 0 pixels wide.")
+                   .arg(CharWidthComboBox->Text());
     }
     why << tr("Only the lowest 8 bits of a size count, so 0 and 256 alike are 0. Choose a height "
               "and a char width from 1 to 255 and save the file again.");
@@ -128,7 +125,7 @@ void TForm1::BuildCells() {
     // Both boxes are always read; a valid width does not undo an invalid height. A box that
     // holds no integer gives a side of 0 and cells that are not to be saved.
     const std::optional<int> height = ParseCellSide(HeightComboBox->Text().toStdString());
-    const std::optional<int> width = ParseCellSide(SpacingComboBox->Text().toStdString());
+    const std::optional<int> width = ParseCellSide(CharWidthComboBox->Text().toStdString());
     CellSettings settings;
     settings.Face = frxFontComboBox1->Text().toStdString();
     settings.Height = height.value_or(0);
@@ -160,7 +157,7 @@ void TForm1::DrawPreview() {
 
 bool TForm1::event(QEvent* event) {
     if (IsMessage(event, WM_REBUILD)) {
-        WMRebuild();
+        RunHandler(this, [this] { WMRebuild(); });
         return true;
     }
     return QWidget::event(event);
@@ -184,14 +181,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     TCloseAction action = TCloseAction::caHide;
-    FormClose(this, action);
+    RunHandler(this, [this, &action] { FormClose(this, action); });
     QWidget::closeEvent(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     AlignControls();
-    FormResize(this);
+    RunHandler(this, [this] { FormResize(this); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -202,7 +199,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 
 void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    FontFileDrop(event->mimeData());
+    RunHandler(this, [this, event] { FontFileDrop(event->mimeData()); });
 }
 
 } // namespace Tavrel

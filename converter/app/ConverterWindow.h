@@ -35,23 +35,24 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QWidget* Panel1 = nullptr;
-    gdf::platform::TfrxFontComboBox* frxFontComboBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+    QWidget* Panel1 = nullptr; // the top row of controls
+    // NOLINTNEXTLINE(readability-identifier-naming): the layout's name, as the other controls'
+    gdf::platform::TfrxFontComboBox* frxFontComboBox1 = nullptr; // the face
+    QLabel* Label1 = nullptr;                                    // "Font"
+    QLabel* Label2 = nullptr;                                    // "Height"
+    QLabel* Label3 = nullptr;                                    // "Char Width"
     gdf::platform::TfrxComboBox* HeightComboBox = nullptr;
-    gdf::platform::TfrxComboBox* SpacingComboBox = nullptr;
-    gdf::platform::TSpeedButton* SpeedButton1 = nullptr;
-    gdf::platform::TImage* Image1 = nullptr;
+    gdf::platform::TfrxComboBox* CharWidthComboBox = nullptr;
+    gdf::platform::TSpeedButton* SpeedButton1 = nullptr; // "Save to File"
+    gdf::platform::TImage* Image1 = nullptr;             // the preview
     gdf::platform::TSpeedButton* BoldButton = nullptr;
     gdf::platform::TSpeedButton* ItalButton = nullptr;
     gdf::platform::TSpeedButton* UnderlineButton = nullptr;
     gdf::platform::TSpeedButton* StrikeoutButton = nullptr;
-    gdf::platform::TSaveDialog SaveDialog1;
+    gdf::platform::TSaveDialog SaveDialog1; // "Save Font To"
     gdf::platform::TfrxComboBox* TestStrComboBox = nullptr;
-    QLabel* Label4 = nullptr;
-    gdf::platform::TSpeedButton* SpeedButton2 = nullptr;
+    QLabel* Label4 = nullptr;                            // "Preview"
+    gdf::platform::TSpeedButton* SpeedButton2 = nullptr; // "?": the About box
 
     // The cells of the last rebuild; null once the window has closed.
     const gdf::converter::TCellList* Cells() const { return FCells.get(); }

@@ -1,6 +1,6 @@
 // The window's stored layout: every control with its place, size and settings, and the
 // handlers its events go to.
-#include "converter/app/Unit1.h"
+#include "converter/app/ConverterWindow.h"
 
 #include "converter/app/HelpGlyph.h"
 #include "platform/widgets/FormFont.h"
@@ -95,7 +95,7 @@ void TForm1::LoadLayout() {
                                   "36", "40", "48", "56", "72"},
                                  QStringLiteral("24"), 424);
     Label3 = MakeLabel(Panel1, tr("Char Width"), QRect(480, 16, 57, 13));
-    SpacingComboBox = MakeSizeBox(
+    CharWidthComboBox = MakeSizeBox(
         Panel1, {"4", "6", "8", "10", "12", "14", "16", "18", "20", "24", "28", "32", "36", "40"},
         QStringLiteral("12"), 544);
     SpeedButton1 = new TSpeedButton(Panel1);
@@ -117,8 +117,8 @@ void TForm1::LoadLayout() {
     SaveDialog1.OverwritePrompt = true;
 
     setTabOrder(frxFontComboBox1, HeightComboBox);
-    setTabOrder(HeightComboBox, SpacingComboBox);
-    setTabOrder(SpacingComboBox, TestStrComboBox);
+    setTabOrder(HeightComboBox, CharWidthComboBox);
+    setTabOrder(CharWidthComboBox, TestStrComboBox);
 
     // The buttons take no focus, so that Tab keeps to the four boxes; keys reach them.
     GiveShortcut(BoldButton, BoldButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -127,7 +127,7 @@ void TForm1::LoadLayout() {
     GiveShortcut(StrikeoutButton, StrikeoutButton->Hint, QKeySequence(Qt::CTRL | Qt::Key_T));
     GiveShortcut(SpeedButton1, SpeedButton1->text(), QKeySequence(Qt::CTRL | Qt::Key_S));
     GiveShortcut(SpeedButton2, tr("About"), QKeySequence(Qt::Key_F1));
-    for (TfrxComboBox* box : {HeightComboBox, SpacingComboBox, TestStrComboBox}) {
+    for (TfrxComboBox* box : {HeightComboBox, CharWidthComboBox, TestStrComboBox}) {
         box->installEventFilter(this);
     }
 
@@ -136,7 +136,7 @@ void TForm1::LoadLayout() {
     for (TSpeedButton* toggle : {BoldButton, ItalButton, UnderlineButton, StrikeoutButton}) {
         toggle->OnClick = changed;
     }
-    for (TfrxComboBox* size : {HeightComboBox, SpacingComboBox}) {
+    for (TfrxComboBox* size : {HeightComboBox, CharWidthComboBox}) {
         size->OnClick = changed;
         size->OnChange = changed;
     }
@@ -151,7 +151,7 @@ void TForm1::LoadLayout() {
                                                       {Label2, "Label2"},
                                                       {Label3, "Label3"},
                                                       {HeightComboBox, "HeightComboBox"},
-                                                      {SpacingComboBox, "SpacingComboBox"},
+                                                      {CharWidthComboBox, "CharWidthComboBox"},
                                                       {SpeedButton1, "SpeedButton1"},
                                                       {Image1, "Image1"},
                                                       {BoldButton, "BoldButton"},
@@ -184,7 +184,7 @@ int TForm1::FitCaptions() {
     const int firstColumn = std::max(more(Label1), more(Label4));
     const QList<QList<QWidget*>> rows = {
         {Label1, frxFontComboBox1, BoldButton, ItalButton, UnderlineButton, StrikeoutButton, Label2,
-         HeightComboBox, Label3, SpacingComboBox, SpeedButton1},
+         HeightComboBox, Label3, CharWidthComboBox, SpeedButton1},
         {Label4, TestStrComboBox, SpeedButton2},
     };
     int needed = 0;

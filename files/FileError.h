@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace gdf::files {
+
+// A file that could not be opened, created, read or written. The message is the one the
+// windows show; the parts let a command line say the same in its own form.
+class EFileError : public std::runtime_error {
+public:
+    // The message alone, with no parts.
+    explicit EFileError(const std::string& message) : std::runtime_error(message) {}
+    EFileError(const std::string& message, std::string action, std::string file, std::string reason)
+        : std::runtime_error(message),
+          FParts(std::make_shared<const Parts>(
+              Parts{std::move(action), std::move(file), std::move(reason)})) {}
+
+    // What could not be done: "create", "write", "write to the standard output"; empty where
+    // the file itself is at fault, or where only the message is known.
+    const std::string& Action() const { return FParts ? FParts->Action : None(); }
+    // The file as the caller named it; empty for the standard output.
+    const std::string& File() const { return FParts ? FParts->File : None(); }
+    // The system's reason, or what is wrong with the file.
+    const std::string& Reason() const { return FParts ? FParts->Reason : None(); }
+    bool HasParts() const { return FParts != nullptr; }
+
+private:
+    struct Parts {
+        std::string Action;
+        std::string File;
+        std::string Reason;
+    };
+    static const std::string& None() {
+        static const std::string none;
+        return none;
+    }
+
+    // Shared, so that copying the exception cannot throw.
+    std::shared_ptr<const Parts> FParts;
+};
+
+} // namespace gdf::files
