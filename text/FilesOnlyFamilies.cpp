@@ -55,18 +55,6 @@ bool InstalledFontsChanged() {
     return false;
 }
 
-void ClearFontCaches() {
-    engine::Engine::Instance().ClearCaches();
-}
-
-void ReleaseFontSizes() {
-    engine::Engine::Instance().ReleaseSizes();
-}
-
-bool SameFamilyName(const std::string& a, const std::string& b) {
-    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
-}
-
 std::string ResolvedFamily(const std::string& name) {
     return engine::FileCatalogue::Instance().ListedName(name);
 }

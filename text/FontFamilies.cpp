@@ -46,18 +46,6 @@ bool InstalledFontsChanged() {
     return true;
 }
 
-void ClearFontCaches() {
-    engine::Engine::Instance().ClearCaches();
-}
-
-void ReleaseFontSizes() {
-    engine::Engine::Instance().ReleaseSizes();
-}
-
-bool SameFamilyName(const std::string& a, const std::string& b) {
-    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
-}
-
 using engine::FcPatternPtr;
 using engine::MatchInstalledFont;
 
