@@ -15,7 +15,6 @@ namespace gdf::gdfont {
 
 namespace {
 
-constexpr int64_t HeaderSize = 16;
 constexpr int64_t MaxBodySize = MaxCellDataSize;
 constexpr int64_t MaxReadLength = HeaderSize + MaxBodySize + 1;
 
@@ -41,18 +40,14 @@ int64_t BodySize(const GdFontHeader& header, std::string& problem) {
             return -1;
         }
     }
-    // The first product fits 64 bits; the second is taken only while the first is in range.
-    int64_t size = int64_t{header.nchars} * header.w;
-    if (size <= MaxBodySize) {
-        size *= header.h;
-    }
-    if (size > MaxBodySize) {
+    const std::optional<uint64_t> length = GdFontFileLength(header.nchars, header.w, header.h);
+    if (!length || *length - HeaderSize > uint64_t(MaxBodySize)) {
         problem = "nchars * w * h (" + std::to_string(header.nchars) + " * " +
-                  std::to_string(header.w) + " * " + std::to_string(header.h) +
-                  ") is more than 2147483647";
+                  std::to_string(header.w) + " * " + std::to_string(header.h) + ") is more than " +
+                  std::to_string(MaxBodySize);
         return -1;
     }
-    return size;
+    return int64_t(*length - HeaderSize);
 }
 
 std::string Reason(int error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileError.h"
+#include "gdfont/GdFontLength.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace gdf::gdfont {
-
-// The most cell data, nchars x w x h bytes, that PHP's imageloadfont() loads.
-constexpr int64_t MaxCellDataSize = 2147483647;
 
 // The fields have the names of GD's own font structure (gdFont in gd.h), which the format's
 // documentation uses.
@@ -46,7 +44,7 @@ struct GdFontReport {
     bool LoadableByPhp = false;
     std::string Reason; // why PHP's imageloadfont() rejects the file; empty when it loads
 
-    bool HasHeader() const { return ActualLength >= 16; }
+    bool HasHeader() const { return ActualLength >= HeaderSize; }
     bool OnlyZeroAndOne() const;
 
     bool operator==(const GdFontReport&) const = default;

@@ -1,5 +1,7 @@
 #include "gdfont/TGdFontWriter.h"
 
+#include "gdfont/GdFontLength.h"
+
 namespace gdf::gdfont {
 
 namespace {
@@ -22,12 +24,8 @@ void TGdFontWriter::WriteHeader(int32_t nchars, int32_t offset, int32_t w, int32
         }
     }
     // A header with a zero field promises the header alone; a negative one promises nothing.
-    if (nchars >= 0 && w >= 0 && h >= 0) {
-        const uint64_t cell = uint64_t(w) * uint64_t(h);
-        const uint64_t cells = uint64_t(nchars);
-        if (cell == 0 || cells == 0 || cell <= (UINT64_MAX - 16) / cells) {
-            FFile.ExpectSize(16 + cell * cells);
-        }
+    if (const std::optional<uint64_t> length = GdFontFileLength(nchars, w, h)) {
+        FFile.ExpectSize(*length);
     }
     Append(header);
 }

@@ -60,6 +60,13 @@ std::string FileOf(FcPattern* pattern) {
     return reinterpret_cast<const char*>(file);
 }
 
+// The set takes the pattern's reference; one it has no room for is dropped.
+void AddToSet(FcFontSet* set, FcPatternPtr pattern) {
+    if (pattern && FcFontSetAdd(set, pattern.get())) {
+        pattern.release();
+    }
+}
+
 int IndexOf(FcPattern* pattern) {
     int index = 0;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
@@ -161,18 +168,11 @@ FaceCatalogue::FaceCatalogue() {
 }
 
 FaceCatalogue::~FaceCatalogue() {
-    Clear(FInstalled);
-    Clear(FUserFaces);
+    FInstalled.clear();
+    FUserFaces.clear();
     if (FLibrary) {
         FT_Done_FreeType(FLibrary);
     }
-}
-
-void FaceCatalogue::Clear(std::vector<Entry>& entries) {
-    for (Entry& entry : entries) {
-        FcPatternDestroy(entry.Pattern);
-    }
-    entries.clear();
 }
 
 // Name ID 1 of the Windows platform, in US English where there are several; the Macintosh
@@ -234,15 +234,15 @@ void FaceCatalogue::Refresh() {
     FApplicationLast = last(application);
     FApplicationCount = applicationCount;
 
-    Clear(FInstalled);
+    FInstalled.clear();
     FInstalledByName.clear();
     // Nothing of a face is read yet: reading every pattern costs a start with many fonts
     // more than all else, and every name table a file each. A face is read when a name it may
     // be listed under is asked for, or the list.
     for (FcFontSet* set : {system, application}) {
         for (int i = 0; set && i < set->nfont; ++i) {
-            FcPatternReference(set->fonts[i]);
-            FInstalled.push_back({{}, set->fonts[i], false, {}, 0, {}, Entry::Unknown});
+            FInstalled.push_back(
+                {{}, ReferencedPattern(set->fonts[i]), false, {}, 0, {}, Entry::Unknown});
         }
     }
     FPending = FInstalled.size();
@@ -255,7 +255,7 @@ void FaceCatalogue::ReadFacts(size_t entry) {
     if (face.State != Entry::Unknown) {
         return;
     }
-    Facts facts = FactsOf(face.Pattern);
+    Facts facts = FactsOf(face.Pattern.get());
     face.Scalable = facts.Scalable;
     if (facts.NameInNameTable) {
         face.State = Entry::Unread;
@@ -265,7 +265,7 @@ void FaceCatalogue::ReadFacts(size_t entry) {
         return;
     }
     --FPending;
-    const std::optional<std::string> family = LegacyFamily(face.Pattern, facts);
+    const std::optional<std::string> family = LegacyFamily(face.Pattern.get(), facts);
     if (!family) {
         face.State = Entry::Unlisted;
         return;
@@ -302,12 +302,13 @@ const std::vector<size_t>* FaceCatalogue::InstalledNamed(const std::string& name
         }
         // The family values found once, then walked, rather than each looked up afresh.
         FcPatternIter iter;
-        if (!FcPatternFindIter(face.Pattern, &iter, FC_FAMILY)) {
+        if (!FcPatternFindIter(face.Pattern.get(), &iter, FC_FAMILY)) {
             continue;
         }
         FcValue value;
         for (int n = 0;
-             FcPatternIterGetValue(face.Pattern, &iter, n, &value, nullptr) == FcResultMatch; ++n) {
+             FcPatternIterGetValue(face.Pattern.get(), &iter, n, &value, nullptr) == FcResultMatch;
+             ++n) {
             if (value.type != FcTypeString) {
                 continue;
             }
@@ -423,8 +424,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     FcFontSetPtr candidates(FcFontSetCreate());
     bool anyScalable = false;
     for (size_t i : *named) {
-        FcPatternReference((*entries)[i].Pattern);
-        FcFontSetAdd(candidates.get(), (*entries)[i].Pattern);
+        AddToSet(candidates.get(), ReferencedPattern((*entries)[i].Pattern.get()));
         anyScalable = anyScalable || (*entries)[i].Scalable;
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
@@ -438,8 +438,8 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
         std::vector<int> strikes;
         for (size_t i : *named) {
             double size = 0;
-            for (int n = 0; FcPatternGetDouble((*entries)[i].Pattern, FC_PIXEL_SIZE, n, &size) ==
-                            FcResultMatch;
+            for (int n = 0; FcPatternGetDouble((*entries)[i].Pattern.get(), FC_PIXEL_SIZE, n,
+                                               &size) == FcResultMatch;
                  ++n) {
                 strikes.push_back(int(std::lround(size)));
             }
@@ -465,10 +465,9 @@ FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
     for (const std::vector<Entry>* entries : {&FUserFaces, &FInstalled}) {
         for (const Entry& entry : *entries) {
             int entryIndex = 0;
-            FcPatternGetInteger(entry.Pattern, FC_INDEX, 0, &entryIndex);
-            if (entryIndex == index && FileOf(entry.Pattern) == file) {
-                FcPatternReference(entry.Pattern);
-                return FcPatternPtr(entry.Pattern);
+            FcPatternGetInteger(entry.Pattern.get(), FC_INDEX, 0, &entryIndex);
+            if (entryIndex == index && FileOf(entry.Pattern.get()) == file) {
+                return ReferencedPattern(entry.Pattern.get());
             }
         }
     }
@@ -478,7 +477,7 @@ FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
 std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     std::lock_guard lock(FMutex);
     std::vector<std::string> names = FamiliesAddedFrom(
-        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.Pattern); });
+        FUserFaces, path, [](const Entry& entry) { return FileOf(entry.Pattern.get()); });
     if (!names.empty()) {
         return names; // added before: its faces are listed already
     }
@@ -492,10 +491,9 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
     if (FontFileUnpacked(face)) {
         // fontconfig would read the packed file through FreeType's own unpacking, which for
         // every table before the last one read unpacks it afresh from its start.
-        if (FcPattern* pattern = FcFreeTypeQueryFace(
-                face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)) {
-            FcFontSetAdd(found.get(), pattern);
-        }
+        AddToSet(found.get(),
+                 FcPatternPtr(FcFreeTypeQueryFace(
+                     face, reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr)));
         FT_Done_Face(face);
     } else {
         FT_Done_Face(face);
@@ -510,9 +508,9 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
         if (!family) {
             continue;
         }
-        FcPatternReference(pattern);
-        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size());
-        FUserFaces.push_back({*family, pattern, facts.Scalable, {}, 0, {}, Entry::Named});
+        FUserFaces.push_back(
+            {*family, ReferencedPattern(pattern), facts.Scalable, {}, 0, {}, Entry::Named});
+        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size() - 1);
         names.push_back(*family);
     }
     if (names.empty()) {
@@ -525,11 +523,12 @@ void FaceCatalogue::ForgetFiles() {
     std::lock_guard lock(FMutex);
     for (const Entry& entry : FUserFaces) {
         for (auto name = FSfntNames.begin(); name != FSfntNames.end();) {
-            name = name->first.starts_with(FileOf(entry.Pattern) + '\0') ? FSfntNames.erase(name)
-                                                                         : std::next(name);
+            name = name->first.starts_with(FileOf(entry.Pattern.get()) + '\0')
+                       ? FSfntNames.erase(name)
+                       : std::next(name);
         }
     }
-    Clear(FUserFaces);
+    FUserFaces.clear();
     FUserByName.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
+#include "text/FontMatch.h"
 
 #include <memory>
 #include <mutex>
@@ -10,12 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _FcPattern FcPattern;
 typedef struct _FcConfig FcConfig;
 
 namespace gdf::text::engine {
-
-struct FcPatternDeleter; // FontMatch.h, which needs fontconfig's header
 
 // The faces the layer can draw, each under the family name the desktop's font menus give it:
 // its own legacy (name ID 1) family, "DejaVu Sans Condensed" or "Cantarell Light" where
@@ -40,7 +38,7 @@ public:
     std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
     // The description of a listed face (of a user's file first) as the catalogue read it: its
     // characters and languages, without reading its file again. Null when none is listed.
-    std::unique_ptr<FcPattern, FcPatternDeleter> FacePattern(const std::string& file, int index);
+    FcPatternPtr FacePattern(const std::string& file, int index);
     // Adds the faces of a font file for the rest of the run, read-only and in place, and
     // gives their names in the file's order; throws with the user's message when the file
     // holds no face FreeType can read.
@@ -51,7 +49,7 @@ public:
 private:
     struct Entry {
         std::string Family; // the name it is listed under, once Named
-        FcPattern* Pattern; // one reference held
+        FcPatternPtr Pattern;
         bool Scalable;
         // Of a face whose name table is unread: where it is, and the name without it.
         std::string File;
@@ -65,7 +63,6 @@ private:
 
     FaceCatalogue();
     void Refresh();
-    void Clear(std::vector<Entry>& entries);
     std::optional<std::string> LegacyFamily(FcPattern* pattern, const Facts& facts);
     std::string SfntFamilyName(const std::string& file, int index);
     using NameIndex = std::unordered_map<std::string, std::vector<size_t>>;

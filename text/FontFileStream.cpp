@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace {
 // few bytes), and each is served from a page read once, without a system call. The pages
 // live in a small direct-mapped table filled on first use; 16 KiB each, as a face's first
 // drawing reads glyphs from all over its file, and a read costs more than its copy.
+// The pages own the file's descriptor from its open on.
 struct FilePages {
     static constexpr unsigned long PageSize = 16384;
     static constexpr unsigned long Slots = 64;
@@ -37,6 +39,15 @@ struct FilePages {
         unsigned long Length = 0;
         std::unique_ptr<unsigned char[]> Bytes;
     };
+    FilePages() = default;
+    ~FilePages() {
+        if (Handle >= 0) {
+            close(Handle);
+        }
+    }
+    FilePages(const FilePages&) = delete;
+    FilePages& operator=(const FilePages&) = delete;
+
     int Handle = -1;
     Page Table[Slots];
 };
@@ -58,7 +69,13 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
         FilePages::Page& page = pages->Table[number % FilePages::Slots];
         if (page.Number != number) {
             if (!page.Bytes) {
-                page.Bytes = std::make_unique<unsigned char[]>(FilePages::PageSize);
+                // FreeType calls this from C, which no exception may cross: without memory
+                // for the page, the bytes are read as they are asked for.
+                page.Bytes.reset(new (std::nothrow) unsigned char[FilePages::PageSize]);
+                if (!page.Bytes) {
+                    return done +
+                           files::ReadAt(pages->Handle, offset + done, buffer + done, count - done);
+                }
             }
             page.Number = number;
             page.Length = files::ReadAt(pages->Handle, number * FilePages::PageSize,
@@ -77,22 +94,24 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
 
 // Called by FreeType when the face is done with, and when opening it fails.
 void CloseStream(FT_Stream stream) {
-    auto* pages = static_cast<FilePages*>(stream->descriptor.pointer);
-    close(pages->Handle);
-    delete pages;
+    delete static_cast<FilePages*>(stream->descriptor.pointer);
     delete stream;
 }
 
+// A stream of ours until FreeType is given it, closed as FreeType would close it.
+struct StreamCloser {
+    void operator()(FT_Stream stream) const { stream->close(stream); }
+};
+using OwnedStream = std::unique_ptr<FT_StreamRec, StreamCloser>;
+
 // The pages of an open file as a FreeType stream; closing the stream closes the file.
-FT_Stream FileStream(int handle, const struct stat& info) {
-    auto* pages = new FilePages;
-    pages->Handle = handle;
-    auto* stream = new FT_StreamRec{};
+OwnedStream FileStream(std::unique_ptr<FilePages> pages, const struct stat& info) {
+    auto stream = std::make_unique<FT_StreamRec>();
     stream->size = static_cast<unsigned long>(info.st_size);
-    stream->descriptor.pointer = pages;
+    stream->descriptor.pointer = pages.release();
     stream->read = ReadAt;
     stream->close = CloseStream;
-    return stream;
+    return OwnedStream(stream.release());
 }
 
 // FreeType's unpacking streams allocate through their source's memory, which a stream of
@@ -132,6 +151,8 @@ Unpacking Unpack(FT_Stream source, UnpackedBytes& bytes) {
         if (open(&packed, source) != 0) {
             continue;
         }
+        // Closed however this is left: the unpacking holds memory of its own.
+        const std::unique_ptr<FT_StreamRec, StreamCloser> closing(packed.close ? &packed : nullptr);
         Unpacking result = Unpacking::Done;
         if (packed.read == nullptr) {
             // Small enough for FreeType to unpack into memory at once.
@@ -156,9 +177,6 @@ Unpacking Unpack(FT_Stream source, UnpackedBytes& bytes) {
                     break;
                 }
             }
-        }
-        if (packed.close) {
-            packed.close(&packed);
         }
         if (result == Unpacking::TooLarge) {
             bytes = UnpackedBytes();
@@ -234,33 +252,32 @@ FT_Error OpenStream(FT_Library library, FT_Stream stream, FT_Long index, FT_Face
 
 FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index, FT_Face* face) {
     *face = nullptr;
-    const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0) {
+    auto pages = std::make_unique<FilePages>();
+    pages->Handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (pages->Handle < 0) {
         return FT_Err_Cannot_Open_Resource;
     }
     struct stat info;
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle);
+    if (fstat(pages->Handle, &info) != 0 || !S_ISREG(info.st_mode)) {
         return FT_Err_Cannot_Open_Resource;
     }
     unsigned char magic[2] = {};
-    if (files::ReadAt(handle, 0, magic, 2) == 2 && magic[0] == 0x80 && magic[1] == 1 &&
-        !PfbSegmentsFit(handle, uint64_t(info.st_size))) {
-        close(handle);
+    if (files::ReadAt(pages->Handle, 0, magic, 2) == 2 && magic[0] == 0x80 && magic[1] == 1 &&
+        !PfbSegmentsFit(pages->Handle, uint64_t(info.st_size))) {
         return FT_Err_Unknown_File_Format;
     }
-    const FT_Stream file = FileStream(handle, info);
+    OwnedStream file = FileStream(std::move(pages), info);
     std::shared_ptr<const UnpackedBytes> unpacked = KeptUnpacked(KeyOf(info));
     if (!unpacked) {
         file->memory = &SystemMemory;
         auto bytes = std::make_shared<UnpackedBytes>();
-        const Unpacking result = Unpack(file, *bytes);
+        const Unpacking result = Unpack(file.get(), *bytes);
         if (result == Unpacking::NotPacked) {
             file->memory = nullptr;
             file->pos = 0;
-            return OpenStream(library, file, index, face);
+            return OpenStream(library, file.release(), index, face);
         }
-        CloseStream(file);
+        file.reset();
         if (result == Unpacking::TooLarge) {
             return FontFileUnpacksTooLarge;
         }
@@ -272,14 +289,15 @@ FT_Error OpenFontFile(FT_Library library, const std::string& path, FT_Long index
         KeepUnpacked(KeyOf(info), bytes);
         unpacked = std::move(bytes);
     } else {
-        CloseStream(file);
+        file.reset();
     }
-    auto* stream = new FT_StreamRec{};
-    stream->base = const_cast<unsigned char*>(unpacked->data());
-    stream->size = static_cast<unsigned long>(unpacked->size());
-    stream->descriptor.pointer = new UnpackedHolder{std::move(unpacked)};
+    auto holder = std::make_unique<UnpackedHolder>(UnpackedHolder{std::move(unpacked)});
+    auto stream = std::make_unique<FT_StreamRec>();
+    stream->base = const_cast<unsigned char*>(holder->Bytes->data());
+    stream->size = static_cast<unsigned long>(holder->Bytes->size());
+    stream->descriptor.pointer = holder.release();
     stream->close = CloseUnpacked;
-    return OpenStream(library, stream, index, face);
+    return OpenStream(library, stream.release(), index, face);
 }
 
 bool FontFileUnpacked(FT_Face face) {

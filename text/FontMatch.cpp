@@ -1,8 +1,23 @@
 #include "text/FontMatch.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 
 namespace gdf::text::engine {
+
+void FcPatternDeleter::operator()(FcPattern* pattern) const {
+    FcPatternDestroy(pattern);
+}
+
+void FcFontSetDeleter::operator()(FcFontSet* set) const {
+    FcFontSetDestroy(set);
+}
+
+FcPatternPtr ReferencedPattern(FcPattern* pattern) {
+    FcPatternReference(pattern);
+    return FcPatternPtr(pattern);
+}
 
 FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic) {
     const FcPatternPtr pattern(FcPatternCreate());

@@ -2,22 +2,26 @@
 
 #include "text/FontEngine.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <memory>
 #include <string>
+
+typedef struct _FcPattern FcPattern;
+typedef struct _FcFontSet FcFontSet;
 
 namespace gdf::text::engine {
 
 struct FcPatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    void operator()(FcPattern* pattern) const;
 };
 struct FcFontSetDeleter {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    void operator()(FcFontSet* set) const;
 };
 // Patterns and font sets the holder destroys, on every path out.
 using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
+
+// Another reference to pattern, held by the pointer.
+FcPatternPtr ReferencedPattern(FcPattern* pattern);
 
 // The installed face fontconfig chooses for family in the style, after the configuration's
 // substitutions and its defaults: the font mapper's substitute for a name no face is listed

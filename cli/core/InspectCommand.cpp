@@ -23,7 +23,7 @@ const GdFontHeader& MeantHeader(const GdFontReport& report) {
 std::optional<int64_t> MeantLength(const GdFontReport& report) {
     if (report.LooksByteSwapped) {
         const GdFontHeader& h = report.SwappedHeader;
-        return 16 + int64_t{h.nchars} * h.w * h.h;
+        return int64_t(GdFontFileLength(h.nchars, h.w, h.h).value());
     }
     if (report.ExpectedLength >= 0) {
         return report.ExpectedLength;

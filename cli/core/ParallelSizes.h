@@ -19,15 +19,25 @@
 
 namespace gdf::cli {
 
+// How ForEachInOrder starts each of its threads: start(work) gives a thread running work().
+struct StartThread {
+    template <typename Work> std::thread operator()(const Work& work) const {
+        return std::thread(work);
+    }
+};
+
 // Runs make(i) for every i below count on as many threads as the process may keep busy
 // (UsableProcessors, at most maxThreads), and use(i, result) on the calling thread in the order
 // of i, each as soon as its result is there. At most twice as many results as threads wait to
 // be used, so a long list does not pile up in memory. The first failure in the order of i, of
 // make or of use, stops the run: no later use happens, and the error travels on once every
 // thread has finished. Where one thread is all there is to use (a single item, one
-// processor), everything runs on the calling thread, with no thread started.
-template <typename Result, typename Make, typename Use>
-void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxThreads = SIZE_MAX) {
+// processor), everything runs on the calling thread, with no thread started. A thread that
+// cannot be started (start throws) fails the run the same way, after the threads started
+// before it have stopped.
+template <typename Result, typename Make, typename Use, typename Start = StartThread>
+void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxThreads = SIZE_MAX,
+                    const Start& start = {}) {
     const size_t threads = std::min<size_t>({UsableProcessors(), maxThreads, count});
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) {
@@ -72,10 +82,26 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxTh
             changed.notify_all();
         }
     };
+    // However the calling thread leaves, every thread started is stopped and joined first: a
+    // thread destroyed while still joinable would end the process.
     std::vector<std::thread> pool;
+    const auto joinAll = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
+    };
+    struct JoinOnExit {
+        const decltype(joinAll)& Join;
+        ~JoinOnExit() { Join(); }
+    } joinOnExit{joinAll};
     pool.reserve(threads);
     for (size_t t = 0; t < threads; ++t) {
-        pool.emplace_back(work);
+        pool.push_back(start(work));
     }
     std::exception_ptr failure;
     for (size_t i = 0; i < count && !failure; ++i) {
@@ -100,9 +126,6 @@ void ForEachInOrder(size_t count, const Make& make, const Use& use, size_t maxTh
             stop = stop || bool(failure);
         }
         changed.notify_all();
-    }
-    for (std::thread& thread : pool) {
-        thread.join();
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -3,10 +3,12 @@
 #include "gdfont/GdFont.h"
 #include "gdfont/GdFontCodes.h"
 #include "gdfont/TGdFontWriter.h"
+#include "text/PixelInk.h"
 #include "text/TBitmap.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -18,21 +20,6 @@ using namespace gdf::text;
 namespace gdf::generator {
 
 namespace {
-
-// True when the cell got any ink.
-bool StoreInk(const TBitmap& bitmap, std::vector<uint8_t>& cell) {
-    const int width = bitmap.Width();
-    uint8_t* out = cell.data();
-    uint8_t any = 0;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(bitmap.ScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            *out = (line[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0 : 1;
-            any |= *out++;
-        }
-    }
-    return any != 0;
-}
 
 // 2147483647 as 2,147,483,647.
 std::string Grouped(int64_t number) {
@@ -67,7 +54,8 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
     for (size_t i = 0; i < chars.size(); ++i) {
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, chars.substr(i, 1));
-        generated.Inked = StoreInk(bitmap, bytes) || generated.Inked;
+        PixelInk(bitmap.Pixels(), bytes.data());
+        generated.Inked = generated.Inked || std::memchr(bytes.data(), 1, bytes.size()) != nullptr;
         store(bytes);
     }
     return generated;
@@ -76,19 +64,19 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
 } // namespace
 
 void CheckCellSize(const TCellSize& cell) {
-    int64_t bytes = 0;
-    const bool overflow =
-        __builtin_mul_overflow(int64_t(cell.Width) * cell.Height, int64_t(CellCount), &bytes);
-    if (!overflow && bytes <= MaxCellDataSize) {
+    const std::optional<uint64_t> length = GdFontFileLength(CellCount, cell.Width, cell.Height);
+    const uint64_t bytes = length ? *length - HeaderSize : UINT64_MAX;
+    if (bytes <= uint64_t(MaxCellDataSize)) {
         return;
     }
-    throw std::runtime_error("The cells of this font are " + std::to_string(cell.Width) + " x " +
-                             std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) +
-                             " of them make " +
-                             (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(bytes)) +
-                             " bytes, more than the " + Grouped(MaxCellDataSize) +
-                             " bytes of cells PHP loads from a GD font file. Nothing was written; "
-                             "choose a smaller size.");
+    const bool overflow = bytes > uint64_t(INT64_MAX);
+    throw std::runtime_error(
+        "The cells of this font are " + std::to_string(cell.Width) + " x " +
+        std::to_string(cell.Height) + " pixels: " + std::to_string(CellCount) + " of them make " +
+        (overflow ? "more than " + Grouped(INT64_MAX) : Grouped(int64_t(bytes))) +
+        " bytes, more than the " + Grouped(MaxCellDataSize) +
+        " bytes of cells PHP loads from a GD font file. Nothing was written; "
+        "choose a smaller size.");
 }
 
 TGeneratedFont GenerateFontFile(const gdf::files::OutputFile& output, const TFont& font,

@@ -11,6 +11,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -184,5 +186,45 @@ TEST_P(BatchThreads, FollowTheAffinity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, BatchThreads, testing::ValuesIn(AffinityRows), RowName());
+
+// A thread that cannot be started, at each place in the pool: the run fails with that error,
+// uses nothing, and returns once the threads started before it have finished, where an abandoned
+// joinable thread would have ended the process.
+class UnstartableThread : public testing::TestWithParam<int> {};
+
+TEST_P(UnstartableThread, FailsTheRunAfterTheOthersStop) {
+    constexpr size_t Threads = 3;
+    if (UsableProcessors() < Threads) {
+        GTEST_SKIP() << "the tests may run on fewer processors than this case needs";
+    }
+    const int failing = GetParam();
+    int starts = 0;
+    std::atomic<int> finished = 0;
+    int used = 0;
+    const auto start = [&](const auto& work) {
+        if (++starts == failing) {
+            throw std::system_error(EAGAIN, std::generic_category(), "no thread");
+        }
+        return std::thread([&finished, work] {
+            work();
+            ++finished;
+        });
+    };
+    try {
+        ForEachInOrder<int>(
+            64, [](size_t i) { return int(i); }, [&](size_t, int) { ++used; }, Threads, start);
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EAGAIN);
+    }
+    EXPECT_EQ(starts, failing);
+    EXPECT_EQ(used, 0);
+    EXPECT_EQ(finished.load(), failing - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnstartableThread, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "thread_" + std::to_string(info.param);
+                         });
 
 } // namespace

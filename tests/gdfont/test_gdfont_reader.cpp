@@ -1,6 +1,7 @@
 #include "FileFixtures.h"
 #include "PhpGd.h"
 #include "RunInChild.h"
+#include "TestRows.h"
 #include "TestStrings.h"
 #include "gdfont/GdFont.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -336,3 +339,39 @@ TEST(GdFont, LoadGivesTheCellsOrNamesTheFileAndReason) {
         CheckLoad(row);
     }
 }
+
+namespace {
+
+struct LengthRow {
+    const char* name;
+    int64_t nchars, w, h;
+    std::optional<uint64_t> length;
+};
+
+std::ostream& operator<<(std::ostream& out, const LengthRow& row) {
+    return out << row.name;
+}
+
+// Lengths worked out by hand, not by the rule itself.
+const LengthRow LengthRows[] = {
+    {"224 cells of 8 x 16", 224, 8, 16, 28688},
+    {"the most PHP loads", 2147483647, 1, 1, 2147483663},
+    {"one byte more than PHP loads", 1073741824, 2, 1, 2147483664},
+    {"a zero field: the header alone", 224, 0, 16, 16},
+    {"a negative field", 224, 8, -1, std::nullopt},
+    {"a negative count", -1, 8, 16, std::nullopt},
+    {"the largest int32 fields, past 64 bits", 2147483647, 2147483647, 2147483647, std::nullopt},
+    {"a length 2 short of 64 bits", 3, 1, 6148914691236517199, 18446744073709551613u},
+    {"a product that leaves no room for the header", 3, 1, 6148914691236517200, std::nullopt},
+};
+
+class FileLength : public testing::TestWithParam<LengthRow> {};
+
+TEST_P(FileLength, HeaderAndCells) {
+    const LengthRow& row = GetParam();
+    EXPECT_EQ(GdFontFileLength(row.nchars, row.w, row.h), row.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileLength, testing::ValuesIn(LengthRows), RowName());
+
+} // namespace
