@@ -1,6 +1,7 @@
 #include "text/FaceCatalogue.h"
 
 #include "text/FaceNameCache.h"
+#include "text/FileCatalogue.h"
 #include "text/FileFaces.h"
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
@@ -534,6 +535,9 @@ void FaceCatalogue::ForgetFiles() {
 // A listed name is drawn with a face listed under it; any other goes to fontconfig's
 // substitute, as the font mapper does with a name it does not know.
 std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height) {
+    if (OnlyFileFaces()) {
+        return FileCatalogue::Instance().Match(family, bold, italic, height);
+    }
     if (std::optional<MatchResult> listed =
             FaceCatalogue::Instance().Match(family, bold, italic, height)) {
         return listed;

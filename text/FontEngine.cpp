@@ -1,5 +1,7 @@
 #include "text/FontEngine.h"
 
+#include "text/FaceCatalogue.h"
+#include "text/FontFamilies.h"
 #include "text/FontFileStream.h"
 #include "text/FontSizes.h"
 #include "text/SfntTables.h"
@@ -821,3 +823,19 @@ void Engine::TrimCaches(const SizedFont* keep) {
 }
 
 } // namespace gdf::text::engine
+
+namespace gdf::text {
+
+void ClearFontCaches() {
+    engine::Engine::Instance().ClearCaches();
+}
+
+void ReleaseFontSizes() {
+    engine::Engine::Instance().ReleaseSizes();
+}
+
+bool SameFamilyName(const std::string& a, const std::string& b) {
+    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
+}
+
+} // namespace gdf::text

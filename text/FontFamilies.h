@@ -57,12 +57,12 @@ std::string ResolvedFamily(const std::string& name);
 // of fontconfig loads it as usual, with fontconfig's own fallbacks and warnings.
 void LoadFontConfiguration();
 
-// For a program's start where only font files it is given are drawn (AddFontFile): a
-// configuration of fontconfig with no installed font and none of the system's rules but the
-// two that synthesise a style a face lacks, oblique and bold, as fontconfig's own
-// 90-synthetic.conf has them, so that a file's faces are drawn as with the system's
-// configuration, which costs a program that lives for one job a third of its time to load.
-// Installed fonts are then none. Only before anything has asked fontconfig.
+// For a program's start where only font files it is given are drawn (AddFontFile): their faces
+// are read, listed and chosen with FreeType alone, as fontconfig would list and choose them
+// with the system's configuration, bold and oblique synthesised where a face lacks them; no
+// installed font is listed or drawn, and fontconfig's configuration, which costs a program
+// that lives for one job a third of its time to load, is never loaded. For the rest of the
+// run; only before anything has asked fontconfig.
 void LoadFontFilesConfiguration();
 
 } // namespace gdf::text

@@ -16,8 +16,7 @@ std::vector<TOption> StyleOptionsHelp();
 TOption CodePageOptionHelp();
 
 // Loads fontconfig's configuration for a command that draws a font: the system's, or, with
-// --font-file, none of it but the rules that synthesise styles, as only the file's faces are
-// drawn then.
+// --font-file, none at all, as only the file's faces are drawn then, read with FreeType alone.
 void LoadFontConfigurationFor(const TArguments& arguments);
 
 // The family of --face, taken literally, or the one fontconfig chooses for "sans-serif". With

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -55,7 +54,8 @@ TGeneratedFont DrawCells(const TFont& font, std::string_view chars,
         canvas.FillRect(canvas.ClipRect());
         canvas.TextOut(0, 0, chars.substr(i, 1));
         PixelInk(bitmap.Pixels(), bytes.data());
-        generated.Inked = generated.Inked || std::memchr(bytes.data(), 1, bytes.size()) != nullptr;
+        generated.Inked =
+            generated.Inked || std::find(bytes.begin(), bytes.end(), 1) != bytes.end();
         store(bytes);
     }
     return generated;

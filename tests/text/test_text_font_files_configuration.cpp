@@ -1,3 +1,4 @@
+#include "FileFixtures.h"
 #include "RunInChild.h"
 #include "TestRows.h"
 
@@ -10,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace gdf::text;
 
@@ -62,6 +65,10 @@ const FileRow FileRows[] = {
     {"terminus-normal.otb", FONT("terminus-normal.otb"), 24},
     {"wingding.ttf", FONT("wingding.ttf"), 24},
     {"em pixels", FONT("LiberationSerif-Italic.ttf"), -17},
+    // The fonts and heights the web edition's page is held to gdfont with.
+    {"LiberationSerif-Regular.ttf", FONT("LiberationSerif-Regular.ttf"), 32},
+    {"DejaVuSans.ttf at 20", FONT("DejaVuSans.ttf"), 20},
+    {"terminus-normal.otb at 16", FONT("terminus-normal.otb"), 16},
 };
 #undef FONT
 
@@ -104,6 +111,44 @@ TEST(FontFilesConfiguration, NoInstalledFontIsListed) {
         return names;
     });
     EXPECT_EQ(listed, "DejaVu Sans Mono;");
+}
+
+// Fontconfig, loading a configuration, writes a cache of each font folder it lists into the
+// configuration's cache folder: a run of font files alone leaves that folder empty.
+TEST(FontFilesConfiguration, TheSystemConfigurationIsNotLoaded) {
+    const TemporaryFolder folder;
+    const std::string fonts = folder.FilePath("fonts");
+    const std::string cache = folder.FilePath("cache");
+    const std::string configuration = folder.FilePath("fonts.conf");
+    ASSERT_EQ(mkdir(fonts.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(cache.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(cache.c_str(), 0777), 0); // the child may run as nobody
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(CopyFile(GDF_TEST_FONT_DIR "/DejaVuSansMono.ttf", fonts + "/Mono.ttf"));
+    ASSERT_TRUE(WriteFile(configuration, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts +
+                                             "</dir><cachedir>" + cache +
+                                             "</cachedir></fontconfig>\n"));
+    const auto run = [&](bool filesOnly) {
+        return RunInChild([&] {
+            setenv("FONTCONFIG_FILE", configuration.c_str(), 1);
+            if (filesOnly) {
+                LoadFontFilesConfiguration();
+            } else {
+                LoadFontConfiguration();
+            }
+            const std::string drawn = DrawnCharacters(GDF_TEST_FONT_DIR "/DejaVuSans.ttf", 24, {});
+            std::string listed;
+            for (const FontFamily& family : FontFamilies()) {
+                listed += family.Name + ";";
+            }
+            return listed + (drawn.size() > 224u * 100 ? " drawn" : " not drawn");
+        });
+    };
+    EXPECT_EQ(run(true), "DejaVu Sans; drawn");
+    EXPECT_TRUE(Entries(cache).empty());
+    // The same run with the system's configuration loads it, and its cache shows it.
+    EXPECT_EQ(run(false), "DejaVu Sans;DejaVu Sans Mono; drawn");
+    EXPECT_FALSE(Entries(cache).empty());
 }
 
 } // namespace
