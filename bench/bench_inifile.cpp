@@ -54,7 +54,7 @@ void BM_IniFileTenMegabytes(benchmark::State& state) {
         state.PauseTiming();
         std::ofstream(name, std::ios::binary) << content;
         state.ResumeTiming();
-        TIniFile ini(QString::fromStdString(name));
+        TIniFile ini(name);
         for (const char* key : keys) {
             benchmark::DoNotOptimize(ini.ReadInteger("Font", key, 0));
         }

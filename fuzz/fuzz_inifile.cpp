@@ -10,11 +10,9 @@
 
 #include "platform/inifile/TIniFile.h"
 
-#include <QDir>
-#include <QString>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -31,17 +29,20 @@ constexpr Key Keys[] = {{"Font", "Name"},      {"Font", "Size"},   {"FONT", "bol
                         {"Window", "Width"},   {"window", "LEFT"}, {"Other", "Note"},
                         {"Font", "Strikeout"}, {"New", "Key"}};
 
-const QString& FilePath() {
-    static const QString path = [] {
-        const QString folder = QDir("/dev/shm").exists() ? "/dev/shm" : QDir::tempPath();
-        return folder + "/fuzz-inifile-" + QString::number(getpid()) + ".ini";
+const std::string& FilePath() {
+    static const std::string path = [] {
+        std::error_code error;
+        const std::string folder = std::filesystem::is_directory("/dev/shm", error)
+                                       ? std::string("/dev/shm")
+                                       : std::filesystem::temp_directory_path().string();
+        return folder + "/fuzz-inifile-" + std::to_string(getpid()) + ".ini";
     }();
     return path;
 }
 
-std::string ReadAll(const QString& path) {
+std::string ReadAll(const std::string& path) {
     std::string text;
-    if (FILE* file = std::fopen(path.toLocal8Bit().constData(), "rb")) {
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
         char chunk[4096];
         size_t got = 0;
         while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -52,8 +53,8 @@ std::string ReadAll(const QString& path) {
     return text;
 }
 
-void WriteAll(const QString& path, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+void WriteAll(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
         __builtin_trap();
     }
@@ -90,14 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* file = data + 2 + valueSize;
     const size_t fileSize = size - 2 - valueSize;
 
-    const QString& path = FilePath();
+    const std::string& path = FilePath();
     WriteAll(path, file, fileSize);
     TIniFile ini(path);
     (void)ini.ReadString(key.section, key.key, "default");
     (void)ini.ReadInteger(key.section, key.key, 7);
     (void)ini.ReadBool("Font", "Bold", true);
-    ini.WriteString(key.section, key.key,
-                    QString::fromLatin1(value.data(), qsizetype(value.size())));
+    ini.WriteString(key.section, key.key, value);
     ini.UpdateFile();
 
     // One splice: the bytes before it and after it are the file's own, and what it replaced
@@ -123,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected = value;
     std::replace(expected.begin(), expected.end(), '\n', '?');
     std::replace(expected.begin(), expected.end(), '\r', '?');
-    const std::string read =
-        TIniFile(path).ReadString(key.section, key.key, "missing").toLatin1().toStdString();
+    const std::string read = TIniFile(path).ReadString(key.section, key.key, "missing");
     if (read != expected) {
         __builtin_trap();
     }

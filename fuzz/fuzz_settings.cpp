@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = InputFile(data, size);
-    const TIniFile ini(QString::fromStdString(path));
+    const TIniFile ini(path);
     TFont font = DesignFont();
     LoadFontSettings(ini, font);
     CheckPreview(font);

@@ -180,8 +180,9 @@ void TForm1::FormCreate() {
     FChars = AllCodes();
     FAppDir = FAppDirForTests.isEmpty() ? QFileInfo(Application->ExeName()).absolutePath() + u'/'
                                         : FAppDirForTests;
-    FSettingsFileName = ChooseSettingsFile(FAppDir, QProcessEnvironment::systemEnvironment(),
-                                           IsSystemFolder(FAppDir));
+    const std::string appDir = QFile::encodeName(FAppDir).toStdString();
+    FSettingsFileName =
+        ChooseSettingsFile(appDir, ProcessSettingsEnvironment(), IsSystemFolder(appDir));
     FActivated = false;
     FSaveSettings = true;
 }
@@ -201,7 +202,7 @@ void TForm1::FormActivate() {
     {
         const TIniFile ini(SettingsFileName());
         // Before the face is read, so that a face of the file is drawn from it.
-        const QString fontFile = LoadFontFile(ini);
+        const QString fontFile = QString::fromStdString(LoadFontFile(ini));
         QString unusable;
         if (!fontFile.isEmpty()) {
             try {
@@ -259,7 +260,7 @@ void TForm1::FormDestroy() {
         window.Left = FPlaceToKeep->x();
         window.Top = FPlaceToKeep->y();
     }
-    SaveSettings(ini, FontDialog1.Font, window, FontFileOf(FontDialog1.Font.Name));
+    SaveSettings(ini, FontDialog1.Font, window, FontFileOf(FontDialog1.Font.Name).toStdString());
 }
 
 void TForm1::FormResize() {

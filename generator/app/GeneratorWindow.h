@@ -95,13 +95,14 @@ private:
     QString FontFileOf(const std::string& face) const;
     void ShowFontFileNote(const QString& note);
     void KeepOuterMinimumSize();
-    const QString& SettingsFileName() const { return FSettingsFileName; }
+    const std::string& SettingsFileName() const { return FSettingsFileName; }
 
     const QString FAppDirForTests; // empty: the executable's folder
 
     std::string FChars;
     QString FAppDir;
-    QString FSettingsFileName; // beside the executable, or the user's own where it cannot be
+    // Beside the executable, or the user's own where it cannot be; by its path's bytes.
+    std::string FSettingsFileName;
     bool FActivated = false;
     bool FSaveSettings = true;
     // Where windows cannot place themselves, the place read from the file, written back as

@@ -11,8 +11,8 @@ namespace gdf::generator {
 
 namespace {
 
-const QString Font = QStringLiteral("Font");
-const QString Window = QStringLiteral("Window");
+const std::string Font = "Font";
+const std::string Window = "Window";
 
 struct StyleKey {
     const char* Key;
@@ -23,16 +23,16 @@ constexpr StyleKey StyleKeys[] = {{"Bold", TFontStyle::fsBold},
                                   {"Underline", TFontStyle::fsUnderline},
                                   {"Strikeout", TFontStyle::fsStrikeOut}};
 
-QString StateName(TWindowState state) {
+std::string StateName(TWindowState state) {
     switch (state) {
     case TWindowState::wsMaximized:
-        return QStringLiteral("Maximized");
+        return "Maximized";
     case TWindowState::wsMinimized:
-        return QStringLiteral("Minimized");
+        return "Minimized";
     case TWindowState::wsNormal:
         break;
     }
-    return QStringLiteral("Normal");
+    return "Normal";
 }
 
 } // namespace
@@ -46,19 +46,18 @@ WindowPlacement ClampToMinimumSize(WindowPlacement placement) {
 void LoadFontSettings(const TIniFile& ini, TFont& font) {
     // The face name stays a plain string: the text layer hands it to fontconfig as a family
     // name, never as a pattern, so "Face:file=..." is just an unknown family.
-    const QString name =
-        ini.ReadString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
-    if (!name.isEmpty()) {
-        font.Name = name.toStdString();
+    std::string name = ini.ReadString(Font, "Name", font.Name);
+    if (!name.empty()) {
+        font.Name = std::move(name);
     }
-    font.SetSize(ini.ReadInteger(Font, QStringLiteral("Size"), font.Size()));
+    font.SetSize(ini.ReadInteger(Font, "Size", font.Size()));
     for (const StyleKey& style : StyleKeys) {
         font.Style.Set(style.Style,
                        ini.ReadBool(Font, style.Key, font.Style.Contains(style.Style)));
     }
-    font.Color = ini.ReadInteger(Font, QStringLiteral("Color"), font.Color);
+    font.Color = ini.ReadInteger(Font, "Color", font.Color);
     // A character set is one byte; a number outside 0 to 255 counts as missing.
-    const int32_t charset = ini.ReadInteger(Font, QStringLiteral("Charset"), font.Charset);
+    const int32_t charset = ini.ReadInteger(Font, "Charset", font.Charset);
     if (charset >= 0 && charset <= 255) {
         font.Charset = TFontCharset(charset);
     }
@@ -66,12 +65,12 @@ void LoadFontSettings(const TIniFile& ini, TFont& font) {
 
 WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& current) {
     WindowPlacement placement = current;
-    placement.Left = ini.ReadInteger(Window, QStringLiteral("Left"), current.Left);
-    placement.Top = ini.ReadInteger(Window, QStringLiteral("Top"), current.Top);
-    placement.Width = ini.ReadInteger(Window, QStringLiteral("Width"), current.Width);
-    placement.Height = ini.ReadInteger(Window, QStringLiteral("Height"), current.Height);
+    placement.Left = ini.ReadInteger(Window, "Left", current.Left);
+    placement.Top = ini.ReadInteger(Window, "Top", current.Top);
+    placement.Width = ini.ReadInteger(Window, "Width", current.Width);
+    placement.Height = ini.ReadInteger(Window, "Height", current.Height);
     // Compared exactly, case included.
-    const QString state = ini.ReadString(Window, QStringLiteral("WindowState"), "Normal");
+    const std::string state = ini.ReadString(Window, "WindowState", "Normal");
     for (TWindowState known :
          {TWindowState::wsMaximized, TWindowState::wsMinimized, TWindowState::wsNormal}) {
         if (state == StateName(known)) {
@@ -81,26 +80,26 @@ WindowPlacement LoadWindowSettings(const TIniFile& ini, const WindowPlacement& c
     return placement;
 }
 
-QString LoadFontFile(const TIniFile& ini) {
-    return ini.ReadString(Font, QStringLiteral("FontFile"), QString());
+std::string LoadFontFile(const TIniFile& ini) {
+    return ini.ReadString(Font, "FontFile", {});
 }
 
 void SaveSettings(TIniFile& ini, const TFont& font, const WindowPlacement& window,
-                  const QString& fontFile) {
-    ini.WriteString(Font, QStringLiteral("Name"), QString::fromStdString(font.Name));
-    ini.WriteInteger(Font, QStringLiteral("Size"), font.Size());
+                  const std::string& fontFile) {
+    ini.WriteString(Font, "Name", font.Name);
+    ini.WriteInteger(Font, "Size", font.Size());
     for (const StyleKey& style : StyleKeys) {
         ini.WriteBool(Font, style.Key, font.Style.Contains(style.Style));
     }
-    ini.WriteInteger(Font, QStringLiteral("Color"), font.Color);
-    ini.WriteInteger(Window, QStringLiteral("Left"), window.Left);
-    ini.WriteInteger(Window, QStringLiteral("Top"), window.Top);
-    ini.WriteInteger(Window, QStringLiteral("Width"), window.Width);
-    ini.WriteInteger(Window, QStringLiteral("Height"), window.Height);
-    ini.WriteString(Window, QStringLiteral("WindowState"), StateName(window.State));
-    ini.WriteInteger(Font, QStringLiteral("Charset"), font.Charset);
-    if (!fontFile.isEmpty() || !LoadFontFile(ini).isEmpty()) {
-        ini.WriteString(Font, QStringLiteral("FontFile"), fontFile);
+    ini.WriteInteger(Font, "Color", font.Color);
+    ini.WriteInteger(Window, "Left", window.Left);
+    ini.WriteInteger(Window, "Top", window.Top);
+    ini.WriteInteger(Window, "Width", window.Width);
+    ini.WriteInteger(Window, "Height", window.Height);
+    ini.WriteString(Window, "WindowState", StateName(window.State));
+    ini.WriteInteger(Font, "Charset", font.Charset);
+    if (!fontFile.empty() || !LoadFontFile(ini).empty()) {
+        ini.WriteString(Font, "FontFile", fontFile);
     }
     ini.UpdateFile();
 }

@@ -2,7 +2,7 @@
 
 #include "text/TFont.h"
 
-#include <QString>
+#include <string>
 
 namespace gdf::platform {
 class TIniFile;
@@ -44,13 +44,13 @@ WindowPlacement LoadWindowSettings(const gdf::platform::TIniFile& ini,
 
 // "Font" "FontFile": the font file the face was dropped from, which the next run adds again;
 // empty when there is none.
-QString LoadFontFile(const gdf::platform::TIniFile& ini);
+std::string LoadFontFile(const gdf::platform::TIniFile& ini);
 
 // Writes the font's seven keys, then the window's five, then the font's "Charset" and
 // "FontFile", and updates the file; raises the file's error, naming it, when it cannot be
 // written. In a new file "Charset" is the last line of "Font", "FontFile" after it when there
 // is one. An empty fontFile writes no key but empties one the file holds.
 void SaveSettings(gdf::platform::TIniFile& ini, const gdf::text::TFont& font,
-                  const WindowPlacement& window, const QString& fontFile = QString());
+                  const WindowPlacement& window, const std::string& fontFile = {});
 
 } // namespace gdf::generator

@@ -1,18 +1,29 @@
 #pragma once
 
-#include <QProcessEnvironment>
-#include <QString>
+#include <string>
 
 namespace gdf::generator {
+
+// The variables of an environment the choice of the settings file reads; one that is unset
+// reads as empty.
+struct SettingsEnvironment {
+    std::string ConfigHome; // XDG_CONFIG_HOME
+    std::string Home;       // HOME
+};
+
+// The process's own.
+SettingsEnvironment ProcessSettingsEnvironment();
+
+// Paths are their bytes, as the system takes them.
 
 // Whether a folder belongs to the system rather than to a user: /usr or /opt or a folder
 // below them, or a folder a package of the package manager holds (named in one of the file
 // lists in packageLists, as dpkg keeps them). Symlinks are followed first.
-bool IsSystemFolder(const QString& folder,
-                    const QString& packageLists = QStringLiteral("/var/lib/dpkg/info"));
+bool IsSystemFolder(const std::string& folder,
+                    const std::string& packageLists = "/var/lib/dpkg/info");
 
 // The home of the effective user as the user database gives it; empty where it gives none.
-QString UserDatabaseHome();
+std::string UserDatabaseHome();
 
 // Which settings.ini Ondrix reads, writes and resets; chosen once, when the form is created.
 //
@@ -30,17 +41,18 @@ QString UserDatabaseHome();
 // name: nothing to read, and writing fails). Otherwise a folder that is missing or no folder
 // at all, or an environment with no absolute home, keeps the file beside the executable, so
 // that writing it fails naming that file.
-QString ChooseSettingsFile(const QString& appDir, const QProcessEnvironment& environment,
-                           bool systemFolder, const QString& databaseHome = UserDatabaseHome());
+std::string ChooseSettingsFile(const std::string& appDir, const SettingsEnvironment& environment,
+                               bool systemFolder,
+                               const std::string& databaseHome = UserDatabaseHome());
 
 // Creates the missing folders above the settings file, each one for its owner only; raises
 // EFCreateError naming the settings file and the system's reason when one cannot be made.
-void CreateSettingsFolder(const QString& fileName);
+void CreateSettingsFolder(const std::string& fileName);
 
 // Deletes the settings file; through a symbolic link, the file the link names, and the link
 // stays for the next save to write through. Where its folder refuses the deletion but the file
 // itself may be written (a writable settings.ini in a read-only folder), the file is emptied
 // instead, which reads as no file. Any other failure, no file included, is ignored.
-void RemoveSettingsFile(const QString& fileName);
+void RemoveSettingsFile(const std::string& fileName);
 
 } // namespace gdf::generator

@@ -2,11 +2,10 @@
 
 #include "codepage/Ascii.h"
 #include "codepage/CodePage.h"
+#include "codepage/Utf8.h"
 #include "files/RegularFile.h"
 #include "files/ReplacingFile.h"
 #include "platform/core/StrToInt.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +58,7 @@ size_t FindByte(const std::string& text, char c, size_t begin, size_t end) {
 
 } // namespace
 
-TIniFile::TIniFile(const QString& fileName)
+TIniFile::TIniFile(const std::string& fileName)
     : FFileName(fileName), FCodePage(CodePage::Get(SystemAnsiCodePage())) {
     Load();
     Parse();
@@ -68,8 +67,7 @@ TIniFile::TIniFile(const QString& fileName)
 TIniFile::~TIniFile() = default;
 
 void TIniFile::Load() {
-    RegularFileContents contents =
-        ReadRegularFile(QFile::encodeName(FFileName).toStdString(), FText.max_size());
+    RegularFileContents contents = ReadRegularFile(FFileName, FText.max_size());
     // A file that is not there reads as empty.
     if (contents.Error != 0 && contents.Error != ENOENT && contents.Error != ENOTDIR) {
         FLoadError = contents.Error;
@@ -179,33 +177,37 @@ bool TIniFile::Find(std::string_view section, std::string_view key, std::string_
     return false;
 }
 
-QString TIniFile::ReadString(const QString& section, const QString& key,
-                             const QString& defaultValue) const {
-    std::string_view value;
-    if (!Find(FCodePage.Encode(section.toStdU32String()), FCodePage.Encode(key.toStdU32String()),
-              value)) {
-        return defaultValue;
-    }
-    const std::u32string text = FCodePage.Decode(Unquoted(Trimmed(value)));
-    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+std::string TIniFile::InFile(std::string_view text) const {
+    return FCodePage.Encode(DecodeUtf8(text));
 }
 
-int32_t TIniFile::ReadInteger(const QString& section, const QString& key,
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    std::string_view value;
+    if (!Find(InFile(section), InFile(key), value)) {
+        return defaultValue;
+    }
+    return EncodeUtf8(FCodePage.Decode(Unquoted(Trimmed(value))));
+}
+
+int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
                               int32_t defaultValue) const {
     int32_t value = defaultValue;
     // The leading "0x" or "0X" of a hexadecimal value is one of the prefixes StrToInt knows.
-    TryStrToInt(ReadString(section, key, QString()).toStdString(), value);
+    TryStrToInt(ReadString(section, key, {}), value);
     return value;
 }
 
-bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+bool TIniFile::ReadBool(const std::string& section, const std::string& key,
+                        bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const std::string sectionName = FCodePage.Encode(section.toStdU32String());
-    const std::string keyName = FCodePage.Encode(key.toStdU32String());
-    std::string text = FCodePage.Encode(value.toStdU32String());
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    const std::string sectionName = InFile(section);
+    const std::string keyName = InFile(key);
+    std::string text = InFile(value);
     // A line break (LF, or CR, which ends a line too) would end the value's line and start
     // another.
     std::replace(text.begin(), text.end(), '\n', '?');
@@ -231,12 +233,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     keys.Added.emplace_back(keyName, std::move(text));
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
-    WriteString(section, key, QString::number(value));
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
 }
 
 void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
@@ -292,15 +294,14 @@ void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
 }
 
 void TIniFile::UpdateFile() {
-    const std::string name = QFile::encodeName(FFileName).toStdString();
     if (FLoadError != 0) {
-        throw SystemFileError<EWriteError>("write", "file", name, name, FLoadError);
+        throw SystemFileError<EWriteError>("write", "file", FFileName, FFileName, FLoadError);
     }
     // Written as it is made: a large file with lines of its own is not held twice. The keys
     // written stay as they are, so the object reads as the file it wrote.
     uint64_t length = 0;
     Render([&](std::string_view piece) { length += piece.size(); });
-    ReplacingFile file(name);
+    ReplacingFile file(FFileName);
     file.ExpectSize(length);
     Render([&](std::string_view piece) {
         file.Write(std::span(reinterpret_cast<const unsigned char*>(piece.data()), piece.size()));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,9 +14,10 @@ class CodePage;
 
 namespace gdf::platform {
 
-// An INI file, read whole when opened and written back by UpdateFile(). The text is in the
-// system's 8-bit code page; characters it cannot hold are written as '?', and so is a line
-// break in a value written (LF or CR), which would otherwise start a line of its own.
+// An INI file, read whole when opened and written back by UpdateFile(). Names and values are
+// UTF-8 here and the system's 8-bit code page in the file; characters it cannot hold are written as
+// '?', and so is a line break in a value written (LF or CR), which would otherwise start a line of
+// its own.
 //
 // Reading follows the Windows profile reader. A line ends at LF, CR LF or a CR alone. A line
 // "[name]" starts a section; a line
@@ -34,22 +33,23 @@ namespace gdf::platform {
 // Lines added take the file's line ending ("\n" in a new file).
 class TIniFile {
 public:
-    // A missing or unreadable file reads as empty.
-    explicit TIniFile(const QString& fileName);
+    // The file by its path's bytes; a missing or unreadable file reads as empty.
+    explicit TIniFile(const std::string& fileName);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
-    QString ReadString(const QString& section, const QString& key,
-                       const QString& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
     // A value that is not an integer by StrToInt's rules gives the default.
-    int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
+    int32_t ReadInteger(const std::string& section, const std::string& key,
+                        int32_t defaultValue) const;
     // Read as an integer: 0 is false, any other integer true.
-    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, int32_t value);
-    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);
 
     // Writes the file through a ReplacingFile: a new file renamed over the old one, or, where
     // a new one could not stand for it (a folder the user cannot write, other hard links), the
@@ -80,6 +80,8 @@ private:
     };
 
     void Load();
+    // A name or value as the file holds it, in its code page.
+    std::string InFile(std::string_view text) const;
     void Parse();
     void ParseLine(size_t begin, size_t end, size_t next);
     SectionKeys& Lookup(std::string_view section) const;
@@ -90,7 +92,7 @@ private:
         return std::string_view(FText).substr(begin, length);
     }
 
-    QString FFileName;
+    std::string FFileName;
     const gdf::codepage::CodePage& FCodePage;
     int FLoadError = 0; // errno of a file that exists but could not be read
     std::string FText;  // the file's bytes as read

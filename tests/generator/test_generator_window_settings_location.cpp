@@ -9,6 +9,7 @@
 #include "platform/inifile/TIniFile.h"
 #include "platform/widgets/TApplication.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -111,7 +112,7 @@ void SettingsLocationFormTest::runsKeepTheirSettingsInTheChosenFile() {
         return shown.text.toStdString();
     });
     QCOMPARE(QString::fromStdString(first), at(error));
-    QCOMPARE(TIniFile(at(used)).ReadString("Font", "Name", "none"),
+    QCOMPARE(TIniFile(QFile::encodeName(at(used)).toStdString()).ReadString("Font", "Name", "none"),
              error.isEmpty() ? "DejaVu Serif" : "none");
 
     const std::string second = RunInChild([&]() -> std::string {
@@ -134,7 +135,9 @@ void SettingsLocationFormTest::runsKeepTheirSettingsInTheChosenFile() {
     const QStringList expected{error.isEmpty() ? "DejaVu Serif" : designFace, reset, "1"};
     QCOMPARE(QString::fromStdString(second), expected.join('\n'));
     // The file the reset left is the one the next run reads: the design face again.
-    QCOMPARE(TIniFile(at(used)).ReadString("Font", "Name", designFace), designFace);
+    QCOMPARE(TIniFile(QFile::encodeName(at(used)).toStdString())
+                 .ReadString("Font", "Name", designFace.toStdString()),
+             designFace.toStdString());
     QCOMPARE(Entries(app), reset == "empty" ? QStringList{"settings.ini"} : QStringList());
 }
 

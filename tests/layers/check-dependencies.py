@@ -49,7 +49,7 @@ WITHOUT_QT = ["files", "codepage", "gdfont", "text", "platform_core", "converter
               "generator_core", "cli_core", "gdfont_cli"]
 GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
 # What GDF_BUILD_GUI=OFF leaves out.
-NEEDS_QT = {"platform_inifile", "generator_settings", "platform_widgets", "converter_about",
+NEEDS_QT = {"platform_widgets", "converter_about",
             "converter_app", "generator_app", "tavrel", "ondrix"}
 GOOGLE_TEST = {"GTest::gtest", "GTest::gtest_main"}
 # Folders whose files form layers of their own: X.h and X.cpp are one unit, and the units'

@@ -106,8 +106,8 @@ void TIniFileTest::eachReaderTakesItsValueOrItsDefault() {
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, "[S]\nK=" + raw + "\n"));
 
-    const TIniFile ini(path);
-    QCOMPARE(ini.ReadString("S", "K", "default"), text);
+    const TIniFile ini(QFile::encodeName(path).toStdString());
+    QCOMPARE(QString::fromStdString(ini.ReadString("S", "K", "default")), text);
     QCOMPARE(ini.ReadInteger("S", "K", 777), integer);
     QCOMPARE(ini.ReadBool("S", "K", false), boolDefaultFalse);
     QCOMPARE(ini.ReadBool("S", "K", true), boolDefaultTrue);
@@ -142,7 +142,8 @@ void TIniFileTest::keyIsFoundWhateverItsCaseAndBlanks() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, content));
-    QCOMPARE(TIniFile(path).ReadString("Font", "Name", "default"), name);
+    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("Font", "Name", "default"),
+             name.toStdString());
 }
 
 // Each row writes the same four keys, in two rounds of UpdateFile, over <case>.before.ini
@@ -170,7 +171,7 @@ void TIniFileTest::updateFileGivesTheReferenceBytes() {
     const QByteArray expected = ReadFile(Fixtures + name + ".after.ini");
     QVERIFY(expected != "unreadable");
 
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     ini.WriteString("Font", "Name", "DejaVu Sans");
     ini.WriteInteger("Font", "Size", 12);
     ini.UpdateFile();
@@ -186,9 +187,9 @@ void TIniFileTest::writtenBytes() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     // U+0416 has no place in code page 1252; a line break would start a line of its own.
-    ini.WriteString("Font", "Name", QString::fromUtf8("Café €\u0416\n[Window]\r\nLeft=1"));
+    ini.WriteString("Font", "Name", "Café €\u0416\n[Window]\r\nLeft=1");
     ini.WriteInteger("Font", "Color", INT_MIN);
     ini.WriteBool("Font", "Bold", false);
     ini.UpdateFile();
@@ -203,7 +204,7 @@ void TIniFileTest::readsBackWrites() {
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, "[Font]\nName=Arial\n"));
 
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     ini.WriteString("font", "NAME", "replaced");
     ini.WriteInteger("Font", "Size", 9);
     ini.WriteInteger("Font", "size", 10); // the same added key again
@@ -215,15 +216,16 @@ void TIniFileTest::readsBackWrites() {
     };
     check(ini);
     ini.UpdateFile();
-    check(TIniFile(path));
+    check(TIniFile(QFile::encodeName(path).toStdString()));
     QCOMPARE(ReadFile(path), "[Font]\nName=replaced\nSize=10\n[Window]\nMaximized=1\n");
 
     // Not written without UpdateFile.
     {
-        TIniFile dropped(path);
+        TIniFile dropped(QFile::encodeName(path).toStdString());
         dropped.WriteString("Font", "Name", "dropped");
     }
-    QCOMPARE(TIniFile(path).ReadString("Font", "Name", "default"), "replaced");
+    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("Font", "Name", "default"),
+             "replaced");
 }
 
 // The value of "[S] K" as read, written back unchanged: the file stays byte for byte, but for
@@ -251,12 +253,13 @@ void TIniFileTest::valuesWrittenBack() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, before));
-    TIniFile ini(path);
-    const QString value = ini.ReadString("S", "K", "missing");
+    TIniFile ini(QFile::encodeName(path).toStdString());
+    const std::string value = ini.ReadString("S", "K", "missing");
     ini.WriteString("S", "K", value);
     ini.UpdateFile();
     QCOMPARE(ReadFile(path), after);
-    QCOMPARE(TIniFile(path).ReadString("S", "K", "missing"), value);
+    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("S", "K", "missing"),
+             value);
 }
 
 // A value ending in CR, written where an LF follows, would lose its CR to the line break.
@@ -265,7 +268,7 @@ void TIniFileTest::valueEndingInCarriageReturn() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, "[S]\nK=old\nL=old\n"));
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     ini.WriteString("S", "K", "a\r");
     ini.WriteString("S", "New", "b\r");
     ini.WriteString("T", "New", "c\r");
@@ -318,7 +321,7 @@ void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt() {
     const QStringList entries = Entries(app);
 
     const std::string result = RunInChild([&]() -> std::string {
-        TIniFile ini(path);
+        TIniFile ini(QFile::encodeName(path).toStdString());
         if (failure != UnwritableFolder && failure != ReadOnlyFile &&
             ini.ReadString("Font", "Name", "default") != "default") {
             return "a value was read";
@@ -371,7 +374,7 @@ void TIniFileTest::outsideInput() {
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, content));
 
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     QCOMPARE(ini.ReadInteger("Window", "Width", 479), 479);
     ini.WriteInteger("Window", "Width", 640);
     ini.UpdateFile();
@@ -385,7 +388,8 @@ void TIniFileTest::outsideInput() {
     const QByteArray written = ReadFile(path);
     QVERIFY(written.startsWith(content));
     QCOMPARE(written.mid(content.size()), added);
-    QCOMPARE(TIniFile(path).ReadInteger("Window", "Width", 479), 640);
+    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadInteger("Window", "Width", 479),
+             640);
 }
 
 QTEST_GUILESS_MAIN(TIniFileTest)

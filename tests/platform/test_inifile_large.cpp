@@ -69,7 +69,7 @@ void TIniFileLargeTest::largeFileIsHeldOnce() {
             return "cannot bound the data";
         }
         try {
-            TIniFile ini(path);
+            TIniFile ini(QFile::encodeName(path).toStdString());
             const int fontSize = ini.ReadInteger("Font", "Size", 0);
             ini.WriteInteger("Font", "Size", fontSize + 2);
             ini.WriteInteger("Window", "Top", 4);
@@ -83,7 +83,7 @@ void TIniFileLargeTest::largeFileIsHeldOnce() {
     QCOMPARE(QFile(path).size(), size + 6);
     const QByteArray head = ReadFile(path).left(40);
     QCOMPARE(head, "[Font]\nSize=12\n[Junk]\n" + QByteArray(18, 'x'));
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     QCOMPARE(ini.ReadInteger("Window", "Left", 0), 3);
     QCOMPARE(ini.ReadInteger("Window", "Top", 0), 4);
 }

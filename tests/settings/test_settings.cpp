@@ -204,7 +204,7 @@ void SettingsTest::fileIsAppliedOverTheDesignFontAndPlace() {
     if (!content.isNull()) {
         QVERIFY(WriteFile(path, content));
     }
-    const TIniFile ini(path);
+    const TIniFile ini(QFile::encodeName(path).toStdString());
     TFont loaded = DesignFont();
     LoadFontSettings(ini, loaded);
     WindowPlacement start = DesignPlacement;
@@ -253,12 +253,12 @@ void SettingsTest::savedFileHoldsTheFontAndPlace() {
     if (!before.isEmpty()) {
         QVERIFY(QFile::copy(Fixtures + before, path));
     }
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     SaveSettings(ini, font, placement);
     QCOMPARE(ReadFile(path), ReadFile(Fixtures + after));
 
     // What was saved comes back.
-    const TIniFile reread(path);
+    const TIniFile reread(QFile::encodeName(path).toStdString());
     TFont loaded;
     LoadFontSettings(reread, loaded);
     QCOMPARE(loaded, font);
@@ -294,12 +294,13 @@ void SettingsTest::fontFileIsKeptBesideCharset() {
     if (!before.isNull()) {
         QVERIFY(WriteFile(path, before));
     }
-    TIniFile ini(path);
-    SaveSettings(ini, DesignFont(), DesignPlacement, fontFile);
+    TIniFile ini(QFile::encodeName(path).toStdString());
+    SaveSettings(ini, DesignFont(), DesignPlacement, fontFile.toStdString());
     const QByteArray written = ReadFile(path);
     QVERIFY2(written.contains(after), written.constData());
     QCOMPARE(written.count("FontFile"), after.count("FontFile"));
-    QCOMPARE(LoadFontFile(TIniFile(path)), fontFile);
+    QCOMPARE(QString::fromStdString(LoadFontFile(TIniFile(QFile::encodeName(path).toStdString()))),
+             fontFile);
 }
 
 // The name goes to the file and comes back as it is; nothing on the way reads pattern
@@ -324,12 +325,12 @@ void SettingsTest::faceNameStaysLiteral() {
     const QString path = dir.filePath("settings.ini");
     TFont font = DesignFont();
     font.Name = name.toStdString();
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     SaveSettings(ini, font, DesignPlacement);
     QVERIFY(ReadFile(path).startsWith("[Font]\n" + line + "\n"));
 
     TFont loaded = DesignFont();
-    LoadFontSettings(TIniFile(path), loaded);
+    LoadFontSettings(TIniFile(QFile::encodeName(path).toStdString()), loaded);
     QCOMPARE(QString::fromStdString(loaded.Name), name);
 }
 
@@ -342,7 +343,7 @@ void SettingsTest::absurdSizeIsRefusedWhenDrawing() {
     QVERIFY(WriteFile(path, "[Font]\nName=DejaVu Sans\nSize=100000\n"));
     TBitmap bitmap;
     bitmap.SetSize(10, 10);
-    LoadFontSettings(TIniFile(path), bitmap.Canvas().Font);
+    LoadFontSettings(TIniFile(QFile::encodeName(path).toStdString()), bitmap.Canvas().Font);
     try {
         bitmap.Canvas().TextOut(0, 0, "A");
         QFAIL("a font of 100000 points was drawn");
@@ -364,7 +365,7 @@ void SettingsTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(chmod(QFile::encodeName(base).constData(), 0555), 0);
 
     const std::string result = RunInChild([&]() -> std::string {
-        TIniFile ini(path);
+        TIniFile ini(QFile::encodeName(path).toStdString());
         try {
             SaveSettings(ini, DesignFont(), DesignPlacement);
             return "saved";
@@ -457,7 +458,7 @@ void SettingsTest::fileFromOutsideIsLoadedAndSavedSafely() {
 
     const std::string result = RunInChild(
         [&]() -> std::string {
-            TIniFile ini(path);
+            TIniFile ini(QFile::encodeName(path).toStdString());
             TFont font = DesignFont();
             LoadFontSettings(ini, font);
             const WindowPlacement window = LoadWindowSettings(ini, DesignPlacement);
@@ -529,7 +530,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     const QString path = dir.filePath("settings.ini");
     QVERIFY(WriteFile(path, "[Font]\n" + font));
     TFont loaded = DesignFont();
-    LoadFontSettings(TIniFile(path), loaded);
+    LoadFontSettings(TIniFile(QFile::encodeName(path).toStdString()), loaded);
     QString raised;
     QImage picture;
     {
@@ -543,7 +544,7 @@ void SettingsTest::hostileFontsAreDrawnQuickly() {
     QCOMPARE(raised, QString(error).replace("SPARE/", spare));
     QCOMPARE(picture.isNull(), !error.isEmpty());
 
-    TIniFile ini(path);
+    TIniFile ini(QFile::encodeName(path).toStdString());
     SaveSettings(ini, loaded, DesignPlacement);
     for (const QByteArray& line : font.trimmed().split('\n')) {
         QVERIFY2(ReadFile(path).contains("\n" + line + "\n"), line.constData());

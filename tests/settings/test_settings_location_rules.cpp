@@ -7,6 +7,7 @@
 #include "platform/inifile/TIniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -154,20 +155,20 @@ void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset() {
         chmod(QFile::encodeName(home).constData(), 0755);
     });
 
-    QProcessEnvironment env;
-    env.insert("PATH", "/usr/bin:/bin");
+    SettingsEnvironment env;
     if (environment != NoHome && environment != NoHomeAnywhere) {
-        env.insert("HOME", home);
+        env.Home = QFile::encodeName(home).toStdString();
     }
     if (environment == XdgConfigHome) {
-        env.insert("XDG_CONFIG_HOME", home + "/config");
+        env.ConfigHome = QFile::encodeName(home + "/config").toStdString();
     } else if (environment == RelativeXdgConfigHome) {
-        env.insert("XDG_CONFIG_HOME", "config");
+        env.ConfigHome = "config";
     }
 
     const std::string result = RunInChild([&]() -> std::string {
-        const QString name =
-            ChooseSettingsFile(app + '/', env, system, environment == NoHomeAnywhere ? "" : home);
+        const std::string name = ChooseSettingsFile(
+            QFile::encodeName(app + '/').toStdString(), env, system,
+            environment == NoHomeAnywhere ? "" : QFile::encodeName(home).toStdString());
         QString wrote = "written";
         try {
             CreateSettingsFolder(name);
@@ -177,15 +178,19 @@ void SettingsLocationRulesTest::chosenFileIsWrittenReadAndReset() {
         } catch (const std::runtime_error& error) {
             wrote = error.what();
         }
-        const QString read = TIniFile(name).ReadString("Font", "Name", "none");
+        const std::string read = TIniFile(name).ReadString("Font", "Name", "none");
         RemoveSettingsFile(name);
         const auto left = [&]() -> QString {
-            if (!QFileInfo::exists(name)) {
+            const QFileInfo file(QFile::decodeName(name.c_str()));
+            if (!file.exists()) {
                 return "gone";
             }
-            return QFileInfo(name).size() == 0 ? "empty" : "kept";
+            return file.size() == 0 ? "empty" : "kept";
         };
-        return QStringList{name, wrote, read, left()}.join('\n').toStdString();
+        return QStringList{QFile::decodeName(name.c_str()), wrote, QString::fromStdString(read),
+                           left()}
+            .join('\n')
+            .toStdString();
     });
     const QStringList parts = QString::fromStdString(result).split('\n');
     QCOMPARE(parts.size(), 4);
@@ -249,7 +254,9 @@ void SettingsLocationRulesTest::packagedFoldersAreSystemFolders() {
         base + "/lists/example.list",
         ("/.\n/usr\n/usr/bin\n" + base + "/packaged\n" + base + "/packaged/tool\n").toUtf8()));
     QVERIFY(WriteFile(base + "/lists/example.md5sums", (base + "/other\n").toUtf8()));
-    QCOMPARE(IsSystemFolder(folder.replace("%1", base), base + "/lists"), system);
+    QCOMPARE(IsSystemFolder(QFile::encodeName(folder.replace("%1", base)).toStdString(),
+                            QFile::encodeName(base + "/lists").toStdString()),
+             system);
 }
 
 // settings.ini as a symbolic link (to a file elsewhere, through a second link, relative, or
@@ -285,16 +292,18 @@ void SettingsLocationRulesTest::resetThroughALinkRemovesTheFileItNames() {
     if (!hop.isEmpty()) {
         QVERIFY(QFile::link(QString(hop).replace("%1", base), QString(link).replace("%1", base)));
     }
-    RemoveSettingsFile(name);
+    RemoveSettingsFile(QFile::encodeName(name).toStdString());
     QVERIFY(QFileInfo(name).isSymLink());
     QVERIFY(!QFileInfo::exists(target));
-    QCOMPARE(TIniFile(name).ReadString("Font", "Name", "none"), "none");
+    QCOMPARE(TIniFile(QFile::encodeName(name).toStdString()).ReadString("Font", "Name", "none"),
+             "none");
 
-    TIniFile ini(name);
+    TIniFile ini(QFile::encodeName(name).toStdString());
     ini.WriteString("Font", "Name", "DejaVu Serif");
     ini.UpdateFile();
     QVERIFY(QFileInfo(name).isSymLink());
-    QCOMPARE(TIniFile(target).ReadString("Font", "Name", "none"), "DejaVu Serif");
+    QCOMPARE(TIniFile(QFile::encodeName(target).toStdString()).ReadString("Font", "Name", "none"),
+             "DejaVu Serif");
     QCOMPARE(Entries(base + "/app"), QStringList{"settings.ini"});
     QCOMPARE(Entries(base + "/kept"), QStringList{"settings.ini"});
 }
