@@ -41,4 +41,22 @@ private:
     std::shared_ptr<const Parts> FParts;
 };
 
+// The system's text for an errno value, as strerror gives it: "No such file or directory".
+std::string SystemReason(int error);
+
+// The message of a file the system would not let the program use: Cannot <action> <kind>
+// "<path>". <reason>, as in: Cannot create file "/home/a/x.gdf". Permission denied. kind
+// is "file", or what kind of file it is.
+std::string FileErrorText(const std::string& action, const std::string& kind,
+                          const std::string& path, const std::string& reason);
+
+// The error of FileErrorText for the system's reason (an errno value), with its parts: the
+// file as the caller named it (given) beside the full path of the message.
+template <typename Error>
+Error SystemFileError(const std::string& action, const std::string& kind, const std::string& path,
+                      const std::string& given, int error) {
+    const std::string reason = SystemReason(error);
+    return Error(FileErrorText(action, kind, path, reason), action, given, reason);
+}
+
 } // namespace gdf::files

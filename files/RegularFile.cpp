@@ -1,5 +1,7 @@
 #include "files/RegularFile.h"
 
+#include "files/FileError.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@
 namespace gdf::files {
 
 std::string RegularFileContents::Reason() const {
-    return std::generic_category().message(Error);
+    return SystemReason(Error);
 }
 
 RegularFileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {

@@ -24,15 +24,10 @@ constexpr size_t MaxTempStem = 200;
 // As many symlinks as the kernel follows in one path.
 constexpr int MaxLinks = 40;
 
-std::string Reason(int error) {
-    return std::generic_category().message(error);
-}
-
 // file names the file as the caller gave it, fileName by its full path.
 [[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& file,
                                    int error) {
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + Reason(error), "create", file,
-                        Reason(error));
+    throw SystemFileError<EFCreateError>("create", "file", fileName, file, error);
 }
 
 constexpr char WriteToStandardOutput[] = "write to the standard output";
@@ -193,8 +188,8 @@ ReplacingFile::ReplacingFile(const OutputFile& output)
         FHandle = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
         if (FHandle < 0) {
             const int error = errno;
-            throw EFCreateError("Cannot write to the standard output. " + Reason(error),
-                                WriteToStandardOutput, "", Reason(error));
+            throw EFCreateError("Cannot write to the standard output. " + SystemReason(error),
+                                WriteToStandardOutput, "", SystemReason(error));
         }
         FStream = true;
         return;
@@ -477,9 +472,9 @@ void ReplacingFile::FailCreate(int error) {
 }
 
 void ReplacingFile::Fail(int error) {
-    FError = FStream ? "Cannot write to the standard output. " + Reason(error)
-                     : "Cannot write file \"" + FFileName + "\". " + Reason(error);
-    FErrorReason = Reason(error);
+    FErrorReason = SystemReason(error);
+    FError = FStream ? "Cannot write to the standard output. " + FErrorReason
+                     : FileErrorText("write", "file", FFileName, FErrorReason);
     if (FTouched) {
         FError += "; the file is now incomplete";
         FErrorReason += "; the file is now incomplete";

@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -50,14 +49,9 @@ int64_t BodySize(const GdFontHeader& header, std::string& problem) {
     return int64_t(*length - HeaderSize);
 }
 
-std::string Reason(int error) {
-    return std::generic_category().message(error);
-}
-
 // A GD font file that cannot be opened or read ("open", "read"), for the system's reason.
 EGdFontError UnreadableFile(const std::string& doing, const std::string& path, int error) {
-    return EGdFontError("Cannot " + doing + " GD font file \"" + path + "\". " + Reason(error),
-                        doing, path, Reason(error));
+    return gdf::files::SystemFileError<EGdFontError>(doing, "GD font file", path, path, error);
 }
 
 // A GD font file at fault: what is wrong with it.

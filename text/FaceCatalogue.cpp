@@ -3,6 +3,7 @@
 #include "text/FaceNameCache.h"
 #include "text/FileCatalogue.h"
 #include "text/FileFaces.h"
+#include "text/FontEngine.h"
 #include "text/FontFileStream.h"
 #include "text/FontMatch.h"
 #include "text/SfntTables.h"
@@ -270,9 +271,7 @@ void FaceCatalogue::ReadFacts(size_t entry) {
         face.State = Entry::Unlisted;
         return;
     }
-    face.State = Entry::Named;
-    face.Family = *family;
-    FileUnder(FInstalledByName[FoldedFamily(face.Family)], entry);
+    List(face, entry, FInstalledByName, *family);
 }
 
 void FaceCatalogue::ReadName(size_t entry) {
@@ -282,10 +281,14 @@ void FaceCatalogue::ReadName(size_t entry) {
         return;
     }
     const std::string legacy = SfntFamilyName(face.File, face.Index);
-    face.Family = legacy.empty() ? face.First : legacy;
-    face.State = Entry::Named;
-    FileUnder(FInstalledByName[FoldedFamily(face.Family)], entry);
+    List(face, entry, FInstalledByName, legacy.empty() ? face.First : legacy);
     --FPending;
+}
+
+void FaceCatalogue::List(Entry& face, size_t entry, NameIndex& index, const std::string& family) {
+    face.Family = family;
+    face.State = Entry::Named;
+    FileUnder(index[FoldedFamily(family)], entry);
 }
 
 // The installed faces listed under a name. The faces read are those fontconfig gives the name
@@ -407,8 +410,8 @@ std::string FaceCatalogue::ListedName(const std::string& name) {
     return {};
 }
 
-std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool bold, bool italic,
-                                                int height) {
+std::optional<ChosenFace> FaceCatalogue::Match(const std::string& family, bool bold, bool italic,
+                                               int height) {
     std::lock_guard lock(FMutex);
     Refresh();
     const std::vector<Entry>* entries = &FUserFaces;
@@ -429,9 +432,10 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     }
     // Only the style and, for bitmap faces, the size choose among faces of one name; the
     // configuration's substitutions would add families that all of them share.
-    const FcPatternPtr pattern(FcPatternCreate());
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    const FcPatternPtr pattern = StylePattern(bold, italic);
+    if (!pattern) {
+        return std::nullopt;
+    }
     if (!anyScalable && height != 0) {
         // Bitmap faces of one name are strikes of one font: the raster rule picks the strike
         // among all of them, which fontconfig's nearest size would not.
@@ -456,7 +460,7 @@ std::optional<MatchResult> FaceCatalogue::Match(const std::string& family, bool 
     if (!font) {
         return std::nullopt;
     }
-    return MatchOfFont(font.get());
+    return ChosenFace{(*entries)[named->front()].Family, MatchOfFont(font.get())};
 }
 
 FcPatternPtr FaceCatalogue::FacePattern(const std::string& file, int index) {
@@ -509,8 +513,8 @@ std::vector<std::string> FaceCatalogue::AddFile(const std::string& path) {
             continue;
         }
         FUserFaces.push_back(
-            {*family, ReferencedPattern(pattern), facts.Scalable, {}, 0, {}, Entry::Named});
-        FUserByName[FoldedFamily(*family)].push_back(FUserFaces.size() - 1);
+            {{}, ReferencedPattern(pattern), facts.Scalable, {}, 0, {}, Entry::Unknown});
+        List(FUserFaces.back(), FUserFaces.size() - 1, FUserByName, *family);
         names.push_back(*family);
     }
     if (names.empty()) {
@@ -532,13 +536,19 @@ void FaceCatalogue::ForgetFiles() {
     FUserByName.clear();
 }
 
+} // namespace gdf::text::engine
+
+namespace gdf::text {
+
 // A listed name is drawn with a face listed under it; any other goes to fontconfig's
 // substitute, as the font mapper does with a name it does not know.
-std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height) {
+std::optional<ChosenFace> ChooseFace(const std::string& family, bool bold, bool italic,
+                                     int height) {
+    using namespace engine;
     if (OnlyFileFaces()) {
         return FileCatalogue::Instance().Match(family, bold, italic, height);
     }
-    if (std::optional<MatchResult> listed =
+    if (std::optional<ChosenFace> listed =
             FaceCatalogue::Instance().Match(family, bold, italic, height)) {
         return listed;
     }
@@ -546,7 +556,7 @@ std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool i
     if (!font) {
         return std::nullopt;
     }
-    return MatchOfFont(font.get());
+    return ChosenFace{StringOf(font.get(), FC_FAMILY), MatchOfFont(font.get())};
 }
 
-} // namespace gdf::text::engine
+} // namespace gdf::text

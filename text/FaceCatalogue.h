@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/FontEngine.h"
-#include "text/FontFamilies.h"
+#include "text/FaceChoice.h"
+#include "text/FoldedNames.h"
 #include "text/FontMatch.h"
 
 #include <memory>
@@ -10,6 +10,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 typedef struct _FcConfig FcConfig;
 
@@ -35,7 +38,7 @@ public:
     // The face drawn for a listed name: among the faces of that name (those of user files
     // first), the one fontconfig's rules choose for the style, with the bold and oblique they
     // synthesise where the faces lack it. Nothing for a name that is not listed.
-    std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
+    std::optional<ChosenFace> Match(const std::string& family, bool bold, bool italic, int height);
     // The description of a listed face (of a user's file first) as the catalogue read it: its
     // characters and languages, without reading its file again. Null when none is listed.
     FcPatternPtr FacePattern(const std::string& file, int index);
@@ -70,6 +73,8 @@ private:
     const std::vector<size_t>* InstalledNamed(const std::string& name);
     void ReadFacts(size_t entry);
     void ReadName(size_t entry);
+    // Lists the face, entry in its list, under family in index.
+    void List(Entry& face, size_t entry, NameIndex& index, const std::string& family);
 
     // One catalogue serves the engines of every thread.
     std::recursive_mutex FMutex;
@@ -88,10 +93,5 @@ private:
     const void* FApplicationLast = nullptr;
     int FApplicationCount = -1;
 };
-
-// A name with its case folded as fontconfig folds it, for comparing without regard to case.
-std::string FoldedCase(const std::string& name);
-// Fontconfig's comparison of family names: without regard to case or blanks.
-std::string FoldedFamily(const std::string& family);
 
 } // namespace gdf::text::engine

@@ -1,6 +1,6 @@
 #include "text/FileCatalogue.h"
 
-#include "text/FaceCatalogue.h"
+#include "text/FoldedNames.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,20 +91,14 @@ std::vector<const FileFace*> FileCatalogue::Named(const std::string& family) {
     return named;
 }
 
-std::string FileCatalogue::ListedName(const std::string& family) {
-    std::lock_guard lock(FMutex);
-    const std::vector<const FileFace*> named = Named(family);
-    return named.empty() ? std::string() : named.front()->Family;
-}
-
-std::optional<MatchResult> FileCatalogue::Match(const std::string& family, bool bold, bool italic,
-                                                int height) {
+std::optional<ChosenFace> FileCatalogue::Match(const std::string& family, bool bold, bool italic,
+                                               int height) {
     std::lock_guard lock(FMutex);
     const std::vector<const FileFace*> named = Named(family);
     if (named.empty()) {
         return std::nullopt;
     }
-    return ChooseFileFace(named, bold, italic, height);
+    return ChosenFace{named.front()->Family, ChooseFileFace(named, bold, italic, height)};
 }
 
 std::string FontFilePath(const std::string& path) {

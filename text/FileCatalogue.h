@@ -1,7 +1,7 @@
 #pragma once
 
+#include "text/FaceChoice.h"
 #include "text/FileFaces.h"
-#include "text/FontFamilies.h"
 
 #include <mutex>
 #include <optional>
@@ -26,10 +26,9 @@ public:
     std::vector<std::string> AddFile(const std::string& path);
     void Forget();
     std::vector<FontFamily> Families();
-    // The listed spelling of a name (case and blanks aside); empty when no face has it.
-    std::string ListedName(const std::string& family);
-    // The face drawn for a listed name in a style; nothing for a name that is not listed.
-    std::optional<MatchResult> Match(const std::string& family, bool bold, bool italic, int height);
+    // The face drawn for a listed name in a style, with the name's listed spelling (case and
+    // blanks aside); nothing for a name that is not listed.
+    std::optional<ChosenFace> Match(const std::string& family, bool bold, bool italic, int height);
 
 private:
     FileCatalogue();

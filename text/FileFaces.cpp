@@ -1,5 +1,6 @@
 #include "text/FileFaces.h"
 
+#include "text/FontEngine.h"
 #include "text/FontFileStream.h"
 #include "text/SfntTables.h"
 
@@ -436,7 +437,7 @@ MatchResult ChooseFileFace(const std::vector<const FileFace*>& faces, bool bold,
     match.Embolden = bold && best->Weight <= WeightMedium;
     if (italic && best->Slant == SlantRoman) {
         match.Oblique = true;
-        match.Matrix.xy = ObliqueShear;
+        match.Matrix.Xy = ObliqueShear;
     }
     return match;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "text/FontEngine.h"
+#include "text/FaceChoice.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace gdf::text::engine {
 

@@ -1,8 +1,8 @@
 // The face list of a build without fontconfig: no font is installed, and the faces are those of
 // the font files given (AddFontFile), each listed and chosen as the desktop lists and chooses
 // the faces of a file it is given.
-#include "text/FaceCatalogue.h"
 #include "text/FileCatalogue.h"
+#include "text/FoldedNames.h"
 #include "text/FontEngine.h"
 #include "text/FontFamilies.h"
 
@@ -14,7 +14,6 @@ namespace gdf::text {
 
 namespace engine {
 
-// Without fontconfig's tables, letters other than ASCII keep their case.
 std::string FoldedCase(const std::string& name) {
     std::string folded = name;
     for (char& c : folded) {
@@ -29,11 +28,12 @@ std::string FoldedFamily(const std::string& family) {
     return folded;
 }
 
-std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height) {
-    return FileCatalogue::Instance().Match(family, bold, italic, height);
-}
-
 } // namespace engine
+
+std::optional<ChosenFace> ChooseFace(const std::string& family, bool bold, bool italic,
+                                     int height) {
+    return engine::FileCatalogue::Instance().Match(family, bold, italic, height);
+}
 
 std::vector<FontFamily> FontFamilies() {
     return engine::FileCatalogue::Instance().Families();
@@ -53,10 +53,6 @@ void ForgetFontFiles() {
 
 bool InstalledFontsChanged() {
     return false;
-}
-
-std::string ResolvedFamily(const std::string& name) {
-    return engine::FileCatalogue::Instance().ListedName(name);
 }
 
 void LoadFontConfiguration() {}

@@ -1,7 +1,5 @@
 #include "text/FontEngine.h"
 
-#include "text/FaceCatalogue.h"
-#include "text/FontFamilies.h"
 #include "text/FontFileStream.h"
 #include "text/FontSizes.h"
 #include "text/SfntTables.h"
@@ -178,13 +176,6 @@ std::string FreeTypeErrorText(FT_Error error) {
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
     return "FreeType error " + std::to_string(error);
-}
-
-bool MatchResult::operator==(const MatchResult& other) const {
-    return File == other.File && Index == other.Index && Embolden == other.Embolden &&
-           Oblique == other.Oblique && Matrix.xx == other.Matrix.xx &&
-           Matrix.xy == other.Matrix.xy && Matrix.yx == other.Matrix.yx &&
-           Matrix.yy == other.Matrix.yy;
 }
 
 Face::Face(FT_Library library, const MatchResult& match, const std::string& family)
@@ -470,7 +461,9 @@ Glyph SizedFont::Measure(uint32_t glyphIndex, FT_Glyph& source) {
             return glyph;
         }
         if (FFace.Match().Oblique) {
-            FT_Outline_Transform(&slot->outline, &FFace.Match().Matrix);
+            const FaceMatrix& slant = FFace.Match().Matrix;
+            FT_Matrix matrix{slant.Xx, slant.Xy, slant.Yx, slant.Yy};
+            FT_Outline_Transform(&slot->outline, &matrix);
         }
         FT_BBox control;
         FT_Outline_Get_CBox(&slot->outline, &control);
@@ -764,15 +757,15 @@ MatchResult Engine::MatchFont(const std::string& family, bool bold, bool italic,
     if (auto found = FMatches.find(key); found != FMatches.end()) {
         return found->second;
     }
-    const std::optional<MatchResult> match = FindFace(family, bold, italic, height);
-    if (!match) {
+    const std::optional<ChosenFace> chosen = ChooseFace(family, bold, italic, height);
+    if (!chosen) {
         throw FontError(family, "No font is installed.");
     }
-    if (match->File.empty()) {
+    if (chosen->Face.File.empty()) {
         throw FontError(family, "No font file was found for it.");
     }
-    FMatches.emplace(key, *match);
-    return *match;
+    FMatches.emplace(key, chosen->Face);
+    return chosen->Face;
 }
 
 Face& Engine::FaceFor(const MatchResult& match, const std::string& family) {
@@ -823,19 +816,3 @@ void Engine::TrimCaches(const SizedFont* keep) {
 }
 
 } // namespace gdf::text::engine
-
-namespace gdf::text {
-
-void ClearFontCaches() {
-    engine::Engine::Instance().ClearCaches();
-}
-
-void ReleaseFontSizes() {
-    engine::Engine::Instance().ReleaseSizes();
-}
-
-bool SameFamilyName(const std::string& a, const std::string& b) {
-    return engine::FoldedFamily(a) == engine::FoldedFamily(b);
-}
-
-} // namespace gdf::text

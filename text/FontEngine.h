@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/FaceChoice.h"
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -157,23 +159,6 @@ private:
     Glyph FUnkept;                 // that glyph
     std::vector<uint8_t> FScratch; // packed bits of the glyph being rendered
 };
-
-// The face that draws a family and style: a face file and how to synthesise the style the
-// file lacks.
-struct MatchResult {
-    std::string File;
-    int Index = 0;
-    bool Embolden = false;
-    bool Oblique = false;
-    FT_Matrix Matrix{0x10000, 0, 0, 0x10000};
-    bool operator==(const MatchResult&) const;
-};
-
-// The face that draws a family in a style at a Windows height, as the build's catalogue of
-// faces answers: a face listed under the name, else (with fontconfig) the installed substitute
-// fontconfig chooses. Nothing when no face can draw it; a result without a file when the face
-// chosen has none.
-std::optional<MatchResult> FindFace(const std::string& family, bool bold, bool italic, int height);
 
 class Face {
 public:

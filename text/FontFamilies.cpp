@@ -3,7 +3,6 @@
 #include "text/FaceCatalogue.h"
 #include "text/FileCatalogue.h"
 #include "text/FontEngine.h"
-#include "text/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -44,24 +43,6 @@ bool InstalledFontsChanged() {
     FcInitReinitialize();
     engine::Engine::Instance().ClearCaches();
     return true;
-}
-
-using engine::FcPatternPtr;
-using engine::MatchInstalledFont;
-
-std::string ResolvedFamily(const std::string& name) {
-    if (OnlyFileFaces()) {
-        return engine::FileCatalogue::Instance().ListedName(name);
-    }
-    if (std::string listed = engine::FaceCatalogue::Instance().ListedName(name); !listed.empty()) {
-        return listed;
-    }
-    const FcPatternPtr font = MatchInstalledFont(name, false, false);
-    FcChar8* value = nullptr;
-    if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &value) != FcResultMatch || !value) {
-        return {};
-    }
-    return reinterpret_cast<const char*>(value);
 }
 
 void LoadFontFilesConfiguration() {

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "text/FaceChoice.h"
+
 #include <string>
 #include <vector>
 
 namespace gdf::text {
-
-struct FontFamily {
-    std::string Name;      // UTF-8, as every name of the layer
-    bool Scalable = false; // at least one face of the family has outlines
-    friend bool operator==(const FontFamily&, const FontFamily&) = default;
-};
 
 // Every face the layer can draw, listed by the family name the desktop's font menus give it
 // (its legacy family: "DejaVu Sans Condensed", "Cantarell Light"), each name once, sorted

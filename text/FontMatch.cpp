@@ -19,8 +19,17 @@ FcPatternPtr ReferencedPattern(FcPattern* pattern) {
     return FcPatternPtr(pattern);
 }
 
+FcPatternPtr StylePattern(bool bold, bool italic) {
+    FcPatternPtr pattern(FcPatternCreate());
+    if (pattern) {
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    }
+    return pattern;
+}
+
 FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool italic) {
-    const FcPatternPtr pattern(FcPatternCreate());
+    const FcPatternPtr pattern = StylePattern(bold, italic);
     if (!pattern) {
         return nullptr;
     }
@@ -28,8 +37,6 @@ FcPatternPtr MatchInstalledFont(const std::string& family, bool bold, bool itali
         FcPatternAddString(pattern.get(), FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(family.c_str()));
     }
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
@@ -51,10 +58,10 @@ MatchResult MatchOfFont(FcPattern* font) {
     if (FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
         (matrix->xy != 0 || matrix->yx != 0)) {
         match.Oblique = true;
-        match.Matrix.xx = FT_Fixed(std::lround(matrix->xx * 0x10000));
-        match.Matrix.xy = FT_Fixed(std::lround(matrix->xy * 0x10000));
-        match.Matrix.yx = FT_Fixed(std::lround(matrix->yx * 0x10000));
-        match.Matrix.yy = FT_Fixed(std::lround(matrix->yy * 0x10000));
+        match.Matrix.Xx = std::lround(matrix->xx * 0x10000);
+        match.Matrix.Xy = std::lround(matrix->xy * 0x10000);
+        match.Matrix.Yx = std::lround(matrix->yx * 0x10000);
+        match.Matrix.Yy = std::lround(matrix->yy * 0x10000);
     }
     return match;
 }

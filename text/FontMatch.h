@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/FontEngine.h"
+#include "text/FaceChoice.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +22,10 @@ using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
 
 // Another reference to pattern, held by the pointer.
 FcPatternPtr ReferencedPattern(FcPattern* pattern);
+
+// A pattern of the weight and slant of a style, regular or bold, roman or italic; null when
+// there is no memory for it.
+FcPatternPtr StylePattern(bool bold, bool italic);
 
 // The installed face fontconfig chooses for family in the style, after the configuration's
 // substitutions and its defaults: the font mapper's substitute for a name no face is listed

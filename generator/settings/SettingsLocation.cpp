@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -69,8 +68,8 @@ bool PackageListsHold(const QString& packageLists, const QByteArray& path) {
 }
 
 [[noreturn]] void FailCreate(const QString& fileName, int error) {
-    throw EFCreateError("Cannot create file \"" + fileName.toStdString() + "\". " +
-                        std::generic_category().message(error));
+    const std::string name = fileName.toStdString();
+    throw SystemFileError<EFCreateError>("create", "file", name, name, error);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <span>
-#include <system_error>
 
 using namespace gdf::codepage;
 using namespace gdf::files;
@@ -103,7 +102,7 @@ void TIniFile::Parse() {
         begin = next;
     }
     if (FEol.empty()) {
-        FEol = "\n";
+        FEol = '\n';
     }
 }
 
@@ -295,8 +294,7 @@ void TIniFile::Render(const std::function<void(std::string_view)>& sink) const {
 void TIniFile::UpdateFile() {
     const std::string name = QFile::encodeName(FFileName).toStdString();
     if (FLoadError != 0) {
-        throw EWriteError("Cannot write file \"" + name + "\". " +
-                          std::generic_category().message(FLoadError));
+        throw SystemFileError<EWriteError>("write", "file", name, name, FLoadError);
     }
     // Written as it is made: a large file with lines of its own is not held twice. The keys
     // written stay as they are, so the object reads as the file it wrote.

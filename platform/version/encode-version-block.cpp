@@ -4,12 +4,11 @@
 //   encode-version-block <table> <block>
 
 #include "files/RegularFile.h"
+#include "files/ReplacingFile.h"
 #include "platform/version/VersionBlockCodec.h"
 #include "platform/version/VersionTable.h"
 
-#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
 
     const RegularFileContents text = ReadRegularFile(tableName, std::string().max_size());
     if (!text.Ok()) {
-        std::cerr << tableName << ": cannot be read\n";
+        std::cerr << tableName << ": cannot be read: " << text.Reason() << "\n";
         return 1;
     }
     VersionTable table;
@@ -38,18 +37,15 @@ int main(int argc, char** argv) {
 
     try {
         const std::vector<std::uint8_t> block = EncodeVersionBlock(table);
-        // Written beside the target and renamed, so that a failed run leaves no half block
-        // for the next build to take as up to date.
-        const std::string temporary = blockName + ".tmp";
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(block.data()),
-                  static_cast<std::streamsize>(block.size()));
-        out.close();
-        if (!out || std::rename(temporary.c_str(), blockName.c_str()) != 0) {
-            std::remove(temporary.c_str());
-            std::cerr << blockName << ": cannot be written\n";
-            return 1;
-        }
+        // Put in place whole or not at all, so that a failed run leaves no half block for the
+        // next build to take as up to date.
+        ReplacingFile file(blockName);
+        file.ExpectSize(block.size());
+        file.Write(block);
+        file.Commit();
+    } catch (const EFileError& e) {
+        std::cerr << blockName << ": cannot be written: " << e.Reason() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << tableName << ": " << e.what() << "\n";
         return 1;

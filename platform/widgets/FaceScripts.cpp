@@ -2,13 +2,11 @@
 
 #include "codepage/CodePage.h"
 #include "text/Charsets.h"
-#include "text/FaceCatalogue.h"
-#include "text/FontMatch.h"
+#include "text/FaceRepertoire.h"
 
 #include <QChar>
 
-#include <fontconfig/fontconfig.h>
-
+#include <optional>
 #include <string>
 
 namespace gdf::platform {
@@ -36,16 +34,14 @@ const char* LanguageOf(TFontCharset charset) {
     }
 }
 
-bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFontCharset charset) {
+bool CoversCodePage(const FaceRepertoire& face, TFontCharset charset) {
     if (const char* language = LanguageOf(charset)) {
-        return languages &&
-               FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) !=
-                   FcLangDifferentLang;
+        return face.HasLanguage(language);
     }
     const CodePage& page = CodePage::Get(CharsetToCodePage(charset));
     for (unsigned byte = 128; byte < 256; ++byte) {
         const char32_t ch = page.ToUnicode((unsigned char)byte);
-        if (QChar::isLetter(ch) && !(characters && FcCharSetHasChar(characters, ch))) {
+        if (QChar::isLetter(ch) && !face.HasCharacter(ch)) {
             return false;
         }
     }
@@ -54,41 +50,24 @@ bool CoversCodePage(const FcCharSet* characters, const FcLangSet* languages, TFo
 
 } // namespace
 
-using Pattern = engine::FcPatternPtr;
-
 FaceCoverage CoverageOf(const std::string& family, bool bold, bool italic, int height) {
     FaceCoverage coverage;
-    engine::FaceCatalogue& catalogue = engine::FaceCatalogue::Instance();
-    // A listed face as the catalogue read it: a face given by the user for the run need not be
-    // in fontconfig's list, and reading its file again would cost as much as adding it did.
-    Pattern substitute;
-    const FcPattern* font = nullptr;
-    if (const auto listed = catalogue.Match(family, bold, italic, height)) {
-        coverage.DrawnFamily = QString::fromStdString(catalogue.ListedName(family));
-        substitute = catalogue.FacePattern(listed->File, listed->Index);
-        font = substitute.get();
-    } else {
-        substitute = engine::MatchInstalledFont(family, bold, italic);
-        font = substitute.get();
-        FcChar8* drawn = nullptr;
-        if (font && FcPatternGetString(font, FC_FAMILY, 0, &drawn) == FcResultMatch && drawn) {
-            coverage.DrawnFamily = QString::fromUtf8(reinterpret_cast<const char*>(drawn));
-        }
-    }
-    if (!font) {
+    const std::optional<ChosenFace> chosen = ChooseFace(family, bold, italic, height);
+    if (!chosen) {
         return coverage;
     }
-
-    FcBool symbol = FcFalse;
-    FcPatternGetBool(font, FC_SYMBOL, 0, &symbol);
-    FcCharSet* characters = nullptr;
-    FcPatternGetCharSet(font, FC_CHARSET, 0, &characters);
-    FcLangSet* languages = nullptr;
-    FcPatternGetLangSet(font, FC_LANG, 0, &languages);
+    coverage.DrawnFamily = QString::fromStdString(chosen->Family);
+    // The face as the face list read it: a face given by the user for the run need not be in
+    // fontconfig's list, and reading its file again would cost as much as adding it did.
+    const std::optional<FaceRepertoire> face = RepertoireOf(chosen->Face);
+    if (!face) {
+        return coverage;
+    }
+    const bool symbol = face->Symbol();
     for (const CharsetInfo& info : Charsets()) {
-        const bool covered = symbol ? info.Charset == SYMBOL_CHARSET
-                                    : info.Charset != SYMBOL_CHARSET &&
-                                          CoversCodePage(characters, languages, info.Charset);
+        const bool covered =
+            symbol ? info.Charset == SYMBOL_CHARSET
+                   : info.Charset != SYMBOL_CHARSET && CoversCodePage(*face, info.Charset);
         if (covered) {
             coverage.Charsets.push_back(info.Charset);
         }

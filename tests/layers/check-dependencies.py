@@ -6,13 +6,18 @@ points down only. The core, which runs without a display, reaches no Qt GUI modu
 any chain of links, and gdfont with all it links reaches no Qt module at all, so that it starts
 as fast as the C++ library allows. The tests have no layer; those written with GoogleTest, the
 tests of the libraries without Qt, reach no Qt module either, so that they build and run where
-Qt is not installed. Usage: check-dependencies.py GRAPH.dot [GUI]
+Qt is not installed. Inside the folders of INCLUDES_POINT_DOWN, the files include one another
+down only: no file includes a header whose own files include it back, through any chain. Usage:
+check-dependencies.py GRAPH.dot [GUI]
 
 GUI is ON (the default) or OFF, the GDF_BUILD_GUI the graph was drawn with; without it the
 libraries that need Qt are not built, and must not be in the graph.
 """
+import os
 import re
 import sys
+
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 LAYERS = {
     "files": 0,
@@ -47,6 +52,40 @@ GUI = {"Qt6::Gui", "Qt6::Widgets", "Qt6::OpenGL", "Qt6::WaylandClient"}
 NEEDS_QT = {"platform_inifile", "generator_settings", "platform_widgets", "converter_about",
             "converter_app", "generator_app", "tavrel", "ondrix"}
 GOOGLE_TEST = {"GTest::gtest", "GTest::gtest_main"}
+# Folders whose files form layers of their own: X.h and X.cpp are one unit, and the units'
+# includes of one another make no circle.
+INCLUDES_POINT_DOWN = ["text"]
+
+
+def include_circles(folder):
+    """The circles of includes among the units of a folder, each as its units in order."""
+    uses = {}
+    include = re.compile(r'^#include "' + re.escape(folder) + r'/(\w+)\.h"', re.MULTILINE)
+    for file in sorted(os.listdir(os.path.join(SOURCE, folder))):
+        unit, extension = os.path.splitext(file)
+        if extension not in (".h", ".cpp"):
+            continue
+        with open(os.path.join(SOURCE, folder, file), encoding="utf-8") as source:
+            for used in include.findall(source.read()):
+                if used != unit:
+                    uses.setdefault(unit, set()).add(used)
+    circles, state, path = [], {}, []
+
+    def visit(unit):
+        state[unit] = "open"
+        path.append(unit)
+        for used in sorted(uses.get(unit, ())):
+            if state.get(used) == "open":
+                circles.append(path[path.index(used):] + [used])
+            elif used not in state:
+                visit(used)
+        path.pop()
+        state[unit] = "done"
+
+    for unit in sorted(uses):
+        if unit not in state:
+            visit(unit)
+    return circles
 
 
 def main(path, gui="ON"):
@@ -96,6 +135,11 @@ def main(path, gui="ON"):
     if gui != "ON":
         for name in sorted(ours & NEEDS_QT):
             faults.append(f"{name} is built without GDF_BUILD_GUI; it needs Qt")
+
+    for folder in INCLUDES_POINT_DOWN:
+        for circle in include_circles(folder):
+            faults.append(f"{folder}/: the includes run in a circle, " + " -> ".join(circle) +
+                          "; move what both need into a header below them")
 
     for fault in faults:
         print(fault)

@@ -277,8 +277,10 @@ std::string DrawnFor(const Strings& names, const std::vector<int>& styles, bool 
         for (const std::string& name : names) {
             for (const int style : styles) {
                 const auto match = catalogue.Match(name, style & 1, style & 2, 24);
-                drawn += name + " " + std::to_string(style) + ": " +
-                         (match ? match->File + ":" + std::to_string(match->Index) : "none") + "\n";
+                drawn +=
+                    name + " " + std::to_string(style) + ": " +
+                    (match ? match->Face.File + ":" + std::to_string(match->Face.Index) : "none") +
+                    "\n";
             }
             drawn += "listed as " + catalogue.ListedName(name) + "\n";
         }

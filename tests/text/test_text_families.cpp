@@ -1,11 +1,15 @@
+#include "TestRows.h"
 #include "TextTestSupport.h"
 
 #include "codepage/Ascii.h"
+#include "text/FaceChoice.h"
+#include "text/FaceRepertoire.h"
 #include "text/FontFamilies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 using namespace gdf::text;
 
@@ -136,3 +140,111 @@ TEST(TextFamilies, StylesApplyToTheListedFace) {
         CheckStyles(row);
     }
 }
+
+namespace {
+
+struct ChoiceRow {
+    const char* name;
+    std::string family;
+    bool bold;
+    bool italic;
+    int height;
+    std::string drawnFamily; // as fontconfig's own fc-match names it, or the listed name
+    std::string file;        // the face's file in the tests' font folder
+    bool embolden;
+    FaceMatrix matrix; // upright, or the 0.2 shear of fontconfig's synthetic oblique
+};
+
+std::ostream& operator<<(std::ostream& out, const ChoiceRow& row) {
+    return out << row.name;
+}
+
+const FaceMatrix Upright;
+const FaceMatrix Slanted{0x10000, 0x3333, 0, 0x10000};
+
+const ChoiceRow ChoiceRows[] = {
+    {"a listed name", "DejaVu Sans", false, false, 0, "DejaVu Sans", "DejaVuSans.ttf", false,
+     Upright},
+    {"a listed name in other cases and spacing", "DEJAVU SANSCONDENSED", false, false, 0,
+     "DejaVu Sans Condensed", "DejaVuSansCondensed.ttf", false, Upright},
+    {"a bold face of the name", "DejaVu Sans", true, false, 0, "DejaVu Sans", "DejaVuSans-Bold.ttf",
+     false, Upright},
+    {"bold synthesised", "Cantarell Light", true, false, 0, "Cantarell Light",
+     "Cantarell-Light.otf", true, Upright},
+    {"italic synthesised", "Cantarell Light", false, true, 0, "Cantarell Light",
+     "Cantarell-Light.otf", false, Slanted},
+    {"a bitmap strike of the height", "Fixed", false, false, 13, "Fixed", "6x13.pcf.gz", false,
+     Upright},
+    {"a bitmap strike doubled", "Fixed", false, false, 30, "Fixed", "9x15.pcf.gz", false, Upright},
+    {"the bold strike", "Fixed", true, false, 13, "Fixed", "6x13B.pcf.gz", false, Upright},
+    {"a name fontconfig gives a metric twin", "Arial", false, false, 0, "Liberation Sans",
+     "LiberationSans-Regular.ttf", false, Upright},
+    {"a name no face has", "No Such Family 7", false, false, 0, "DejaVu Sans", "DejaVuSans.ttf",
+     false, Upright},
+};
+
+class FaceChoice : public testing::TestWithParam<ChoiceRow> {};
+
+// The one answer to which face draws a name, with the family it draws as.
+TEST_P(FaceChoice, ListedFaceElseTheSubstitute) {
+    const ChoiceRow& row = GetParam();
+    const std::optional<ChosenFace> chosen =
+        ChooseFace(row.family, row.bold, row.italic, row.height);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Family, row.drawnFamily);
+    EXPECT_EQ(chosen->Face.File, GDF_TEST_FONT_DIR "/" + row.file);
+    EXPECT_EQ(chosen->Face.Index, 0);
+    EXPECT_EQ(chosen->Face.Embolden, row.embolden);
+    EXPECT_EQ(chosen->Face.Oblique, row.matrix != Upright);
+    EXPECT_TRUE(chosen->Face.Matrix == row.matrix);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaceChoice, testing::ValuesIn(ChoiceRows), RowName());
+
+struct RepertoireRow {
+    const char* name;
+    std::string family;
+    char32_t character;
+    bool hasCharacter;
+    std::string language;
+    bool hasLanguage;
+    bool symbol;
+};
+
+std::ostream& operator<<(std::ostream& out, const RepertoireRow& row) {
+    return out << row.name;
+}
+
+// What fc-query says of the tests' faces.
+const RepertoireRow RepertoireRows[] = {
+    {"a letter and a language the face has", "DejaVu Sans", U'\u0416', true, "ru", true, false},
+    {"a language in territories only", "DejaVu Sans", U'A', true, "az", true, false},
+    {"a letter and a language it lacks", "DejaVu Sans", U'\u4E00', false, "ja", false, false},
+    {"a language another face of the list has", "Liberation Serif", U'\u05D0', false, "he", false,
+     false},
+    {"the substitute's", "No Such Family 7", U'\u0416', true, "he", true, false},
+    {"a symbol face", "Gdf Symbol", U'a', false, "en", false, true},
+};
+
+class FaceRepertoireOf : public testing::TestWithParam<RepertoireRow> {};
+
+TEST_P(FaceRepertoireOf, ChosenFaceAsTheListReadIt) {
+    const RepertoireRow& row = GetParam();
+    const std::optional<ChosenFace> chosen = ChooseFace(row.family, false, false, 0);
+    ASSERT_TRUE(chosen);
+    const std::optional<FaceRepertoire> face = RepertoireOf(chosen->Face);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->HasCharacter(row.character), row.hasCharacter);
+    EXPECT_EQ(face->HasLanguage(row.language), row.hasLanguage);
+    EXPECT_EQ(face->Symbol(), row.symbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaceRepertoireOf, testing::ValuesIn(RepertoireRows), RowName());
+
+TEST(FaceRepertoire, NoneForAFaceNotListed) {
+    MatchResult face;
+    face.File = GDF_SOURCE_DIR "/tests/fonts/spare/GdfSpare.ttf";
+    EXPECT_FALSE(RepertoireOf(face));
+}
+
+} // namespace

@@ -70,8 +70,8 @@ std::string Collection(const std::vector<std::string>& files) {
 std::string Described(const MatchResult& match) {
     std::ostringstream text;
     text << match.File << '#' << match.Index << " embolden " << match.Embolden << " oblique "
-         << match.Oblique << " matrix " << match.Matrix.xx << ' ' << match.Matrix.xy << ' '
-         << match.Matrix.yx << ' ' << match.Matrix.yy;
+         << match.Oblique << " matrix " << match.Matrix.Xx << ' ' << match.Matrix.Xy << ' '
+         << match.Matrix.Yx << ' ' << match.Matrix.Yy;
     return text.str();
 }
 
@@ -113,10 +113,10 @@ void CheckFaces(FT_Library library, const std::string& path) {
                              std::to_string(style));
                 const bool bold = style & 1;
                 const bool italic = style & 2;
-                const std::optional<MatchResult> fontconfig = FindFace(name, bold, italic, height);
+                const std::optional<ChosenFace> fontconfig = ChooseFace(name, bold, italic, height);
                 ASSERT_TRUE(fontconfig);
                 ASSERT_EQ(Described(ChooseFileFace(named, bold, italic, height)),
-                          Described(*fontconfig));
+                          Described(fontconfig->Face));
             }
         }
     }
