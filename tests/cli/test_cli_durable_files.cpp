@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include "CliTestSupport.h"
 #include "FileFixtures.h"
 #include "TestRows.h"
@@ -28,14 +29,18 @@ Strings operator+(Strings first, const Strings& second) {
 
 // gdfont run with fsync failing for files of one length, through the preloaded FailingSync.
 GdfontRun RunWithFailingSync(const Strings& arguments, long long failingSize) {
-    setenv("LD_PRELOAD", GDF_FAILING_SYNC_PATH, 1);
+    // qemu-user hands QEMU_SET_ENV to the program it runs; an LD_PRELOAD of its own would be
+    // loaded into the emulator, which is built for this machine.
+    const char* const preload = UnderEmulator() ? "QEMU_SET_ENV" : "LD_PRELOAD";
+    const std::string library = GDF_FAILING_SYNC_PATH;
+    setenv(preload, (UnderEmulator() ? "LD_PRELOAD=" + library : library).c_str(), 1);
     setenv("GDF_FAIL_FSYNC_SIZE", std::to_string(failingSize).c_str(), 1);
     // Under the sanitizers, their runtime need not come first in the list of libraries.
     const char* was = getenv("ASAN_OPTIONS");
     const std::string sanitizer = was ? was : "";
     setenv("ASAN_OPTIONS", (sanitizer + ":verify_asan_link_order=0").c_str(), 1);
     GdfontRun run = RunGdfont(arguments);
-    unsetenv("LD_PRELOAD");
+    unsetenv(preload);
     unsetenv("GDF_FAIL_FSYNC_SIZE");
     setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
     return run;

@@ -38,8 +38,10 @@ void RunKilledAt(const std::string& calls, const std::vector<std::string>& argum
                                      "-e",
                                      "trace=" + calls,
                                      "-e",
-                                     "inject=" + calls + ":signal=KILL",
-                                     GDFONT_CLI_PATH};
+                                     "inject=" + calls + ":signal=KILL"};
+    // Under an emulator strace sees the emulator's calls, which make the program's own.
+    const std::vector<std::string> gdfont = BuiltProgram(GDFONT_CLI_PATH);
+    command.insert(command.end(), gdfont.begin(), gdfont.end());
     command.insert(command.end(), arguments.begin(), arguments.end());
     RunProgram(command);
 }

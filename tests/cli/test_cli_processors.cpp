@@ -170,7 +170,9 @@ TEST_P(BatchThreads, FollowTheAffinity) {
         if (sched_setaffinity(0, sizeof chosen, &chosen) != 0) {
             return std::string("cannot narrow the affinity");
         }
-        std::atomic<size_t> most = 0;
+        // An emulator may run threads of its own in the process; count the batch's alone.
+        const size_t before = TaskCount();
+        std::atomic<size_t> most = before;
         ForEachInOrder<int>(
             64,
             [&](size_t i) {
@@ -180,7 +182,7 @@ TEST_P(BatchThreads, FollowTheAffinity) {
                 return int(i);
             },
             [](size_t, int) {});
-        return std::to_string(most.load());
+        return std::to_string(most.load() - before + 1);
     });
     EXPECT_EQ(seen, std::to_string(GetParam().threads));
 }

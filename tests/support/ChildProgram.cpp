@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -222,6 +223,10 @@ ProgramRun RunProgram(const std::vector<std::string>& command, const ProgramOpti
         run.Err += "\nkilled by signal " + std::to_string(WTERMSIG(wait));
     }
     return run;
+}
+
+bool UnderEmulator() {
+    return std::string_view(GDF_TEST_EMULATOR).size() > 0;
 }
 
 std::vector<std::string> BuiltProgram(const std::string& path) {

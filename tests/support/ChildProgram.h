@@ -37,3 +37,6 @@ ProgramRun RunProgram(const std::vector<std::string>& command, const ProgramOpti
 // The command that runs one of the programs this build made: the program itself, or, in a
 // build for another processor, the program under the emulator the build runs its tests in.
 std::vector<std::string> BuiltProgram(const std::string& path);
+
+// True in a build for another processor, whose programs run under an emulator.
+bool UnderEmulator();
