@@ -1,177 +1,251 @@
+#include "FileFixtures.h"
 #include "RunInChild.h"
-#include "TestFiles.h"
+#include "TestRows.h"
 #include "platform/inifile/TIniFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gdf::platform;
+using namespace std::string_literals;
 
 namespace {
 
-const QString Fixtures = QStringLiteral(GDF_SOURCE_DIR "/tests/platform/inifile/");
-
-enum Failure { UnwritableFolder, BelowRegularFile, ReadOnlyFile, UnreadableFile, FolderInPlace };
-
-} // namespace
-
-class TIniFileTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void eachReaderTakesItsValueOrItsDefault_data();
-    void eachReaderTakesItsValueOrItsDefault();
-    void keyIsFoundWhateverItsCaseAndBlanks_data();
-    void keyIsFoundWhateverItsCaseAndBlanks();
-    void updateFileGivesTheReferenceBytes_data();
-    void updateFileGivesTheReferenceBytes();
-    void writtenBytes();
-    void readsBackWrites();
-    void valuesWrittenBack_data();
-    void valuesWrittenBack();
-    void valueEndingInCarriageReturn();
-    void failedUpdateNamesTheFileAndKeepsIt_data();
-    void failedUpdateNamesTheFileAndKeepsIt();
-    void outsideInput_data();
-    void outsideInput();
-};
+const std::string Fixtures = GDF_SOURCE_DIR "/tests/platform/inifile/";
 
 // One key "[S] K=<raw>" read by each reader: ReadString with default "default",
 // ReadInteger with default 777, ReadBool with default false and with default true.
-void TIniFileTest::eachReaderTakesItsValueOrItsDefault_data() {
-    QTest::addColumn<QByteArray>("raw");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("integer");
-    QTest::addColumn<bool>("boolDefaultFalse");
-    QTest::addColumn<bool>("boolDefaultTrue");
+struct ReaderRow {
+    std::string name;
+    std::string raw;
+    std::string text;
+    int integer;
+    bool boolDefaultFalse;
+    bool boolDefaultTrue;
+    friend std::ostream& operator<<(std::ostream& out, const ReaderRow& row) {
+        return out << row.name;
+    }
+};
 
-    QTest::newRow("decimal") << QByteArray("12") << "12" << 12 << true << true;
-    QTest::newRow("negative") << QByteArray("-16777208") << "-16777208" << -16777208 << true
-                              << true;
-    QTest::newRow("0xC") << QByteArray("0xC") << "0xC" << 12 << true << true;
-    QTest::newRow("0X1f") << QByteArray("0X1f") << "0X1f" << 31 << true << true;
-    QTest::newRow("0xFFFFFFFF: the 32-bit pattern")
-        << QByteArray("0xFFFFFFFF") << "0xFFFFFFFF" << -1 << true << true;
-    QTest::newRow("0x alone") << QByteArray("0x") << "0x" << 777 << false << true;
-    QTest::newRow("$C, as StrToInt reads it") << QByteArray("$C") << "$C" << 12 << true << true;
-    QTest::newRow("0") << QByteArray("0") << "0" << 0 << false << false;
-    QTest::newRow("0x0") << QByteArray("0x0") << "0x0" << 0 << false << false;
-    QTest::newRow("2") << QByteArray("2") << "2" << 2 << true << true;
-    QTest::newRow("letters") << QByteArray("abc") << "abc" << 777 << false << true;
-    QTest::newRow("true") << QByteArray("true") << "true" << 777 << false << true;
-    QTest::newRow("false") << QByteArray("false") << "false" << 777 << false << true;
-    QTest::newRow("12a") << QByteArray("12a") << "12a" << 777 << false << true;
-    QTest::newRow("1.5") << QByteArray("1.5") << "1.5" << 777 << false << true;
-    QTest::newRow("empty: a value, not a missing key")
-        << QByteArray("") << "" << 777 << false << true;
-    QTest::newRow("leading blank") << QByteArray(" 12") << "12" << 12 << true << true;
-    QTest::newRow("trailing blank") << QByteArray("12 ") << "12" << 12 << true << true;
-    QTest::newRow("tabs") << QByteArray("\t12\t") << "12" << 12 << true << true;
-    QTest::newRow("double quotes") << QByteArray("\"12\"") << "12" << 12 << true << true;
-    QTest::newRow("single quotes keep inner blanks")
-        << QByteArray("' a b '") << " a b " << 777 << false << true;
-    QTest::newRow("unmatched quotes stay")
-        << QByteArray("'12\"") << "'12\"" << 777 << false << true;
-    QTest::newRow("inner blank") << QByteArray("1 2") << "1 2" << 777 << false << true;
-    QTest::newRow("largest") << QByteArray("2147483647") << "2147483647" << INT_MAX << true << true;
-    QTest::newRow("smallest") << QByteArray("-2147483648") << "-2147483648" << INT_MIN << true
-                              << true;
-    QTest::newRow("too large") << QByteArray("2147483648") << "2147483648" << 777 << false << true;
-    QTest::newRow("absurdly long number")
-        << QByteArray(1000, '9') << QString(1000, '9') << 777 << false << true;
-    QTest::newRow("code page bytes")
-        << QByteArray("Caf\xe9 \x80") << QString::fromUtf8("Café €") << 777 << false << true;
-    QTest::newRow("NUL inside") << QByteArray("1\0002", 3) << QString::fromUtf8("1\0002", 3) << 777
-                                << false << true;
-    QTest::newRow("semicolon is no comment after a value")
-        << QByteArray("12 ; size") << "12 ; size" << 777 << false << true;
-}
+const ReaderRow ReaderRows[] = {
+    {"decimal", "12", "12", 12, true, true},
+    {"negative", "-16777208", "-16777208", -16777208, true, true},
+    {"0xC", "0xC", "0xC", 12, true, true},
+    {"0X1f", "0X1f", "0X1f", 31, true, true},
+    {"0xFFFFFFFF: the 32-bit pattern", "0xFFFFFFFF", "0xFFFFFFFF", -1, true, true},
+    {"0x alone", "0x", "0x", 777, false, true},
+    {"$C, as StrToInt reads it", "$C", "$C", 12, true, true},
+    {"0", "0", "0", 0, false, false},
+    {"0x0", "0x0", "0x0", 0, false, false},
+    {"2", "2", "2", 2, true, true},
+    {"letters", "abc", "abc", 777, false, true},
+    {"true", "true", "true", 777, false, true},
+    {"false", "false", "false", 777, false, true},
+    {"12a", "12a", "12a", 777, false, true},
+    {"1.5", "1.5", "1.5", 777, false, true},
+    {"empty: a value, not a missing key", "", "", 777, false, true},
+    {"leading blank", " 12", "12", 12, true, true},
+    {"trailing blank", "12 ", "12", 12, true, true},
+    {"tabs", "\t12\t", "12", 12, true, true},
+    {"double quotes", "\"12\"", "12", 12, true, true},
+    {"single quotes keep inner blanks", "' a b '", " a b ", 777, false, true},
+    {"unmatched quotes stay", "'12\"", "'12\"", 777, false, true},
+    {"inner blank", "1 2", "1 2", 777, false, true},
+    {"largest", "2147483647", "2147483647", INT_MAX, true, true},
+    {"smallest", "-2147483648", "-2147483648", INT_MIN, true, true},
+    {"too large", "2147483648", "2147483648", 777, false, true},
+    {"absurdly long number", std::string(1000, '9'), std::string(1000, '9'), 777, false, true},
+    {"code page bytes", "Caf\xe9 \x80", "Café €", 777, false, true},
+    {"NUL inside", "1\0002"s, "1\0002"s, 777, false, true},
+    {"semicolon is no comment after a value", "12 ; size", "12 ; size", 777, false, true},
+};
 
-void TIniFileTest::eachReaderTakesItsValueOrItsDefault() {
-    QFETCH(QByteArray, raw);
-    QFETCH(QString, text);
-    QFETCH(int, integer);
-    QFETCH(bool, boolDefaultFalse);
-    QFETCH(bool, boolDefaultTrue);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, "[S]\nK=" + raw + "\n"));
-
-    const TIniFile ini(QFile::encodeName(path).toStdString());
-    QCOMPARE(QString::fromStdString(ini.ReadString("S", "K", "default")), text);
-    QCOMPARE(ini.ReadInteger("S", "K", 777), integer);
-    QCOMPARE(ini.ReadBool("S", "K", false), boolDefaultFalse);
-    QCOMPARE(ini.ReadBool("S", "K", true), boolDefaultTrue);
-}
+class EachReader : public testing::TestWithParam<ReaderRow> {};
 
 // Which line, if any, ReadString("Font", "Name", "default") takes its value from.
-void TIniFileTest::keyIsFoundWhateverItsCaseAndBlanks_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("name");
+struct KeyRow {
+    std::string name;
+    std::string content;
+    std::string value;
+    friend std::ostream& operator<<(std::ostream& out, const KeyRow& row) {
+        return out << row.name;
+    }
+};
 
-    QTest::newRow("exact") << QByteArray("[Font]\nName=A\n") << "A";
-    QTest::newRow("other case") << QByteArray("[fONT]\nnAME=A\n") << "A";
-    QTest::newRow("blanks around names") << QByteArray("[ Font ]\n  Name  =A\n") << "A";
-    QTest::newRow("CRLF") << QByteArray("[Font]\r\nName=A\r\n") << "A";
-    QTest::newRow("no final newline") << QByteArray("[Font]\nName=A") << "A";
-    QTest::newRow("other section") << QByteArray("[Fonts]\nName=A\n") << "default";
-    QTest::newRow("before any section") << QByteArray("Name=A\n[Font]\n") << "default";
-    QTest::newRow("commented out") << QByteArray("[Font]\n;Name=A\n") << "default";
-    QTest::newRow("first of two") << QByteArray("[Font]\nName=A\nName=B\n") << "A";
-    QTest::newRow("in a second section of that name")
-        << QByteArray("[Font]\nSize=1\n[Window]\n[Font]\nName=B\n") << "B";
-    QTest::newRow("header without ]") << QByteArray("[Font]\n[Window\nName=A\n") << "A";
-    QTest::newRow("'=' in the value") << QByteArray("[Font]\nName=a=b\n") << "a=b";
-    QTest::newRow("empty") << QByteArray() << "default";
-}
+const KeyRow KeyRows[] = {
+    {"exact", "[Font]\nName=A\n", "A"},
+    {"other case", "[fONT]\nnAME=A\n", "A"},
+    {"blanks around names", "[ Font ]\n  Name  =A\n", "A"},
+    {"CRLF", "[Font]\r\nName=A\r\n", "A"},
+    {"no final newline", "[Font]\nName=A", "A"},
+    {"other section", "[Fonts]\nName=A\n", "default"},
+    {"before any section", "Name=A\n[Font]\n", "default"},
+    {"commented out", "[Font]\n;Name=A\n", "default"},
+    {"first of two", "[Font]\nName=A\nName=B\n", "A"},
+    {"in a second section of that name", "[Font]\nSize=1\n[Window]\n[Font]\nName=B\n", "B"},
+    {"header without ]", "[Font]\n[Window\nName=A\n", "A"},
+    {"'=' in the value", "[Font]\nName=a=b\n", "a=b"},
+    {"empty", "", "default"},
+};
 
-void TIniFileTest::keyIsFoundWhateverItsCaseAndBlanks() {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, name);
+class KeyLookup : public testing::TestWithParam<KeyRow> {};
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, content));
-    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("Font", "Name", "default"),
-             name.toStdString());
-}
-
-// Each row writes the same four keys, in two rounds of UpdateFile, over <case>.before.ini
+// Each case writes the same four keys, in two rounds of UpdateFile, over <case>.before.ini
 // (none: no file) and must give <case>.after.ini byte for byte.
-void TIniFileTest::updateFileGivesTheReferenceBytes_data() {
-    QTest::addColumn<QString>("name");
-    for (const char* name :
-         {"new-file", "empty-file", "replaced-in-place", "kept-lines", "other-case", "crlf",
-          "no-final-newline", "missing-key", "missing-section", "quoted-and-padded", "duplicates",
-          "odd-headers", "binary-lines"}) {
-        QTest::newRow(name) << QString(name);
+struct ReferenceRow {
+    std::string name;
+    friend std::ostream& operator<<(std::ostream& out, const ReferenceRow& row) {
+        return out << row.name;
     }
+};
+
+const ReferenceRow ReferenceRows[] = {
+    {"new-file"},          {"empty-file"},  {"replaced-in-place"},
+    {"kept-lines"},        {"other-case"},  {"crlf"},
+    {"no-final-newline"},  {"missing-key"}, {"missing-section"},
+    {"quoted-and-padded"}, {"duplicates"},  {"odd-headers"},
+    {"binary-lines"},
+};
+
+class ReferenceFile : public testing::TestWithParam<ReferenceRow> {};
+
+// The value of "[S] K" as read, written back unchanged: the file stays byte for byte, but for
+// a line break the value would gain on the way.
+struct WrittenBackRow {
+    std::string name;
+    std::string before;
+    std::string after;
+    friend std::ostream& operator<<(std::ostream& out, const WrittenBackRow& row) {
+        return out << row.name;
+    }
+};
+
+const WrittenBackRow WrittenBackRows[] = {
+    {"lone CR inside", "[S]\nK=a\rb\n", "[S]\nK=a\rb\n"},
+    {"lone CR inside, CRLF file", "[S]\r\nK=a\rb\r\n", "[S]\r\nK=a\rb\r\n"},
+    {"CR at the end of a CRLF line", "[S]\r\nK=a\r\r\n", "[S]\r\nK=a\r\r\n"},
+    {"CR at the end of the last line", "[S]\nK=a\r", "[S]\nK=a\r"},
+    {"CRs alone on their line", "[S]\nK=\r\r\r\n[T]\n", "[S]\nK=\r\r\r\n[T]\n"},
+};
+
+class ValueWrittenBack : public testing::TestWithParam<WrittenBackRow> {};
+
+enum Failure { UnwritableFolder, BelowRegularFile, ReadOnlyFile, UnreadableFile, FolderInPlace };
+
+struct FailureRow {
+    std::string name;
+    Failure failure;
+    std::string message; // the file's path follows, then the reason
+    std::string reason;
+    friend std::ostream& operator<<(std::ostream& out, const FailureRow& row) {
+        return out << row.name;
+    }
+};
+
+const FailureRow FailureRows[] = {
+    {"no file yet, folder not writable", UnwritableFolder, "Cannot create file",
+     "Permission denied"},
+    {"path below a regular file", BelowRegularFile, "Cannot create file", "Not a directory"},
+    {"read-only file", ReadOnlyFile, "Cannot create file", "Permission denied"},
+    {"unreadable file is not replaced by what could be read", UnreadableFile, "Cannot write file",
+     "Permission denied"},
+    {"folder in its place", FolderInPlace, "Cannot write file", "Is a directory"},
+};
+
+class FailedUpdate : public testing::TestWithParam<FailureRow> {};
+
+// Outside input: whatever the bytes, loading and writing keep every byte not written to.
+struct OutsideRow {
+    std::string name;
+    std::string content;
+    friend std::ostream& operator<<(std::ostream& out, const OutsideRow& row) {
+        return out << row.name;
+    }
+};
+
+std::string Repeated(const std::string& text, size_t times) {
+    std::string result;
+    result.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
 }
 
-void TIniFileTest::updateFileGivesTheReferenceBytes() {
-    QFETCH(QString, name);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    const QString before = Fixtures + name + ".before.ini";
-    if (QFile::exists(before)) {
-        QVERIFY(QFile::copy(before, path));
+std::vector<OutsideRow> OutsideRows() {
+    std::mt19937 random(6);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) {
+        c = char(random());
     }
-    const QByteArray expected = ReadFile(Fixtures + name + ".after.ini");
-    QVERIFY(expected != "unreadable");
+    const size_t tenMegabytes = 10 * 1024 * 1024;
+    std::string keys = "[Other]\n";
+    while (keys.size() < tenMegabytes) {
+        keys += "Key" + std::to_string(keys.size()) + "=value\n";
+    }
+    return {
+        {"random bytes", noise},
+        {"10 MB of keys", keys},
+        {"10 MB of section headers", Repeated("[Font]\n", 1500000)},
+        {"one 10 MB line", "[Other]\nLong=" + std::string(tenMegabytes, 'x')},
+        {"10 MB of line breaks", std::string(tenMegabytes, '\n')},
+        {"NUL bytes", std::string(100000, '\0')},
+    };
+}
 
-    TIniFile ini(QFile::encodeName(path).toStdString());
+class OutsideInput : public testing::TestWithParam<OutsideRow> {};
+
+} // namespace
+
+TEST_P(EachReader, TakesItsValueOrItsDefault) {
+    const ReaderRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, "[S]\nK=" + row.raw + "\n"));
+
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "K", "default"), row.text);
+    EXPECT_EQ(ini.ReadInteger("S", "K", 777), row.integer);
+    EXPECT_EQ(ini.ReadBool("S", "K", false), row.boolDefaultFalse);
+    EXPECT_EQ(ini.ReadBool("S", "K", true), row.boolDefaultTrue);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EachReader, testing::ValuesIn(ReaderRows), RowName());
+
+TEST_P(KeyLookup, KeyIsFoundWhateverItsCaseAndBlanks) {
+    const KeyRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, row.content));
+    EXPECT_EQ(TIniFile(path).ReadString("Font", "Name", "default"), row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyLookup, testing::ValuesIn(KeyRows), RowName());
+
+TEST_P(ReferenceFile, UpdateFileGivesTheReferenceBytes) {
+    const ReferenceRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    const std::string before = Fixtures + row.name + ".before.ini";
+    if (access(before.c_str(), F_OK) == 0) {
+        ASSERT_TRUE(CopyFile(before, path));
+    }
+    const std::string expected = ReadFile(Fixtures + row.name + ".after.ini");
+    ASSERT_NE(expected, "unreadable");
+
+    TIniFile ini(path);
     ini.WriteString("Font", "Name", "DejaVu Sans");
     ini.WriteInteger("Font", "Size", 12);
     ini.UpdateFile();
@@ -179,149 +253,120 @@ void TIniFileTest::updateFileGivesTheReferenceBytes() {
     ini.WriteInteger("Window", "Left", -8);
     ini.UpdateFile();
 
-    QCOMPARE(ReadFile(path), expected);
-    QCOMPARE(Entries(dir.path()), QStringList{"settings.ini"});
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"settings.ini"});
 }
 
-void TIniFileTest::writtenBytes() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    TIniFile ini(QFile::encodeName(path).toStdString());
+INSTANTIATE_TEST_SUITE_P(, ReferenceFile, testing::ValuesIn(ReferenceRows), RowName());
+
+TEST(TIniFile, WrittenBytes) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    TIniFile ini(path);
     // U+0416 has no place in code page 1252; a line break would start a line of its own.
     ini.WriteString("Font", "Name", "Café €\u0416\n[Window]\r\nLeft=1");
     ini.WriteInteger("Font", "Color", INT_MIN);
     ini.WriteBool("Font", "Bold", false);
     ini.UpdateFile();
-    QCOMPARE(
-        ReadFile(path),
-        QByteArray("[Font]\nName=Caf\xe9 \x80??[Window]??Left=1\nColor=-2147483648\nBold=0\n"));
+    EXPECT_EQ(ReadFile(path),
+              "[Font]\nName=Caf\xe9 \x80??[Window]??Left=1\nColor=-2147483648\nBold=0\n");
 }
 
-void TIniFileTest::readsBackWrites() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, "[Font]\nName=Arial\n"));
+TEST(TIniFile, ReadsBackWrites) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, "[Font]\nName=Arial\n"));
 
-    TIniFile ini(QFile::encodeName(path).toStdString());
+    TIniFile ini(path);
     ini.WriteString("font", "NAME", "replaced");
     ini.WriteInteger("Font", "Size", 9);
     ini.WriteInteger("Font", "size", 10); // the same added key again
     ini.WriteBool("Window", "Maximized", true);
     auto check = [](const TIniFile& reader) {
-        QCOMPARE(reader.ReadString("Font", "Name", "default"), "replaced");
-        QCOMPARE(reader.ReadInteger("Font", "Size", 0), 10);
-        QCOMPARE(reader.ReadBool("WINDOW", "maximized", false), true);
+        EXPECT_EQ(reader.ReadString("Font", "Name", "default"), "replaced");
+        EXPECT_EQ(reader.ReadInteger("Font", "Size", 0), 10);
+        EXPECT_EQ(reader.ReadBool("WINDOW", "maximized", false), true);
     };
-    check(ini);
+    {
+        SCOPED_TRACE("before UpdateFile");
+        check(ini);
+    }
     ini.UpdateFile();
-    check(TIniFile(QFile::encodeName(path).toStdString()));
-    QCOMPARE(ReadFile(path), "[Font]\nName=replaced\nSize=10\n[Window]\nMaximized=1\n");
+    {
+        SCOPED_TRACE("read again from the file");
+        check(TIniFile(path));
+    }
+    EXPECT_EQ(ReadFile(path), "[Font]\nName=replaced\nSize=10\n[Window]\nMaximized=1\n");
 
     // Not written without UpdateFile.
     {
-        TIniFile dropped(QFile::encodeName(path).toStdString());
+        TIniFile dropped(path);
         dropped.WriteString("Font", "Name", "dropped");
     }
-    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("Font", "Name", "default"),
-             "replaced");
+    EXPECT_EQ(TIniFile(path).ReadString("Font", "Name", "default"), "replaced");
 }
 
-// The value of "[S] K" as read, written back unchanged: the file stays byte for byte, but for
-// a line break the value would gain on the way.
-void TIniFileTest::valuesWrittenBack_data() {
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("after");
-
-    QTest::newRow("lone CR inside") << QByteArray("[S]\nK=a\rb\n") << QByteArray("[S]\nK=a\rb\n");
-    QTest::newRow("lone CR inside, CRLF file")
-        << QByteArray("[S]\r\nK=a\rb\r\n") << QByteArray("[S]\r\nK=a\rb\r\n");
-    QTest::newRow("CR at the end of a CRLF line")
-        << QByteArray("[S]\r\nK=a\r\r\n") << QByteArray("[S]\r\nK=a\r\r\n");
-    QTest::newRow("CR at the end of the last line")
-        << QByteArray("[S]\nK=a\r") << QByteArray("[S]\nK=a\r");
-    QTest::newRow("CRs alone on their line")
-        << QByteArray("[S]\nK=\r\r\r\n[T]\n") << QByteArray("[S]\nK=\r\r\r\n[T]\n");
-}
-
-void TIniFileTest::valuesWrittenBack() {
-    QFETCH(QByteArray, before);
-    QFETCH(QByteArray, after);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, before));
-    TIniFile ini(QFile::encodeName(path).toStdString());
+TEST_P(ValueWrittenBack, KeepsTheFile) {
+    const WrittenBackRow& row = GetParam();
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, row.before));
+    TIniFile ini(path);
     const std::string value = ini.ReadString("S", "K", "missing");
     ini.WriteString("S", "K", value);
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), after);
-    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadString("S", "K", "missing"),
-             value);
+    EXPECT_EQ(ReadFile(path), row.after);
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K", "missing"), value);
 }
 
+INSTANTIATE_TEST_SUITE_P(, ValueWrittenBack, testing::ValuesIn(WrittenBackRows), RowName());
+
 // A value ending in CR, written where an LF follows, would lose its CR to the line break.
-void TIniFileTest::valueEndingInCarriageReturn() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, "[S]\nK=old\nL=old\n"));
-    TIniFile ini(QFile::encodeName(path).toStdString());
+TEST(TIniFile, ValueEndingInCarriageReturn) {
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, "[S]\nK=old\nL=old\n"));
+    TIniFile ini(path);
     ini.WriteString("S", "K", "a\r");
     ini.WriteString("S", "New", "b\r");
     ini.WriteString("T", "New", "c\r");
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), "[S]\nK=a?\nL=old\nNew=b?\n[T]\nNew=c?\n");
-}
-
-void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt_data() {
-    QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("message"); // %1: the test's folder
-
-    QTest::newRow("no file yet, folder not writable")
-        << int(UnwritableFolder) << "Cannot create file \"%1/app/settings.ini\". Permission denied";
-    QTest::newRow("path below a regular file")
-        << int(BelowRegularFile) << "Cannot create file \"%1/app/settings.ini\". Not a directory";
-    QTest::newRow("read-only file")
-        << int(ReadOnlyFile) << "Cannot create file \"%1/app/settings.ini\". Permission denied";
-    QTest::newRow("unreadable file is not replaced by what could be read")
-        << int(UnreadableFile) << "Cannot write file \"%1/app/settings.ini\". Permission denied";
-    QTest::newRow("folder in its place")
-        << int(FolderInPlace) << "Cannot write file \"%1/app/settings.ini\". Is a directory";
+    EXPECT_EQ(ReadFile(path), "[S]\nK=a?\nL=old\nNew=b?\n[T]\nNew=c?\n");
 }
 
 // Each case runs in a child, as nobody when the tests run as root, so that permission checks
 // apply. A file that cannot be read gives the defaults; the old file stays byte for byte.
-void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt() {
-    QFETCH(int, failure);
-    QFETCH(QString, message);
-
-    QTemporaryDir tempDir;
-    QVERIFY(tempDir.isValid());
-    const QString base = QFileInfo(tempDir.path()).canonicalFilePath();
-    QCOMPARE(chmod(QFile::encodeName(base).constData(), 0755), 0);
-    const QString app = base + "/app";
-    QString path = app + "/settings.ini";
-    const QByteArray old = "; hand-written\n[Font]\nName=Arial\n";
+TEST_P(FailedUpdate, NamesTheFileAndKeepsIt) {
+    const FailureRow& row = GetParam();
+    const Failure failure = row.failure;
+    TemporaryFolder tempDir;
+    ASSERT_TRUE(tempDir.Valid());
+    const std::string base = CanonicalPath(tempDir.Path());
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    const std::string app = base + "/app";
+    const std::string path = app + "/settings.ini";
+    const std::string old = "; hand-written\n[Font]\nName=Arial\n";
     if (failure == BelowRegularFile) {
-        QVERIFY(WriteFile(app, old));
+        ASSERT_TRUE(WriteFile(app, old));
     } else if (failure == FolderInPlace) {
-        QVERIFY(QDir().mkpath(path));
+        ASSERT_EQ(mkdir(app.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     } else if (failure == UnwritableFolder) {
-        QVERIFY(QDir().mkdir(app));
+        ASSERT_EQ(mkdir(app.c_str(), 0755), 0);
     } else {
-        QVERIFY(QDir().mkdir(app));
+        ASSERT_EQ(mkdir(app.c_str(), 0755), 0);
         const mode_t mode = failure == ReadOnlyFile ? 0444 : 0222;
-        QVERIFY(WriteFile(path, old, mode));
+        ASSERT_TRUE(WriteFile(path, old, mode));
     }
-    QCOMPARE(chmod(QFile::encodeName(app).constData(), failure == UnwritableFolder ? 0555 : 0777),
-             0);
-    const QStringList entries = Entries(app);
+    ASSERT_EQ(chmod(app.c_str(), failure == UnwritableFolder ? 0555 : 0777), 0);
+    const std::vector<std::string> entries = Entries(app);
 
     const std::string result = RunInChild([&]() -> std::string {
-        TIniFile ini(QFile::encodeName(path).toStdString());
+        TIniFile ini(path);
         if (failure != UnwritableFolder && failure != ReadOnlyFile &&
             ini.ReadString("Font", "Name", "default") != "default") {
             return "a value was read";
@@ -334,63 +379,41 @@ void TIniFileTest::failedUpdateNamesTheFileAndKeepsIt() {
             return error.what();
         }
     });
-    QCOMPARE(QString::fromStdString(result), message.arg(base));
-    QCOMPARE(Entries(app), entries);
+    EXPECT_EQ(result, row.message + " \"" + path + "\". " + row.reason);
+    EXPECT_EQ(Entries(app), entries);
     if (failure == UnwritableFolder) {
-        QVERIFY(!QFile::exists(path));
+        EXPECT_NE(access(path.c_str(), F_OK), 0);
     } else if (failure != FolderInPlace) {
-        QCOMPARE(ReadFile(failure == BelowRegularFile ? app : path), old);
+        EXPECT_EQ(ReadFile(failure == BelowRegularFile ? app : path), old);
     }
 }
 
-// Outside input: whatever the bytes, loading and writing keep every byte not written to.
-void TIniFileTest::outsideInput_data() {
-    QTest::addColumn<QByteArray>("content");
+INSTANTIATE_TEST_SUITE_P(, FailedUpdate, testing::ValuesIn(FailureRows), RowName());
 
-    std::mt19937 random(6);
-    QByteArray noise(64 * 1024, '\0');
-    for (char& c : noise) {
-        c = char(random());
-    }
-    QTest::newRow("random bytes") << noise;
+TEST_P(OutsideInput, KeepsEveryByteNotWrittenTo) {
+    const std::string& content = GetParam().content;
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
+    ASSERT_TRUE(WriteFile(path, content));
 
-    const int tenMegabytes = 10 * 1024 * 1024;
-    QByteArray keys = "[Other]\n";
-    while (keys.size() < tenMegabytes) {
-        keys += "Key" + QByteArray::number(keys.size()) + "=value\n";
-    }
-    QTest::newRow("10 MB of keys") << keys;
-    QTest::newRow("10 MB of section headers") << QByteArray("[Font]\n").repeated(1500000);
-    QTest::newRow("one 10 MB line") << "[Other]\nLong=" + QByteArray(tenMegabytes, 'x');
-    QTest::newRow("10 MB of line breaks") << QByteArray(tenMegabytes, '\n');
-    QTest::newRow("NUL bytes") << QByteArray(100000, '\0');
-}
-
-void TIniFileTest::outsideInput() {
-    QFETCH(QByteArray, content);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("settings.ini");
-    QVERIFY(WriteFile(path, content));
-
-    TIniFile ini(QFile::encodeName(path).toStdString());
-    QCOMPARE(ini.ReadInteger("Window", "Width", 479), 479);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Window", "Width", 479), 479);
     ini.WriteInteger("Window", "Width", 640);
     ini.UpdateFile();
 
     // Added lines take the file's first line ending; with no final newline they come after one.
-    const qsizetype newline = content.indexOf('\n');
-    const QByteArray eol = newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
-    const QByteArray added = content.isEmpty() || content.endsWith('\n')
-                                 ? "[Window]" + eol + "Width=640" + eol
-                                 : eol + "[Window]" + eol + "Width=640";
-    const QByteArray written = ReadFile(path);
-    QVERIFY(written.startsWith(content));
-    QCOMPARE(written.mid(content.size()), added);
-    QCOMPARE(TIniFile(QFile::encodeName(path).toStdString()).ReadInteger("Window", "Width", 479),
-             640);
+    const size_t newline = content.find('\n');
+    const std::string eol =
+        newline != std::string::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
+    const std::string added = content.empty() || content.ends_with('\n')
+                                  ? "[Window]" + eol + "Width=640" + eol
+                                  : eol + "[Window]" + eol + "Width=640";
+    const std::string written = ReadFile(path);
+    // Compared in parts, so that a failure does not print megabytes.
+    ASSERT_TRUE(written.starts_with(content)) << "the file's own bytes were changed";
+    EXPECT_EQ(written.substr(content.size()), added);
+    EXPECT_EQ(TIniFile(path).ReadInteger("Window", "Width", 479), 640);
 }
 
-QTEST_GUILESS_MAIN(TIniFileTest)
-#include "test_inifile.moc"
+INSTANTIATE_TEST_SUITE_P(, OutsideInput, testing::ValuesIn(OutsideRows()), RowName());

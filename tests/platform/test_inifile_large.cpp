@@ -1,27 +1,17 @@
+#include "FileFixtures.h"
 #include "RunInChild.h"
-#include "TestFiles.h"
 
 #include "platform/inifile/TIniFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace gdf::platform;
-
-// A settings file of hundreds of megabytes, most of them lines the program does not know:
-// they are kept, and the file is held in memory once while it is read and written back.
-class TIniFileLargeTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void largeFileIsHeldOnce();
-};
 
 namespace {
 
@@ -36,19 +26,27 @@ size_t MappedData() {
     return 0;
 }
 
+off_t FileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
 } // namespace
 
+// A settings file of hundreds of megabytes, most of them lines the program does not know:
+// they are kept, and the file is held in memory once while it is read and written back.
 // In a child whose data is bounded to what it maps already, the file's size and a quarter
 // more: a second copy of the file does not fit.
-void TIniFileLargeTest::largeFileIsHeldOnce() {
+TEST(TIniFileLarge, LargeFileIsHeldOnce) {
 #if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer's shadow memory counts as the program's data");
+    GTEST_SKIP() << "AddressSanitizer's shadow memory counts as the program's data";
 #endif
-    QTemporaryDir dir;
-    const QString path = dir.filePath("settings.ini");
+    TemporaryFolder dir;
+    ASSERT_TRUE(dir.Valid());
+    const std::string path = dir.FilePath("settings.ini");
     const std::string junk = std::string(999, 'x') + '\n';
     {
-        std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
+        std::ofstream file(path, std::ios::binary);
         file << "[Font]\nSize=10\n[Junk]\n";
         for (int i = 0; i < 200 * 1024; ++i) {
             file << junk;
@@ -56,12 +54,10 @@ void TIniFileLargeTest::largeFileIsHeldOnce() {
         file << "[Window]\nLeft=3\n";
     }
     // The child runs as nobody when the tests run as root.
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::WriteOther | QFile::ExeOther));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
-                                            QFile::WriteOther));
-    const qint64 size = QFile(path).size();
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0707), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0606), 0);
+    const off_t size = FileSize(path);
+    ASSERT_GT(size, 0);
     const std::string result = RunInChild([&]() -> std::string {
         const rlim_t bound = rlim_t(MappedData() + size_t(size) + size_t(size) / 4);
         const rlimit limit{bound, bound};
@@ -69,7 +65,7 @@ void TIniFileLargeTest::largeFileIsHeldOnce() {
             return "cannot bound the data";
         }
         try {
-            TIniFile ini(QFile::encodeName(path).toStdString());
+            TIniFile ini(path);
             const int fontSize = ini.ReadInteger("Font", "Size", 0);
             ini.WriteInteger("Font", "Size", fontSize + 2);
             ini.WriteInteger("Window", "Top", 4);
@@ -79,14 +75,12 @@ void TIniFileLargeTest::largeFileIsHeldOnce() {
             return error.what();
         }
     });
-    QCOMPARE(QString::fromStdString(result), "written 10");
-    QCOMPARE(QFile(path).size(), size + 6);
-    const QByteArray head = ReadFile(path).left(40);
-    QCOMPARE(head, "[Font]\nSize=12\n[Junk]\n" + QByteArray(18, 'x'));
-    TIniFile ini(QFile::encodeName(path).toStdString());
-    QCOMPARE(ini.ReadInteger("Window", "Left", 0), 3);
-    QCOMPARE(ini.ReadInteger("Window", "Top", 0), 4);
+    EXPECT_EQ(result, "written 10");
+    EXPECT_EQ(FileSize(path), size + 6);
+    std::string head(40, '\0');
+    std::ifstream(path, std::ios::binary).read(head.data(), std::streamsize(head.size()));
+    EXPECT_EQ(head, "[Font]\nSize=12\n[Junk]\n" + std::string(18, 'x'));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 3);
+    EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 4);
 }
-
-QTEST_GUILESS_MAIN(TIniFileLargeTest)
-#include "test_inifile_large.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SlowBuild.h"
+
 #include <QByteArray>
 #include <QTest>
 #include <QTimer>
@@ -18,16 +20,8 @@
 // is done. A modal dialog's loop and ProcessMessages beat too, as they answer the user.
 class EventLoopWatch {
 public:
-    // The bound is the one for the program as it is shipped, optimised. The sanitizer build
-    // is unoptimised and checks every access, which makes our own code ten to thirty times
-    // slower; there the bound is ten times longer, still far below the freezes it is to
-    // catch, which took seconds to minutes in the optimised build.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-    static constexpr int SlowBuildFactor = 10;
-#else
-    static constexpr int SlowBuildFactor = 1;
-#endif
-
+    // The bound is the one for the program as it is shipped, optimised, and SlowBuildFactor times
+    // longer in a slow build.
     explicit EventLoopWatch(int milliseconds)
         : FBound(milliseconds * SlowBuildFactor),
           FName(QByteArray(QTest::currentTestFunction()) + '(' + QTest::currentDataTag() + ')') {
