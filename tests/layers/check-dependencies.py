@@ -123,6 +123,9 @@ def page_links(page):
             faults.append(f"{page}: the row of {library} has {len(cells)} columns, not 5")
             continue
         names = [] if column == NOTHING_LINKED else [name.strip() for name in column.split(",")]
+        if "" in names:
+            faults.append(f"{page}: the \"May use\" of {library} has an empty name; "
+                          f"one that links nothing says \"{NOTHING_LINKED}\"")
         uses[library] = {SYSTEM_NAMES.get(name, name) for name in names}
     return uses, faults
 
@@ -138,13 +141,15 @@ def compare_with_page(libraries, links, all_targets, page, gui):
     for name in sorted(libraries & uses.keys()):
         linked = links.get(name, set())
         for target in sorted(linked - uses[name]):
-            faults.append(f"{name} links {target}, which its \"May use\" in {page} does not name")
+            faults.append(f"{name} links {target}, which its \"May use\" in {page} leaves out")
         # A library of the system left out of this configuration (fontconfig in a build without
         # it) is not in the graph at all.
         for target in sorted((uses[name] - linked) & all_targets):
-            faults.append(f"{name}'s \"May use\" in {page} names {target}, which it does not link")
-        for target in sorted(uses[name] - all_targets - set(LAYERS) - set(SYSTEM_NAMES.values())):
-            faults.append(f"{name}'s \"May use\" in {page} names {target}, which is no library")
+            faults.append(f"the \"May use\" of {name} in {page} names {target}, "
+                          "which it does not link")
+        for target in sorted(uses[name] - all_targets - set(LAYERS) - set(SYSTEM_NAMES.values()) - {""}):
+            faults.append(f"the \"May use\" of {name} in {page} names {target}, which is no "
+                          "library of the tree nor one of SYSTEM_NAMES")
     return faults
 
 
