@@ -9,7 +9,7 @@ tests of the libraries without Qt, reach no Qt module either, so that they build
 Qt is not installed. Inside the folders of INCLUDES_POINT_DOWN, the files include one another
 down only: no file includes a header whose own files include it back, through any chain. The
 library table of docs/architecture.md names the same libraries as the graph, and its "May use"
-column the links each one has in CMake. Usage:
+column the links each one has in CMake, and the picture of the graph it shows is up to date. Usage:
 check-dependencies.py GRAPH.dot [GUI]
 
 GUI is ON (the default) or OFF, the GDF_BUILD_GUI the graph was drawn with; without it the
@@ -70,6 +70,8 @@ SYSTEM_NAMES = {
     "Qt Widgets": "Qt6::Widgets",
 }
 NOTHING_LINKED = "C++ and POSIX only"
+# The picture of the graph the page shows, drawn by scripts/draw-dependencies with the GUI.
+PICTURE = "docs/dependencies.dot"
 
 
 def include_circles(folder):
@@ -153,12 +155,34 @@ def compare_with_page(libraries, links, all_targets, page, gui):
     return faults
 
 
-def main(path, gui="ON"):
+def read_graph(path):
+    """The nodes of a graph cmake --graphviz drew, as (id, name, shape), and its edges by name."""
     graph = open(path, encoding="utf-8").read()
     nodes = re.findall(r'"(node\d+)" \[ label = "([^"]+)", shape = (\w+)', graph)
     names = {node: name for node, name, _ in nodes}
-    programs = {name for _, name, shape in nodes if shape == "egg"}
     edges = [(names[a], names[b]) for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', graph)]
+    return nodes, edges
+
+
+def ours_without_tests(name):
+    return "::" not in name and not name.startswith("test_")
+
+
+def compare_with_picture(edges, picture):
+    """The links of our libraries and programs the picture lacks or has in excess."""
+    _, drawn = read_graph(os.path.join(SOURCE, picture))
+    linked = {edge for edge in edges if ours_without_tests(edge[0])}
+    drawn = {edge for edge in drawn if ours_without_tests(edge[0])}
+    return ([f"{a} links {b}, which {picture} does not show; run scripts/draw-dependencies"
+             for a, b in sorted(linked - drawn)] +
+            [f"{picture} shows {a} linking {b}, which it does not; run scripts/draw-dependencies"
+             for a, b in sorted(drawn - linked)])
+
+
+def main(path, gui="ON"):
+    nodes, edges = read_graph(path)
+    names = {node: name for node, name, _ in nodes}
+    programs = {name for _, name, shape in nodes if shape == "egg"}
     links = {}
     for source, target in edges:
         links.setdefault(source, set()).add(target)
@@ -208,6 +232,8 @@ def main(path, gui="ON"):
     libraries = {name for _, name, shape in nodes if shape == "octagon"} & (ours - tests)
     library_links = {name: links.get(name, set()) - programs for name in libraries}
     faults += compare_with_page(libraries, library_links, set(names.values()), PAGE, gui)
+    if gui == "ON":
+        faults += compare_with_picture(edges, PICTURE)
 
     for folder in INCLUDES_POINT_DOWN:
         for circle in include_circles(folder):
