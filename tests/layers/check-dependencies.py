@@ -8,8 +8,9 @@ as fast as the C++ library allows. The tests have no layer; those written with G
 tests of the libraries without Qt, reach no Qt module either, so that they build and run where
 Qt is not installed. Inside the folders of INCLUDES_POINT_DOWN, the files include one another
 down only: no file includes a header whose own files include it back, through any chain. The
-library table of docs/architecture.md names the same libraries as the graph, and its "May use"
-column the links each one has in CMake, and the picture of the graph it shows is up to date. Usage:
+library table of docs/architecture.md names the same libraries as the graph, its "May use"
+column the links each one has in CMake, and the picture of the graph it shows is up to date.
+Usage:
 check-dependencies.py GRAPH.dot [GUI]
 
 GUI is ON (the default) or OFF, the GDF_BUILD_GUI the graph was drawn with; without it the
@@ -149,7 +150,8 @@ def compare_with_page(libraries, links, all_targets, page, gui):
         for target in sorted((uses[name] - linked) & all_targets):
             faults.append(f"the \"May use\" of {name} in {page} names {target}, "
                           "which it does not link")
-        for target in sorted(uses[name] - all_targets - set(LAYERS) - set(SYSTEM_NAMES.values()) - {""}):
+        known = all_targets | set(LAYERS) | set(SYSTEM_NAMES.values()) | {""}
+        for target in sorted(uses[name] - known):
             faults.append(f"the \"May use\" of {name} in {page} names {target}, which is no "
                           "library of the tree nor one of SYSTEM_NAMES")
     return faults
