@@ -27,6 +27,39 @@ bool SecondByteFits(unsigned char lead, unsigned char second) {
     }
 }
 
+// The character of the well-formed sequence at text[i], and its length; a length of 0 where
+// no such sequence begins there.
+size_t ReadSequence(std::string_view text, size_t i, char32_t& value) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    if (lead < 0x80) {
+        value = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    size_t taken = 1;
+    while (taken < length && i + taken < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + taken]);
+        if (taken == 1 ? !SecondByteFits(lead, next) : !IsContinuation(next)) {
+            break;
+        }
+        value = value << 6 | (next & 0x3F);
+        ++taken;
+    }
+    return taken == length ? length : 0;
+}
+
 } // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -34,41 +67,32 @@ std::u32string DecodeUtf8(std::string_view text) {
     characters.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
         char32_t value = 0;
-        if (lead < 0x80) {
-            characters.push_back(lead);
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07;
-        } else {
-            characters.push_back(Replacement);
-            ++i;
-            continue;
-        }
-        size_t taken = 1;
-        while (taken < length && i + taken < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + taken]);
-            if (taken == 1 ? !SecondByteFits(lead, next) : !IsContinuation(next)) {
-                break;
-            }
-            value = value << 6 | (next & 0x3F);
-            ++taken;
-        }
-        characters.push_back(taken == length ? value : Replacement);
-        i += taken == length ? taken : 1;
+        const size_t length = ReadSequence(text, i, value);
+        characters.push_back(length != 0 ? value : Replacement);
+        i += length != 0 ? length : 1;
     }
     return characters;
+}
+
+bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t value = 0;
+        const size_t length = ReadSequence(text, i, value);
+        if (length == 0) {
+            return false;
+        }
+        if (value >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(value);
+        }
+        i += length;
+    }
+    return true;
 }
 
 void AppendUtf8(std::string& text, char32_t character) {

@@ -15,5 +15,8 @@ void AppendUtf8(std::string& text, char32_t character);
 // UTF-16 code units as UTF-8: a surrogate pair is one character, a surrogate without its
 // partner U+FFFD.
 std::string Utf8FromUtf16(std::u16string_view units);
+// UTF-8 as UTF-16 code units, for a text that must be UTF-8: false where DecodeUtf8 would read
+// a U+FFFD that the bytes do not spell (overlong forms and surrogates included).
+bool Utf8ToUtf16(std::string_view text, std::u16string& out);
 
 } // namespace gdf::codepage

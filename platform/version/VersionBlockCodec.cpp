@@ -1,55 +1,11 @@
 #include "platform/version/VersionBlockCodec.h"
 
+#include "codepage/Utf8.h"
 #include "platform/version/VersionBlockReader.h"
 
 #include <stdexcept>
 
 namespace gdf::platform {
-
-bool Utf8ToUtf16(std::string_view text, std::u16string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            c = c << 6 | (next & 0x3F);
-        }
-        constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (c < Smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-            return false;
-        }
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += extra + 1;
-    }
-    return true;
-}
 
 namespace {
 
@@ -107,7 +63,7 @@ private:
 
 std::u16string Utf16(std::string_view text) {
     std::u16string out;
-    if (!Utf8ToUtf16(text, out)) {
+    if (!gdf::codepage::Utf8ToUtf16(text, out)) {
         throw std::invalid_argument("text is not UTF-8");
     }
     return out;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gdf::platform {
@@ -13,8 +12,5 @@ namespace gdf::platform {
 // carry their terminating zero, and a node's length leaves out its own trailing padding.
 // Throws std::length_error when the block would exceed 64 KiB.
 std::vector<std::uint8_t> EncodeVersionBlock(const VersionTable& table);
-
-// UTF-8 as UTF-16; false when `text` is not UTF-8 (overlong forms and surrogates included).
-bool Utf8ToUtf16(std::string_view text, std::u16string& out);
 
 } // namespace gdf::platform

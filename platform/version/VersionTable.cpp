@@ -1,6 +1,6 @@
 #include "platform/version/VersionTable.h"
 
-#include "platform/version/VersionBlockCodec.h"
+#include "codepage/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -152,7 +152,8 @@ bool ParseVersionTable(std::string_view text, VersionTable& table, std::string& 
             return fail("empty name");
         }
         std::u16string scratch;
-        if (!Utf8ToUtf16(name, scratch) || !Utf8ToUtf16(value, scratch)) {
+        if (!gdf::codepage::Utf8ToUtf16(name, scratch) ||
+            !gdf::codepage::Utf8ToUtf16(value, scratch)) {
             return fail("text is not UTF-8");
         }
 

@@ -257,40 +257,59 @@ TEST(TextCodePages, AsciiCaseAndDigits) {
     }
 }
 
-// The core holds names and texts in UTF-8 where the windows hold QStrings, which read each
-// byte that is no part of a UTF-8 character as U+FFFD (test_text_utf8_as_qt holds Qt to these
-// rows where the windows are built).
+// UTF-8 and the characters Qt reads from it, each byte that is no part of a UTF-8 character
+// read as U+FFFD.
+const struct Utf8Row {
+    const char* name;
+    std::string bytes;
+    std::u32string characters;
+} Utf8Rows[] = {
+    {"ASCII", "DejaVu Sans", U"DejaVu Sans"},
+    {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+     U"\u00E9\u20AC\U0001F600"},
+    {"stray continuation",
+     "a\x80\xBF"
+     "b",
+     U"a\uFFFD\uFFFDb"},
+    {"cut short before ASCII",
+     "\xE2\x82"
+     "A",
+     U"\uFFFD\uFFFDA"},
+    {"cut short at the end", "A\xF0\x9F\x98", U"A\uFFFD\uFFFD\uFFFD"},
+    {"overlong", "\xC0\xAF\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+    {"past U+10FFFF", "\xF4\x90\x80\x80\xF5\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"Latin-1",
+     "caf\xE9 cr\xE8"
+     "me",
+     U"caf\uFFFD cr\uFFFDme"},
+    {"NUL inside", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
+};
+
+// The core holds names and texts in UTF-8 where the windows hold QStrings (test_text_utf8_as_qt
+// holds Qt to these rows where the windows are built).
 TEST(TextCodePages, Utf8IsReadAsQtReadsIt) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        std::u32string characters;
-    } rows[] = {
-        {"ASCII", "DejaVu Sans", U"DejaVu Sans"},
-        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
-         U"\u00E9\u20AC\U0001F600"},
-        {"stray continuation",
-         "a\x80\xBF"
-         "b",
-         U"a\uFFFD\uFFFDb"},
-        {"cut short before ASCII",
-         "\xE2\x82"
-         "A",
-         U"\uFFFD\uFFFDA"},
-        {"cut short at the end", "A\xF0\x9F\x98", U"A\uFFFD\uFFFD\uFFFD"},
-        {"overlong", "\xC0\xAF\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"past U+10FFFF", "\xF4\x90\x80\x80\xF5\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"Latin-1",
-         "caf\xE9 cr\xE8"
-         "me",
-         U"caf\uFFFD cr\uFFFDme"},
-        {"NUL inside", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
-    };
-    for (const auto& row : rows) {
+    for (const Utf8Row& row : Utf8Rows) {
         SCOPED_TRACE(row.name);
         const std::u32string read = DecodeUtf8(row.bytes);
         EXPECT_EQ(read, row.characters);
         EXPECT_EQ(EncodeUtf8(read), Utf8Of(row.characters));
     }
+}
+
+// A text that must be UTF-8 (a version string) is refused where a byte would read as U+FFFD,
+// and otherwise becomes UTF-16 that reads back as the same bytes, surrogate pairs included.
+TEST(TextCodePages, Utf8ToUtf16RefusesWhatIsNoUtf8) {
+    for (const Utf8Row& row : Utf8Rows) {
+        SCOPED_TRACE(row.name);
+        const bool wellFormed = row.characters.find(U'\uFFFD') == std::u32string::npos;
+        std::u16string units = u"left over";
+        ASSERT_EQ(Utf8ToUtf16(row.bytes, units), wellFormed);
+        if (wellFormed) {
+            EXPECT_EQ(Utf8FromUtf16(units), row.bytes);
+        }
+    }
+    std::u16string units;
+    EXPECT_TRUE(Utf8ToUtf16("\xEF\xBF\xBD", units)) << "U+FFFD itself is UTF-8";
+    EXPECT_EQ(units, u"\uFFFD");
 }
