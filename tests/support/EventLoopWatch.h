@@ -40,9 +40,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void Beat() {
-        FLastBeat = Clock::now().time_since_epoch().count();
-    }
+    void Beat() { FLastBeat = Clock::now().time_since_epoch().count(); }
 
     void Watch() {
         while (!FDone) {
