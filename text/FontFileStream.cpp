@@ -70,8 +70,11 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
         if (page.Number != number) {
             if (!page.Bytes) {
                 // FreeType calls this from C, which no exception may cross: without memory
-                // for the page, the bytes are read as they are asked for.
-                page.Bytes.reset(new (std::nothrow) unsigned char[FilePages::PageSize]);
+                // for the page, the bytes are read as they are asked for. The page is zeroed
+                // before the read fills it: a read into memory never touched takes its page
+                // faults in the kernel, where a batch's threads wait on each other for them
+                // (a batch of 65 heights took a quarter longer so).
+                page.Bytes.reset(new (std::nothrow) unsigned char[FilePages::PageSize]());
                 if (!page.Bytes) {
                     return done +
                            files::ReadAt(pages->Handle, offset + done, buffer + done, count - done);
