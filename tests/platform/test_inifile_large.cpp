@@ -15,17 +15,6 @@ using namespace gdf::platform;
 
 namespace {
 
-// The data the process maps now (VmData), in bytes.
-size_t MappedData() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmData:")) {
-            return size_t(std::stoull(line.substr(7))) * 1024;
-        }
-    }
-    return 0;
-}
-
 off_t FileSize(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_size : -1;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <exception>
+#include <fstream>
+#include <string>
 
 #include <grp.h>
 #include <poll.h>
@@ -101,4 +103,14 @@ std::string RunInChild(const std::function<std::string()>& job, int seconds) {
         return "child killed by signal " + std::to_string(WTERMSIG(status)) + " after: " + output;
     }
     return output;
+}
+
+size_t MappedData() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmData:")) {
+            return size_t(std::stoull(line.substr(7))) * 1024;
+        }
+    }
+    return 0;
 }

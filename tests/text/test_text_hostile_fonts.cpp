@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -57,17 +56,6 @@ Picture StretchedText(const TFont& font, const std::string& text, int width, int
     canvas.Canvas().Brush.Style = TBrushStyle::bsClear;
     canvas.Canvas().StretchTextOut(rect, width, height, text);
     return PictureOf(canvas);
-}
-
-// The data this process maps now (VmData), in bytes.
-size_t MappedData() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmData:")) {
-            return size_t(std::stoull(line.substr(7))) * 1024;
-        }
-    }
-    return 0;
 }
 
 } // namespace
