@@ -385,21 +385,17 @@ void TForm1::RenderPreview() {
 // A font file dropped onto the window becomes the current font, for this run; one that is no
 // font raises the error box and the font stays as it was.
 void TForm1::FontFileDrop(const QMimeData* Data) {
-    const QString face = AddDroppedFontFile(Data);
     // Opened by the path's own bytes, which a name that is no UTF-8 needs; kept as text.
-    AddFontFileForRun(DroppedFile(Data), DroppedFilePath(Data).value_or(std::string()));
-    FontDialog1.Font.Name = face.toStdString();
+    const std::vector<std::string> faces = AddDroppedFontFaces(Data);
+    FFontFiles.push_back({DroppedFile(Data), faces});
+    FontDialog1.Font.Name = faces.front();
     FFontFileNote->hide();
     RenderPreview();
 }
 
 // Throws, naming the file, when it is no font that can be drawn.
 void TForm1::AddFontFileForRun(const QString& path) {
-    AddFontFileForRun(path, QFile::encodeName(path).toStdString());
-}
-
-void TForm1::AddFontFileForRun(const QString& path, const std::string& opened) {
-    FFontFiles.push_back({path, AddFontFile(opened)});
+    FFontFiles.push_back({path, AddFontFile(QFile::encodeName(path).toStdString())});
 }
 
 // The file a face is drawn from, the last one added of that face; empty for an installed face.

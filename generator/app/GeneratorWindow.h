@@ -91,7 +91,6 @@ private:
     gdf::generator::TGeneratedFont GenerateInBackground(const std::string& fileName,
                                                         const gdf::text::TFont& font);
     void AddFontFileForRun(const QString& path);
-    void AddFontFileForRun(const QString& path, const std::string& opened);
     QString FontFileOf(const std::string& face) const;
     void ShowFontFileNote(const QString& note);
     void KeepOuterMinimumSize();

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace gdf::text;
 
@@ -32,14 +33,18 @@ bool HoldsDroppedFile(const QMimeData* data) {
     return DroppedFilePath(data).has_value();
 }
 
-QString AddDroppedFontFile(const QMimeData* data) {
+std::vector<std::string> AddDroppedFontFaces(const QMimeData* data) {
     const std::optional<std::string> file = DroppedFilePath(data);
     if (!file) {
         throw std::runtime_error(
             QCoreApplication::translate("FontFileDrop", "The drop holds no local file.")
                 .toStdString());
     }
-    return QString::fromStdString(AddFontFile(*file).front());
+    return AddFontFile(*file);
+}
+
+QString AddDroppedFontFile(const QMimeData* data) {
+    return QString::fromStdString(AddDroppedFontFaces(data).front());
 }
 
 } // namespace gdf::platform

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMimeData;
 
@@ -24,8 +25,11 @@ std::optional<std::string> DroppedFilePath(const QMimeData* data);
 QString DroppedFile(const QMimeData* data);
 
 // Adds the dropped file's faces for the rest of the run, read in place and never copied or
-// installed, and gives the name of its first face; throws with a message naming the file when
-// it is no font, and then nothing has changed.
+// installed, and gives the names they are listed under, the first face's first; throws with a
+// message naming the file when it is no font, and then nothing has changed.
+std::vector<std::string> AddDroppedFontFaces(const QMimeData* data);
+
+// The same, giving the name of the first face.
 QString AddDroppedFontFile(const QMimeData* data);
 
 } // namespace gdf::platform
