@@ -145,7 +145,7 @@ private:
     void TypeAhead(QLineEdit* edit, QListWidget* list, const QString& typed);
     void ListChosen(QLineEdit* edit, QListWidget* list);
     void SizeTyped(const QString& typed);
-    void FaceChanged(TFontCharset wanted);
+    void FaceChanged();
     void ShowFaceNote();
     void UpdateSample();
     void ChooseCustomColor();
@@ -339,7 +339,7 @@ FontDialogWindow::FontDialogWindow(const TFont& font, QWidget* parent)
     connect(FOkButton, &QPushButton::clicked, this, Handler(this, &FontDialogWindow::accept));
     connect(FCancelButton, &QPushButton::clicked, this, &FontDialogWindow::reject);
 
-    FaceChanged(FWantedCharset);
+    FaceChanged();
     FFaceEdit->setFocus();
     FFaceEdit->selectAll();
 }
@@ -421,7 +421,7 @@ void FontDialogWindow::TypeAhead(QLineEdit* edit, QListWidget* list, const QStri
         }
     }
     if (edit == FFaceEdit) {
-        FaceChanged(FWantedCharset);
+        FaceChanged();
     } else {
         UpdateSample();
     }
@@ -434,7 +434,7 @@ void FontDialogWindow::ListChosen(QLineEdit* edit, QListWidget* list) {
     edit->setText(list->currentItem()->text());
     edit->selectAll();
     if (edit == FFaceEdit) {
-        FaceChanged(FWantedCharset);
+        FaceChanged();
     } else {
         UpdateSample();
     }
@@ -452,12 +452,13 @@ void FontDialogWindow::SizeTyped(const QString& typed) {
     UpdateSample();
 }
 
-// The scripts follow the face: the wanted one is chosen whenever the new face covers it.
-void FontDialogWindow::FaceChanged(TFontCharset wanted) {
+// The scripts follow the face: the wanted one (FWantedCharset) is chosen whenever the new face
+// covers it.
+void FontDialogWindow::FaceChanged() {
     const int style = ChosenStyle();
     FCoverage = CoverageOf(ChosenFace().toStdString(), style == Bold || style == BoldItalic,
                            style == Italic || style == BoldItalic, ChosenFont().Height);
-    FillScripts(wanted);
+    FillScripts(FWantedCharset);
     ShowFaceNote();
     UpdateSample();
 }
