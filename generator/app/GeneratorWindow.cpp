@@ -11,7 +11,6 @@
 #include "platform/inifile/TIniFile.h"
 #include "platform/widgets/BitmapImage.h"
 #include "platform/widgets/EmptyCellsWarning.h"
-#include "platform/widgets/FaceScripts.h"
 #include "platform/widgets/FontFileDrop.h"
 #include "platform/widgets/FormFont.h"
 #include "platform/widgets/Handler.h"
@@ -19,6 +18,7 @@
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TImage.h"
 #include "text/Charsets.h"
+#include "text/FaceChoice.h"
 #include "text/FontFamilies.h"
 
 #include <QCloseEvent>
@@ -214,9 +214,10 @@ void TForm1::FormActivate() {
         LoadFontSettings(ini, FontDialog1.Font);
         if (!unusable.isEmpty()) {
             const TFont& font = FontDialog1.Font;
-            const QString drawn = CoverageOf(font.Name, font.Style.Contains(TFontStyle::fsBold),
-                                             font.Style.Contains(TFontStyle::fsItalic), font.Height)
-                                      .DrawnFamily;
+            const std::optional<ChosenFace> chosen =
+                ChooseFace(font.Name, font.Style.Contains(TFontStyle::fsBold),
+                           font.Style.Contains(TFontStyle::fsItalic), font.Height);
+            const QString drawn = chosen ? QString::fromStdString(chosen->Family) : QString();
             ShowFontFileNote(unusable + u' ' +
                              tr("%1 is drawn in place of \"%2\".")
                                  .arg(drawn, QString::fromStdString(font.Name)));
