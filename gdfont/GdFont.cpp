@@ -145,31 +145,54 @@ GdFontReport Scanner::Report(int64_t length, bool readToEnd) const {
     throw UnreadableFile("open", path, error);
 }
 
-// Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
-// loads, or up to the verdict: one byte past the cell data a header promises, or, with
-// stopWhenRejected or on a stream, a header PHP refuses. Returns the file's length, or for a
-// stream the bytes read, with readToEnd false when it was not read to its end.
-int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, bool& readToEnd) {
+// Opens the file to be read, with what fstat says of it in st; a folder cannot be opened.
+int OpenToRead(const std::string& path, struct stat& st) {
     // Non-blocking, so that a pipe no one writes to reads as empty instead of hanging the open.
-    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (handle < 0) {
         FailOpen(path, errno);
     }
-    struct stat st;
-    if (fstat(handle, &st) != 0) {
-        int error = errno;
+    const int statError = fstat(handle, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (statError != 0) {
         close(handle);
-        FailOpen(path, error);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        close(handle);
-        FailOpen(path, EISDIR);
+        FailOpen(path, statError);
     }
     // Once open, a pipe with a writer is read as any stream is, waiting for its bytes.
     const int flags = fcntl(handle, F_GETFL);
     if (flags >= 0) {
         (void)fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
     }
+    return handle;
+}
+
+// Reads count bytes into buffer, fewer only where the file ends; a failed read is an error
+// naming the file.
+size_t ReadFully(int handle, uint8_t* buffer, size_t count, const std::string& path) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = read(handle, buffer + done, count - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            throw UnreadableFile("read", path, error);
+        }
+        if (n == 0) {
+            break;
+        }
+        done += size_t(n);
+    }
+    return done;
+}
+
+// Feeds the file to the scanner up to its end, or up to one byte past the longest file PHP
+// loads, or up to the verdict: one byte past the cell data a header promises, or, with
+// stopWhenRejected or on a stream, a header PHP refuses. Returns the file's length, or for a
+// stream the bytes read, with readToEnd false when it was not read to its end.
+int64_t Scan(const std::string& path, Scanner& scanner, bool stopWhenRejected, bool& readToEnd) {
+    struct stat st;
+    int handle = OpenToRead(path, st);
     const bool regular = S_ISREG(st.st_mode);
     std::vector<uint8_t> chunk(64 * 1024);
     bool ended = false;
@@ -236,41 +259,13 @@ private:
 };
 
 CellReader::CellReader(const std::string& path) : FPath(path) {
-    // Non-blocking, so that a pipe no one writes to reads as empty instead of hanging the open.
-    FHandle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (FHandle < 0) {
-        FailOpen(path, errno);
-    }
     struct stat st;
-    const int statError = fstat(FHandle, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (statError != 0) {
-        close(FHandle);
-        FailOpen(path, statError);
-    }
-    const int flags = fcntl(FHandle, F_GETFL);
-    if (flags >= 0) {
-        (void)fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    FHandle = OpenToRead(path, st);
     FRegular = S_ISREG(st.st_mode);
-    std::array<uint8_t, HeaderSize> head{};
-    size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = read(FHandle, head.data() + got, head.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            close(FHandle);
-            throw UnreadableFile("read", path, error);
-        }
-        if (n == 0) {
-            break;
-        }
-        got += size_t(n);
-    }
-    FScanner.Add(std::span<const uint8_t>(head).first(got));
     try {
+        std::array<uint8_t, HeaderSize> head{};
+        const size_t got = ReadFully(FHandle, head.data(), head.size(), path);
+        FScanner.Add(std::span<const uint8_t>(head).first(got));
         if (got < head.size() || FScanner.HeaderRejected()) {
             Refuse(int64_t(got), true);
         }
@@ -292,20 +287,7 @@ void CellReader::Refuse(int64_t length, bool readToEnd) const {
 
 size_t CellReader::Read(uint8_t* buffer, size_t count) {
     count = size_t(std::min<int64_t>(int64_t(count), FBodySize - FRead));
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = read(FHandle, buffer + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw UnreadableFile("read", FPath, errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        done += size_t(n);
-    }
+    const size_t done = ReadFully(FHandle, buffer, count, FPath);
     FRead += int64_t(done);
     // A regular file shorter now than when it was opened has lost cells.
     if (done < count && FRegular) {
